@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// The comment payload as the text box shows it: split into lines at CR LF, a
+// lone CR or a lone LF, cut at the first NUL, each line decoded from the
+// locale's character set by itself and followed by CR LF.
+std::u16string CommentToText(std::string_view payload);
+
+// The text box's whole text, hard line breaks as CR LF, encoded in one piece
+// into the locale's character set: the payload that a save stores.
+std::string TextToComment(std::u16string_view text);
+
+}  // namespace notaline

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// The moment a file was last changed, at full precision. It stands in for the
+// creation time: Linux cannot set a file's birth time, and the date a user sees
+// in a file manager is the modification time.
+using FileTime = std::filesystem::file_time_type;
+
+// The list that ReadComment fills: in the window, the text box's 8-bit line view.
+class CommentLines {
+public:
+    virtual ~CommentLines() = default;
+    virtual void Clear() = 0;
+    // Replaces every line with the lines parsed from the comment payload.
+    virtual void LoadFromPayload(std::string_view payload) = 0;
+};
+
+// The largest payload a comment segment's length field can describe.
+inline constexpr std::size_t MaxCommentPayload = 65533;
+
+// True when the name's extension is ".jpg" in any letter case.
+bool IsJpegFileName(std::string_view name);
+
+// Walks the segment chain of the JPEG data from offset 2 up to the first start
+// of scan. When a comment segment is on the chain, leaves the stream just after
+// its marker and answers true; otherwise leaves it at offset 2.
+bool FindCommentMarker(std::istream& stream);
+
+void GetFileCreationTime(const std::string& fileName, FileTime& time);
+// 0 on success, otherwise the system's error code.
+int SetFileCreationTime(const std::string& fileName, FileTime time);
+
+// The comment store. It keeps, between calls, only the time captured by the
+// last read, which a rewrite with keep-date puts back.
+class JPEG_Utils {
+public:
+    FileTime LastReadCreationTime{};
+
+    // The comment's payload bytes; empty when the file has no comment.
+    std::string ReadCommentPayload(const std::string& fileName);
+    void ReadComment(const std::string& fileName, CommentLines& lines);
+    void WriteComment(const std::string& fileName, std::string_view text, bool keepDate);
+};
+
+}  // namespace notaline

@@ -1,0 +1,44 @@
+#include "core/Error.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace notaline {
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
+}
+
+std::string SystemReason(int errnum)
+{
+    std::string reason = std::strerror(errnum);
+    while (!reason.empty() && std::strchr(" \t\r\n.", reason.back()))
+        reason.pop_back();
+    return reason;
+}
+
+Error CannotOpenFile(const std::string& path, int errnum)
+{
+    return Error("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+}
+
+Error CannotCreateFile(const std::string& path, int errnum)
+{
+    return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+}
+
+Error StreamReadError()
+{
+    return Error("Stream read error");
+}
+
+Error StreamWriteError()
+{
+    return Error("Stream write error");
+}
+
+}  // namespace notaline
