@@ -1,0 +1,49 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace notaline {
+
+// The 8-bit character set of every comment conversion: the locale's, as the
+// program set it from the environment at start. The C/POSIX locale counts as
+// UTF-8, so that a comment in any encoding comes back byte for byte. Neither
+// direction ever fails: UTF-8 keeps undecodable bytes as escapes (platform/Utf8.h),
+// other sets substitute what they cannot convert.
+class CodePage {
+public:
+    // The character set of LC_CTYPE at this moment. The library never calls
+    // setlocale itself; the programs do, once at start.
+    static CodePage Current();
+
+    // A character set by the name iconv knows it by ("UTF-8", "ISO-8859-15",
+    // "CP1252", ...). A name iconv does not know falls back to UTF-8, which
+    // keeps every byte.
+    explicit CodePage(std::string charset);
+
+    const std::string& Charset() const { return charset_; }
+    bool IsUtf8() const { return !decoder_; }
+
+    // Bytes that form no character of the set become U+FFFD, one per byte.
+    std::u16string Decode(std::string_view bytes) const;
+
+    // A character the set lacks becomes its transliteration where iconv has
+    // one, otherwise "?"; so does a lone surrogate.
+    std::string Encode(std::u16string_view text) const;
+
+private:
+    struct IconvCloser {
+        void operator()(iconv_t handle) const;
+    };
+    using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+    std::string charset_;
+    Iconv decoder_;  // both empty for UTF-8
+    Iconv encoder_;
+};
+
+}  // namespace notaline

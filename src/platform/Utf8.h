@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// UTF-8 that never loses a byte. A byte that is not part of a well-formed
+// UTF-8 sequence (stray continuation bytes, truncated or overlong sequences,
+// encoded surrogates, code points above U+10FFFF) decodes to the lone
+// surrogate U+DC00 + byte, which lies in U+DC80..U+DCFF; encoding turns such a
+// surrogate back into its byte. So any byte string survives a decode and an
+// encode unchanged, whatever its real encoding.
+std::u16string DecodeUtf8(std::string_view bytes);
+
+// Well-formed pairs and every other character as UTF-8, escaped bytes as the
+// bytes they stand for. Any other lone surrogate becomes "?": UTF-8 has no
+// form for a surrogate code point, and writing one anyway (ED A0 80 ...) would
+// store bytes that other programs reject as malformed.
+std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace notaline
