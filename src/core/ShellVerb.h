@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// The shell entry is a desktop entry of this name in the user's applications
+// folder: file managers offer "Edit Notaline" under "Open With" for files of
+// every type, and it starts this program on the chosen file.
+inline constexpr std::string_view ShellEntryFileName = "notaline-edit.desktop";
+
+// $XDG_DATA_HOME/applications; ~/.local/share/applications when that
+// variable is unset, empty or not an absolute path.
+std::string ShellEntryFolder();
+
+// Adds the entry, starting the running executable, when it is absent, and
+// removes it when it is present (the file exists and can be read). True when
+// it added the entry. Raises an Error when the executable's path cannot be
+// written into an entry, and the "Cannot create file" error when the entry
+// cannot be written.
+bool ToggleShellVerb();
+
+// The same for the entry in `folder`, starting `executable`.
+bool ToggleShellVerb(const std::string& folder, const std::string& executable);
+
+}  // namespace notaline
