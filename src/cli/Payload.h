@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace notaline::cli {
+
+// Every byte of the file at `path`, or of standard input when it is "-",
+// unchanged. Raises "Cannot open file "%s". %s" or "Stream read error".
+std::string ReadPayload(const std::string& path);
+
+}  // namespace notaline::cli
