@@ -13,7 +13,8 @@ struct Settings {
     bool ReadOnly = true;  // "Readonly"
 };
 
-// notaline.ini in $XDG_CONFIG_HOME, or in ~/.config when that is unset.
+// notaline.ini in $XDG_CONFIG_HOME, or in $HOME/.config when that is unset,
+// empty or not an absolute path.
 std::string SettingsFilePath();
 
 // Reads the file's "Section"; every missing or unusable key gives its

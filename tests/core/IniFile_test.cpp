@@ -1,0 +1,144 @@
+#include "core/IniFile.h"
+
+#include "core/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+namespace notaline {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(ParseProfileInteger, ReadsValuesByTheIntegerRules)
+{
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {
+        {"80", 80}, {"  80", 80}, {"+80", 80}, {"  -80", -80}, {"007", 7},
+        {"$50", 80}, {"x50", 80}, {"X50", 80}, {"0x50", 80}, {"0X50", 80}, {"$aF", 175},
+        {" -$50", -80}, {"+0x50", 80},
+        {"$FFFFFFFF", -1}, {"-$FFFFFFFF", 1}, {"$0000000000FF", 255},
+        {"$80000000", min}, {"-$80000000", min},
+        {"2147483647", max}, {"-2147483648", min},
+        // Anything else reads as nothing.
+        {"", {}}, {" ", {}}, {"80px", {}}, {"px", {}}, {"8 0", {}}, {"1.5", {}},
+        {"2147483648", {}}, {"-2147483649", {}}, {"$100000000", {}},
+        {"--5", {}}, {"+-5", {}}, {"- 5", {}}, {"-", {}},
+        {"$", {}}, {"0x", {}}, {"$-5", {}}, {"$G", {}}, {"0x50h", {}}, {"\t5", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseProfileInteger(c.text), c.value) << "\"" << c.text << "\"";
+}
+
+TEST(IniFile, ReadsKeysInAnyCaseWithBlanksAroundRemoved)
+{
+    const IniFile file("Split=1\r\n"            // outside every section
+                       "; Split=2\n"
+                       "  [ section ]  \r\n"
+                       "  sPLIT =  0x50 \r\n"
+                       ";Show=0\n"
+                       "Show= 2\n"
+                       "Split=3\n"             // the first of two keys counts
+                       "Empty=\n"
+                       "[Other]\n"
+                       "Date=0\n"
+                       "[Section]\n"           // the first of two sections counts
+                       "Date=0\n");
+    EXPECT_EQ(file.ReadString("Section", "Split"), "0x50");
+    EXPECT_EQ(file.ReadInteger("Section", "Split", 40), 80);
+    EXPECT_TRUE(file.ReadBool("Section", "Show", false));
+    EXPECT_EQ(file.ReadString("Section", "Empty"), "");
+    EXPECT_EQ(file.ReadInteger("Section", "Empty", 40), 40);
+    EXPECT_TRUE(file.ReadBool("Section", "Date", true));
+    EXPECT_FALSE(file.ReadBool("Other", "Date", true));
+    EXPECT_EQ(file.ReadString("Missing", "Split"), std::nullopt);
+}
+
+TEST(IniFile, WritingChangesOnlyTheKeysWritten)
+{
+    IniFile file("# a note\r\n"
+                 "[Section]\r\n"
+                 "split = 105\r\n"
+                 "Mine=kept\r\n"
+                 "\r\n"
+                 "[Other]\r\n"
+                 "Backup=1\r\n");
+    file.WriteInteger("SECTION", "Split", 200);
+    file.WriteBool("Section", "Backup", false);
+    file.WriteString("New", "Key", "v");
+    EXPECT_EQ(file.Text(),
+              "# a note\n"
+              "[Section]\n"
+              "Split=200\n"
+              "Mine=kept\n"
+              "Backup=0\n"
+              "\n"
+              "[Other]\n"
+              "Backup=1\n"
+              "[New]\n"
+              "Key=v\n");
+}
+
+TEST(IniFileSave, ReplacesTheFileAndCreatesItsFolders)
+{
+    TempDir dir;
+    const std::string path = dir.file("a/b/settings.ini");
+    IniFile file;
+    file.WriteString("S", "K", "1");
+    file.Save(path);
+    EXPECT_EQ(ReadBytes(path), "[S]\nK=1\n");
+
+    file.WriteString("S", "K", "2");
+    file.Save(path);
+    EXPECT_EQ(ReadBytes(path), "[S]\nK=2\n");
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("a/b")), {}), 1);
+}
+
+TEST(IniFileSave, ALinkStaysALink)
+{
+    TempDir dir;
+    WriteBytes(dir.file("real.ini"), "[S]\nK=1\n");
+    std::filesystem::create_symlink("real.ini", dir.file("link.ini"));
+    IniFile file = *IniFile::Load(dir.file("link.ini"));
+    file.WriteString("S", "K", "2");
+    file.Save(dir.file("link.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.ini")));
+    EXPECT_EQ(ReadBytes(dir.file("real.ini")), "[S]\nK=2\n");
+}
+
+TEST(IniFileSave, FailureNamesTheFile)
+{
+    TempDir dir;
+    WriteBytes(dir.file("plain"), "");
+    std::filesystem::create_directory(dir.file("folder.ini"));
+    for (const std::string& path : {dir.file("plain/sub/settings.ini"), dir.file("folder.ini")}) {
+        try {
+            IniFile().Save(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no litter
+}
+
+TEST(IniFileLoad, MissingFileIsEmptyAndUnreadableIsNothing)
+{
+    TempDir dir;
+    EXPECT_EQ(IniFile::Load(dir.file("missing.ini"))->Text(), "");
+    std::filesystem::create_directory(dir.file("folder.ini"));
+    EXPECT_FALSE(IniFile::Load(dir.file("folder.ini")).has_value());
+}
+
+}  // namespace
+}  // namespace notaline

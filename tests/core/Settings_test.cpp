@@ -1,0 +1,139 @@
+#include "core/Settings.h"
+
+#include "core/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+namespace notaline {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\n";
+
+TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("config/notaline.ini");
+    const Settings settings = ReadSettings(path);
+    EXPECT_EQ(settings.Split, 40);
+    EXPECT_FALSE(settings.Backup);
+    EXPECT_TRUE(settings.Date);
+    EXPECT_TRUE(settings.Show);
+    EXPECT_TRUE(settings.ReadOnly);
+
+    WriteSettings(path, settings);
+    EXPECT_EQ(ReadBytes(path), CreatedFile);
+}
+
+TEST(Settings, ValuesReadByTheIntegerRulesAndSplitHeldToTheDividersRange)
+{
+    const struct {
+        const char* split;
+        int expected;
+    } splits[] = {
+        {"105", 105}, {"0x50", 80}, {"$50", 80}, {" 80", 80},
+        {"80px", 40}, {"abc", 40}, {"", 40}, {"10", 40}, {"-5", 40}, {"309", 308}, {"$FFFFFFFF", 40},
+    };
+    TempDir dir;
+    const std::string path = dir.file("notaline.ini");
+    for (const auto& c : splits) {
+        WriteBytes(path, std::string("[Section]\nSplit=") + c.split + "\n");
+        EXPECT_EQ(ReadSettings(path).Split, c.expected) << "Split=" << c.split;
+    }
+
+    const struct {
+        const char* show;
+        bool expected;
+    } shows[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"false", true}, {"$0", false}};
+    for (const auto& c : shows) {
+        WriteBytes(path, std::string("[Section]\r\nShow=") + c.show + "\r\n");
+        EXPECT_EQ(ReadSettings(path).Show, c.expected) << "Show=" << c.show;
+    }
+}
+
+TEST(Settings, MissingReadOnlyIsTrue)
+{
+    TempDir dir;
+    const std::string path = dir.file("notaline.ini");
+    WriteBytes(path, "[Section]\nSplit=100\nBackup=1\nDate=0\nShow=0\n");
+    const Settings settings = ReadSettings(path);
+    EXPECT_EQ(settings.Split, 100);
+    EXPECT_TRUE(settings.Backup);
+    EXPECT_FALSE(settings.Date);
+    EXPECT_FALSE(settings.Show);
+    EXPECT_TRUE(settings.ReadOnly);
+}
+
+TEST(Settings, WriteKeepsEverythingElseTheFileHolds)
+{
+    TempDir dir;
+    const std::string path = dir.file("notaline.ini");
+    WriteBytes(path, "; mine\r\n[Section]\r\nsplit=10\r\nColour=red\r\n\r\n[Other]\r\nSplit=7\r\n");
+    WriteSettings(path, Settings{200, true, false, true, false});
+    EXPECT_EQ(ReadBytes(path),
+              "; mine\n[Section]\nSplit=200\nColour=red\nBackup=1\nDate=0\nShow=1\nReadOnly=0\n\n[Other]\nSplit=7\n");
+}
+
+TEST(Settings, AFileThatCannotBeWrittenIsReported)
+{
+    TempDir dir;
+    WriteBytes(dir.file("plain"), "");
+    const std::string path = dir.file("plain/notaline.ini");
+    try {
+        WriteSettings(path, Settings{});
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+    }
+}
+
+// Sets environment variables for one test and restores them afterwards.
+class EnvironmentTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+    void Set(const std::string& name, const char* value)
+    {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(EnvironmentTest, SettingsFileLivesInTheUsersConfigFolder)
+{
+    Set("HOME", "/home/someone");
+    const struct {
+        const char* config;
+        const char* path;
+    } cases[] = {
+        {"/tmp/cfg", "/tmp/cfg/notaline.ini"},
+        {nullptr, "/home/someone/.config/notaline.ini"},
+        {"", "/home/someone/.config/notaline.ini"},
+        {"relative/cfg", "/home/someone/.config/notaline.ini"},
+    };
+    for (const auto& c : cases) {
+        Set("XDG_CONFIG_HOME", c.config);
+        EXPECT_EQ(SettingsFilePath(), c.path) << (c.config ? c.config : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace notaline
