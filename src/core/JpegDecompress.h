@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+
+// The boundary to libjpeg. Its errors leave its frames by longjmp and come
+// back here as its message code; only the caller turns them into exceptions,
+// so no C++ exception ever unwinds through the library's C frames.
+namespace notaline {
+
+struct JpegSize {
+    unsigned width = 0;
+    unsigned height = 0;
+};
+
+// Parses the markers up to the first start of scan. Returns 0, or libjpeg's
+// message code of the error that stopped it.
+int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& size_out);
+
+// A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. The pixels
+// come from calloc (free them with std::free), so rows the decoder never
+// reached stay black.
+struct RgbBitmap {
+    unsigned char* pixels = nullptr;
+    unsigned width = 0;
+    unsigned height = 0;
+    // Set instead of pixels when width * height * 3 exceeds the limit or
+    // cannot be allocated.
+    bool refused = false;
+};
+
+// Decodes at full size with the accurate integer IDCT and block smoothing;
+// greyscale, CMYK and YCCK pictures come out as RGB. Warnings are ignored.
+// The bitmap is sized before the first row is decoded and keeps the rows
+// decoded before an error. Returns 0, or libjpeg's message code of the error
+// that stopped it.
+int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t max_bitmap_bytes, RgbBitmap& bitmap);
+
+}  // namespace notaline
