@@ -1,0 +1,191 @@
+#include "core/SaveComment.h"
+
+#include "complib/JPEG_Utils.h"
+#include "core/Error.h"
+#include "platform/FileAttributes.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+namespace notaline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Hex;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+using ::testing::HasSubstr;
+
+// The real attributes, with every write recorded and the read made to fail
+// on demand.
+class RecordingAttributes final : public FileAttributes {
+public:
+    bool FailGet = false;
+    std::vector<FileAttr> Written;
+
+    std::optional<FileAttr> FileGetAttr(const std::string& path) override
+    {
+        if (FailGet)
+            return std::nullopt;
+        return SystemFileAttributes().FileGetAttr(path);
+    }
+    int FileSetAttr(const std::string& path, FileAttr attributes) override
+    {
+        Written.push_back(attributes);
+        return SystemFileAttributes().FileSetAttr(path, attributes);
+    }
+};
+
+constexpr fs::perms Mode(unsigned bits)
+{
+    return static_cast<fs::perms>(bits);
+}
+
+fs::perms ModeOf(const std::string& path)
+{
+    return fs::status(path).permissions() & fs::perms::mask;
+}
+
+const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
+const std::string PictureWithAbc = Hex("FF D8 FF FE 00 05 61 62 63 FF DB 00 04 01 02 FF D9");
+
+struct AttributeCase {
+    unsigned before;
+    std::optional<bool> readOnly;
+    unsigned after;
+};
+
+// rwxr-x--x and the same without write bits: the execute bits show that the
+// rest of the mode travels through the save unchanged.
+const AttributeCase AttributeCases[] = {
+    {0751, true, 0551},  {0751, false, 0751}, {0751, std::nullopt, 0751},
+    {0551, true, 0551},  {0551, false, 0751}, {0551, std::nullopt, 0551},
+};
+
+TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRewriteWorksOrNot)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    for (const AttributeCase& c : AttributeCases) {
+        // A one-byte file cannot be rewritten: the store raises and the
+        // attributes must come back all the same.
+        for (const bool rewriteFails : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::oct << "mode " << c.before << ", read-only "
+                                            << (c.readOnly ? (*c.readOnly ? "set" : "cleared") : "kept")
+                                            << (rewriteFails ? ", failing rewrite" : ""));
+            fs::remove(file);
+            WriteBytes(file, rewriteFails ? Hex("FF") : Picture);
+            fs::permissions(file, Mode(c.before));
+            JPEG_Utils store;
+
+            if (rewriteFails)
+                EXPECT_THROW(SaveComment(store, file, "abc", {.ReadOnly = c.readOnly}), Error);
+            else
+                SaveComment(store, file, "abc", {.ReadOnly = c.readOnly});
+
+            EXPECT_EQ(ModeOf(file), Mode(c.after));
+            EXPECT_EQ(ReadBytes(file), rewriteFails ? Hex("FF") : PictureWithAbc);
+        }
+    }
+}
+
+TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    const std::string backup = file + ".bak";
+    WriteBytes(file, Picture);
+    const auto lastChange = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(file, lastChange);
+    fs::permissions(file, Mode(0444));
+    JPEG_Utils store;
+
+    SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true});
+    SaveComment(store, file, "second", {.Backup = true, .ReadOnly = true});
+
+    EXPECT_EQ(ReadBytes(backup), Picture);
+    EXPECT_EQ(fs::last_write_time(backup), lastChange);
+    EXPECT_FALSE(IsReadOnly(ModeOf(backup)));
+    EXPECT_TRUE(IsReadOnly(ModeOf(file)));
+    EXPECT_EQ(store.ReadCommentPayload(file), "second");
+}
+
+TEST(SaveComment, NoBackupUnlessAsked)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    WriteBytes(file, Picture);
+    JPEG_Utils store;
+
+    SaveComment(store, file, "abc", {});
+
+    EXPECT_FALSE(fs::exists(file + ".bak"));
+}
+
+TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    WriteBytes(file, Picture);
+    const auto opened = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(file, opened);
+    JPEG_Utils store;
+    store.ReadCommentPayload(file);
+
+    SaveComment(store, file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt});
+
+    EXPECT_EQ(fs::last_write_time(file), opened);
+    EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+}
+
+TEST(SaveComment, MissingFileFailsWithTheOpenMessageAndWritesNoAttributes)
+{
+    TempDir dir;
+    const std::string file = dir.file("gone.jpg");
+    RecordingAttributes attributes;
+    JPEG_Utils store;
+
+    try {
+        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}, attributes);
+        FAIL() << "the save of a missing file succeeded";
+    } catch (const Error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Cannot open file \"" + file + "\"."));
+    }
+    EXPECT_TRUE(attributes.Written.empty());
+    EXPECT_FALSE(fs::exists(file + ".bak"));
+}
+
+TEST(SaveComment, AttributesThatCannotBeReadAreNotWrittenButTheFileIsSaved)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    WriteBytes(file, Picture);
+    RecordingAttributes attributes;
+    attributes.FailGet = true;
+    JPEG_Utils store;
+
+    SaveComment(store, file, "abc", {.ReadOnly = true}, attributes);
+
+    EXPECT_TRUE(attributes.Written.empty());
+    EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+}
+
+TEST(SaveComment, EmptyNameDoesNothing)
+{
+    RecordingAttributes attributes;
+    JPEG_Utils store;
+
+    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true}, attributes);
+
+    EXPECT_TRUE(attributes.Written.empty());
+    EXPECT_FALSE(fs::exists(".bak"));
+}
+
+}  // namespace
+}  // namespace notaline
