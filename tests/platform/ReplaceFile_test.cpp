@@ -1,0 +1,121 @@
+#include "platform/ReplaceFile.h"
+
+#include "core/Error.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace notaline {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+using ::testing::ElementsAre;
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Replace(const std::string& path, std::string_view content, NewFileKind kind)
+{
+    const std::string_view pieces[] = {content.substr(0, 3), "", content.substr(3)};
+    ReplaceFile(path, pieces, kind);
+}
+
+class ReplaceFileTest : public ::testing::TestWithParam<NewFileKind> {
+protected:
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+};
+
+INSTANTIATE_TEST_SUITE_P(NewFile, ReplaceFileTest, ::testing::Values(NewFileKind::Unnamed, NewFileKind::Named),
+                         [](const auto& info) { return info.param == NewFileKind::Unnamed ? "Unnamed" : "Named"; });
+
+TEST_P(ReplaceFileTest, WritesThePiecesInOrderAndLeavesNothingBeside)
+{
+    WriteBytes(path, "old content that is longer");
+    Replace(path, "new content", GetParam());
+    EXPECT_EQ(ReadBytes(path), "new content");
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
+}
+
+TEST_P(ReplaceFileTest, FollowsASymbolicLinkWhichStaysALink)
+{
+    fs::create_directory(dir.file("real"));
+    const std::string real = dir.file("real/photo.jpg");
+    const std::string link = dir.file("link.jpg");
+    WriteBytes(real, "old");
+    fs::create_symlink("real/photo.jpg", link);
+
+    Replace(link, "new content", GetParam());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "real/photo.jpg");
+    EXPECT_EQ(ReadBytes(real), "new content");
+    EXPECT_THAT(FolderNames(dir.file("real")), ElementsAre("photo.jpg"));
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("link.jpg", "real"));
+}
+
+TEST_P(ReplaceFileTest, KeepsModeAndOwner)
+{
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    // Only root can hand a file to another owner, and so test that it is kept.
+    const bool asRoot = geteuid() == 0;
+    const uid_t owner = asRoot ? 65534 : geteuid();
+    const gid_t group = asRoot ? 65534 : getegid();
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+
+    Replace(path, "new content", GetParam());
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0604u);
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_EQ(status.st_gid, group);
+}
+
+TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
+{
+    WriteBytes(path, "old");
+    {
+        test::FileSizeLimit limit(4);
+        try {
+            Replace(path, "new content beyond the limit", GetParam());
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Stream write error");
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
+}
+
+TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
+{
+    try {
+        Replace(path, "new content", GetParam());
+        ADD_FAILURE() << "a missing file was replaced";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
+    }
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
+}
+
+}  // namespace
+}  // namespace notaline
