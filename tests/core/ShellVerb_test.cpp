@@ -1,0 +1,287 @@
+#include "core/ShellVerb.h"
+
+#include "core/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <utility>
+#include <vector>
+
+namespace notaline {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// Sets an environment variable for one test and puts the old state back.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        Set(value);
+    }
+    ~ScopedEnvironment() { Set(old_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name_, value->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The value of `key` in the entry's text, empty when it has none.
+std::string ValueOf(const std::string& entry, const std::string& key)
+{
+    std::istringstream lines(entry);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(key + "="))
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+// What a launcher does with an Exec value, written here independently of the
+// writer, in three steps: undo the string escapes, split into arguments by
+// the quoting rules, expand the field codes.
+std::string UnescapeString(const std::string& value)
+{
+    std::string unescaped;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            unescaped += value[i];
+            continue;
+        }
+        switch (i + 1 < value.size() ? value[++i] : '\0') {
+        case 's': unescaped += ' '; break;
+        case 'n': unescaped += '\n'; break;
+        case 't': unescaped += '\t'; break;
+        case 'r': unescaped += '\r'; break;
+        case '\\': unescaped += '\\'; break;
+        default: ADD_FAILURE() << "bad string escape in " << value;
+        }
+    }
+    return unescaped;
+}
+
+std::vector<std::string> SplitArguments(const std::string& command)
+{
+    std::vector<std::string> words;
+    std::optional<std::string> word;
+    bool quoted = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (quoted && c == '\\') {
+            if (i + 1 == command.size() || std::string("\"`$\\").find(command[i + 1]) == std::string::npos)
+                ADD_FAILURE() << "bad quoted escape in " << command;
+            else
+                *word += command[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            word = word.value_or("");
+        } else if (quoted || c != ' ') {
+            if (!quoted && std::string("\t\n'\\><~|&;$*?#()`").find(c) != std::string::npos)
+                ADD_FAILURE() << "reserved character outside quotes in " << command;
+            word = word.value_or("") + c;
+        } else if (word) {
+            words.push_back(*word);
+            word.reset();
+        }
+    }
+    EXPECT_FALSE(quoted) << "unclosed quote in " << command;
+    if (word)
+        words.push_back(*word);
+    return words;
+}
+
+std::string ExpandFieldCodes(const std::string& argument, const std::string& chosenFile)
+{
+    std::string expanded;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+        if (argument[i] != '%') {
+            expanded += argument[i];
+            continue;
+        }
+        switch (i + 1 < argument.size() ? argument[++i] : '\0') {
+        case '%': expanded += '%'; break;
+        case 'f': expanded += chosenFile; break;
+        default: ADD_FAILURE() << "unknown field code in " << argument;
+        }
+    }
+    return expanded;
+}
+
+// The arguments the program gets when the entry is used on `chosenFile`.
+std::vector<std::string> LaunchArguments(const std::string& exec, const std::string& chosenFile)
+{
+    std::vector<std::string> arguments = SplitArguments(UnescapeString(exec));
+    for (std::string& argument : arguments)
+        argument = ExpandFieldCodes(argument, chosenFile);
+    return arguments;
+}
+
+// desktop-file-validate's verdict: empty when it found nothing at all to say.
+std::string ValidatorComplaints(const std::string& entryPath)
+{
+    // The temporary folder's name holds nothing a shell would interpret.
+    const std::string command = "desktop-file-validate '" + entryPath + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "cannot run desktop-file-validate";
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pclose(pipe);
+    return status == 0 ? output : output + "exit status " + std::to_string(status);
+}
+
+class ShellVerbTest : public ::testing::Test {
+protected:
+    TempDir temp;
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", temp.file("data")};
+    std::string folder = temp.file("data") + "/applications";
+    std::string entry = folder + "/" + std::string(ShellEntryFileName);
+};
+
+TEST_F(ShellVerbTest, TwoTogglesAddTheEntryForThisProgramThenRemoveIt)
+{
+    ASSERT_TRUE(ToggleShellVerb());
+    const std::string text = ReadBytes(entry);
+    EXPECT_EQ(ValueOf(text, "Name"), "Edit Notaline");
+    EXPECT_EQ(ValueOf(text, "MimeType"), "application/octet-stream;text/plain;");
+    EXPECT_EQ(ValueOf(text, "NoDisplay"), "true");
+    const auto arguments = LaunchArguments(ValueOf(text, "Exec"), "/photos/a.jpg");
+    ASSERT_EQ(arguments.size(), 2u) << text;
+    EXPECT_TRUE(fs::equivalent(arguments[0], "/proc/self/exe")) << arguments[0];
+    EXPECT_EQ(arguments[1], "/photos/a.jpg");
+    EXPECT_NE(ReadBytes(folder + "/mimeinfo.cache").find(ShellEntryFileName), std::string::npos);
+
+    EXPECT_FALSE(ToggleShellVerb());
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(ReadBytes(folder + "/mimeinfo.cache").find(ShellEntryFileName), std::string::npos);
+}
+
+TEST_F(ShellVerbTest, AnyReadableFileOfTheEntrysNameCountsAsPresentAndIsRemoved)
+{
+    const std::vector<std::string> contents = {
+        "[Desktop Entry]\nType=Application\nName=Edit Notaline\n",
+        "not an entry at all \xFF\n",
+        "",
+    };
+    fs::create_directories(folder);
+    for (const std::string& content : contents) {
+        WriteBytes(entry, content);
+        EXPECT_FALSE(ToggleShellVerb(folder, "/usr/bin/notaline")) << content;
+        EXPECT_FALSE(fs::exists(entry)) << content;
+    }
+}
+
+TEST_F(ShellVerbTest, HostilePathsGiveAValidEntryThatStartsExactlyThatPath)
+{
+    const std::vector<std::string> paths = {
+        "/opt/my programs/notaline",
+        "/opt/say \"hi\"/notaline",
+        "/opt/$HOME/${PATH}/notaline",
+        "/opt/`id`/$(id)/notaline",
+        "/opt/back\\slash\\s\\n\\\\/notaline\\",
+        "/opt/\\\"/\\$/notaline",
+        "/opt/100%f %% %u %/notaline",
+        "/opt/it's/notaline",
+        "/opt/;|&<>~*?#()[]{}!/notaline",
+        "/opt/caf\xC3\xA9/notaline",
+    };
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const std::string caseFolder = temp.file("case" + std::to_string(i));
+        ASSERT_TRUE(ToggleShellVerb(caseFolder, paths[i]));
+        const std::string caseEntry = caseFolder + "/" + std::string(ShellEntryFileName);
+        EXPECT_EQ(ValidatorComplaints(caseEntry), "");
+        const std::string exec = ValueOf(ReadBytes(caseEntry), "Exec");
+        EXPECT_EQ(LaunchArguments(exec, "/photos/a.jpg"), (std::vector<std::string>{paths[i], "/photos/a.jpg"}))
+            << exec;
+    }
+}
+
+TEST_F(ShellVerbTest, APathNoEntryCanCarryIsRefusedAndNothingIsWritten)
+{
+    EXPECT_THROW(ToggleShellVerb(folder, "/opt/two\nlines/notaline"), Error);
+    EXPECT_FALSE(fs::exists(temp.file("data")));
+}
+
+TEST_F(ShellVerbTest, AFolderThatCannotBeCreatedGivesTheFileErrorAndChangesNothing)
+{
+    const std::string regularFile = temp.file("file");
+    WriteBytes(regularFile, "keep");
+    ScopedEnvironment belowAFile{"XDG_DATA_HOME", regularFile};
+
+    try {
+        ToggleShellVerb();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Cannot create file \"" + regularFile + "/applications/" +
+                                    std::string(ShellEntryFileName) + "\". Not a directory");
+    }
+    EXPECT_EQ(ReadBytes(regularFile), "keep");
+}
+
+TEST_F(ShellVerbTest, AWriteCutShortGivesTheFileErrorAndLeavesNoPartOfTheEntry)
+{
+    fs::create_directories(folder);
+    // A file size limit makes the write fail part way, as a full disk would.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+
+    std::string message;
+    try {
+        ToggleShellVerb(folder, "/usr/bin/notaline");
+    } catch (const Error& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(message, "Cannot create file \"" + entry + "\". File too large");
+    EXPECT_FALSE(fs::exists(entry));
+}
+
+TEST(ShellEntryFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)
+{
+    ScopedEnvironment home{"HOME", "/home/someone"};
+    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
+        {"/data/home", "/data/home/applications"},
+        {std::nullopt, "/home/someone/.local/share/applications"},
+        {"", "/home/someone/.local/share/applications"},
+        {"relative/data", "/home/someone/.local/share/applications"},
+    };
+    for (const auto& [dataHome, folder] : cases) {
+        ScopedEnvironment scoped{"XDG_DATA_HOME", dataHome};
+        EXPECT_EQ(ShellEntryFolder(), folder) << dataHome.value_or("(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace notaline
