@@ -1,0 +1,214 @@
+#include "CliProcess.h"
+
+#include "complib/JPEG_Utils.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace notaline::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
+
+std::string WithComment(std::string_view payload)
+{
+    const auto length = payload.size() + 2;
+    return Hex("FF D8 FF FE") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xff) +
+           std::string(payload) + Hex("FF DB 00 04 01 02 FF D9");
+}
+
+// Bytes no text conversion leaves alone: CR LF, a lone CR, an escape
+// sequence, a byte that is not UTF-8, a tab.
+const std::string AwkwardPayload = "one\r\ntwo\rthree\x1b[31m\xff\tend\n";
+
+class Cli : public ::testing::Test {
+protected:
+    TempDir dir;
+
+    std::string Jpeg(std::string_view name, std::string_view content)
+    {
+        const std::string path = dir.file(name);
+        WriteBytes(path, content);
+        return path;
+    }
+};
+
+TEST_F(Cli, GetWritesThePayloadByteForByteIntoAPipe)
+{
+    const CliRun run = RunCli({"get", Jpeg("a.jpg", WithComment(AwkwardPayload))});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, AwkwardPayload);
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(Cli, GetOfAFileWithoutCommentWritesNothing)
+{
+    const CliRun run = RunCli({"get", Jpeg("a.jpg", Picture)});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Out, "");
+}
+
+TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
+{
+    const std::string source = dir.file("comment.txt");
+    WriteBytes(source, AwkwardPayload);
+    struct Case {
+        std::vector<std::string> source;
+        std::string input;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {{"--text", AwkwardPayload}, "", AwkwardPayload},
+        {{"--from", source}, "", AwkwardPayload},
+        {{"--from", "-"}, AwkwardPayload, AwkwardPayload},
+        {{"--from", "-"}, std::string("cut\0here", 8), "cut"},
+        {{"--text", ""}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source[0] + " " + c.source[1]);
+        const std::string file = Jpeg("a.jpg", WithComment("old"));
+        std::vector<std::string> arguments{"set"};
+        arguments.insert(arguments.end(), c.source.begin(), c.source.end());
+        arguments.push_back(file);
+
+        const CliRun run = RunCli(arguments, c.input);
+
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(ReadBytes(file), c.stored.empty() ? Picture : WithComment(c.stored));
+    }
+}
+
+TEST_F(Cli, RemoveTakesTheCommentAway)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+
+    const CliRun run = RunCli({"remove", file});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(file), Picture);
+}
+
+TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
+{
+    const std::string first = Jpeg("first.jpg", Picture);
+    const std::string missing = dir.file("missing.jpg");
+    const std::string png = Jpeg("picture.png", "\x89PNG");
+    const std::string last = Jpeg("LAST.JPG", Picture);
+
+    const CliRun run = RunCli({"set", "--text", "abc", first, missing, png, last});
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Err, "notaline-cli: " + missing + ": Cannot open file \"" + missing +
+                           "\". No such file or directory\n"
+                           "notaline-cli: " + png + ": File is not a JPEG\n");
+    EXPECT_EQ(ReadBytes(first), WithComment("abc"));
+    EXPECT_EQ(ReadBytes(last), WithComment("abc"));
+    EXPECT_EQ(ReadBytes(png), "\x89PNG");
+}
+
+TEST_F(Cli, GetOfABadFileFails)
+{
+    const CliRun missing = RunCli({"get", dir.file("missing.jpg")});
+    const CliRun notJpeg = RunCli({"get", Jpeg("a.jpeg", WithComment("abc"))});
+
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_THAT(missing.Err, StartsWith("notaline-cli: " + dir.file("missing.jpg") + ": Cannot open file"));
+    EXPECT_EQ(notJpeg.ExitCode, 1);
+    EXPECT_EQ(notJpeg.Err, "notaline-cli: " + dir.file("a.jpeg") + ": File is not a JPEG\n");
+    EXPECT_EQ(notJpeg.Out, "");
+}
+
+TEST_F(Cli, ATooLongTextIsRefusedAndTheFileKept)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+
+    const CliRun run = RunCli({"set", "--from", "-", file}, std::string(MaxCommentPayload + 1, 'x'));
+
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Err, StartsWith("notaline-cli: " + file + ": "));
+    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+}
+
+TEST_F(Cli, ReadOnlyIsSetClearedOrKeptAsAsked)
+{
+    const std::string file = Jpeg("a.jpg", Picture);
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto writable = [&] { return (fs::status(file).permissions() & writeBits) != fs::perms::none; };
+
+    EXPECT_EQ(RunCli({"set", "--readonly", "--text", "1", file}).ExitCode, 0);
+    EXPECT_FALSE(writable());
+    EXPECT_EQ(RunCli({"set", "--text", "2", file}).ExitCode, 0);
+    EXPECT_FALSE(writable());
+    EXPECT_EQ(RunCli({"remove", "--writable", file}).ExitCode, 0);
+    EXPECT_TRUE(writable());
+    EXPECT_EQ(RunCli({"set", "--text", "3", file}).ExitCode, 0);
+    EXPECT_TRUE(writable());
+    EXPECT_EQ(ReadBytes(file), WithComment("3"));
+}
+
+TEST_F(Cli, BackupAndKeepDateReachTheSave)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const auto lastChange = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(file, lastChange);
+
+    const CliRun run = RunCli({"set", "--backup", "--keep-date", "--text", "new", file});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(ReadBytes(file + ".bak"), WithComment("old"));
+    EXPECT_EQ(fs::last_write_time(file), lastChange);
+    EXPECT_EQ(ReadBytes(file), WithComment("new"));
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::vector<std::string> usageErrors[] = {
+        {},
+        {"get"},
+        {"get", file, file},
+        {"set", file},
+        {"set", "--text", "a", "--from", "-", file},
+        {"set", "--readonly", "--writable", "--text", "a", file},
+        {"set", "--text", "a"},
+        {"remove", "--text", "a", file},
+        {"rename", file},
+        {"get", "--bogus", file},
+    };
+    for (const auto& arguments : usageErrors) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+
+        const CliRun run = RunCli(arguments);
+
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_THAT(run.Err, StartsWith("notaline-cli: "));
+        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get FILE\n"));
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+}
+
+TEST_F(Cli, VersionAndHelp)
+{
+    const CliRun version = RunCli({"--version"});
+    const CliRun help = RunCli({"--help"});
+
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, "1.2.3\n");
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_THAT(help.Out, HasSubstr("remove"));
+}
+
+}  // namespace
+}  // namespace notaline::test
