@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace notaline {
+
+// Hands the file to the desktop's default application for its type; nothing
+// for an empty name. Whatever the desktop does is not reported.
+void OpenWithDesktop(const std::string& fileName);
+
+}  // namespace notaline

@@ -1,0 +1,45 @@
+#include "window/OpenWithDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+namespace notaline {
+namespace {
+
+// Stands in for the desktop: records the URLs it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+TEST(OpenWithDesktop, HandsTheFileToTheDesktopAndNothingForAnEmptyName)
+{
+    int argc = 1;
+    char name[] = "OpenWithDesktop_test";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "Open");
+
+    OpenWithDesktop("");
+    OpenWithDesktop("/photos/a b#1.jpg");
+
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), "/photos/a b#1.jpg");
+}
+
+}  // namespace
+}  // namespace notaline
+
+#include "OpenWithDesktop_test.moc"

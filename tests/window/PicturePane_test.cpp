@@ -1,0 +1,132 @@
+#include "window/PicturePane.h"
+
+#include "core/Error.h"
+#include "support/JpegFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace notaline {
+namespace {
+
+using test::JpegFixture;
+using test::MakeJpeg;
+using test::TempDir;
+using test::WriteBytes;
+
+class PicturePaneTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "PicturePane_test";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+
+    PicturePaneTest() { pane_.resize(363, 233); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir_.file(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    void Show()
+    {
+        pane_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane_));
+    }
+
+    TempDir dir_;
+    PicturePane pane_;
+};
+
+TEST_F(PicturePaneTest, DecodesOnlyWhenFirstPaintedWhileVisible)
+{
+    pane_.LoadFromFile(WriteFile("a.jpg", MakeJpeg({})));
+    pane_.repaint();
+    (void)pane_.grab();  // rendering a hidden pane must not decode it either
+    EXPECT_FALSE(pane_.Picture()->Decoded());
+
+    Show();
+    pane_.repaint();
+    EXPECT_TRUE(pane_.Picture()->Decoded());
+}
+
+TEST_F(PicturePaneTest, DecodeErrorIsReportedOnceAfterThePaint)
+{
+    const QSignalSpy failures(&pane_, &PicturePane::DecodeFailed);
+    pane_.LoadFromFile(WriteFile("empty.jpg", ""));
+    Show();
+    pane_.repaint();
+    EXPECT_EQ(failures.count(), 0) << "reported while painting";
+
+    QCoreApplication::processEvents();
+    pane_.hide();
+    pane_.show();
+    pane_.repaint();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toString(), "JPEG error #42");
+}
+
+TEST_F(PicturePaneTest, FailedLoadKeepsThePreviousPicture)
+{
+    pane_.LoadFromFile(WriteFile("a.jpg", MakeJpeg({.width = 20, .height = 10})));
+    EXPECT_THROW(pane_.LoadFromFile(WriteFile("png.jpg", test::Hex("89 50 4E 47 0D 0A 1A 0A"))), Error);
+    EXPECT_THROW(pane_.LoadFromFile(dir_.file("missing.jpg")), Error);
+    ASSERT_NE(pane_.Picture(), nullptr);
+    EXPECT_EQ(pane_.Picture()->Width(), 20);
+
+    pane_.Clear();
+    EXPECT_EQ(pane_.Picture(), nullptr);
+}
+
+TEST_F(PicturePaneTest, DrawsThePictureCentredAndShrunkOnTheWindowColour)
+{
+    const struct {
+        int width, height;
+        QRect drawn;
+    } cases[] = {
+        {100, 80, {131, 76, 100, 80}},
+        {1024, 768, {26, 0, 310, 233}},
+    };
+    Show();
+    const QColor background = pane_.palette().color(QPalette::Window);
+    const QColor red(220, 20, 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        pane_.LoadFromFile(WriteFile("red.jpg", MakeJpeg({.width = c.width, .height = c.height,
+                                                          .sample = {220, 20, 30}})));
+        const QImage shown = pane_.grab().toImage();
+        const QRect inside = c.drawn;
+        const QRect outside = c.drawn.adjusted(-1, -1, 1, 1);
+        for (const QPoint p : {inside.topLeft(), inside.bottomRight(), inside.center()}) {
+            const QColor colour = shown.pixelColor(p);
+            EXPECT_NEAR(colour.red(), red.red(), 6) << p.x() << "," << p.y();
+            EXPECT_NEAR(colour.green(), red.green(), 6);
+            EXPECT_NEAR(colour.blue(), red.blue(), 6);
+        }
+        for (const QPoint p : {QPoint(outside.left(), inside.center().y()), QPoint(outside.right(), inside.center().y())})
+            EXPECT_EQ(shown.pixelColor(p), background) << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(PicturePaneTest, LeftDoubleClickAnywhereOnThePaneIsSignalled)
+{
+    const QSignalSpy clicks(&pane_, &PicturePane::DoubleClicked);
+    Show();
+    QTest::mouseDClick(&pane_, Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseDClick(&pane_, Qt::LeftButton, {}, QPoint(3, 3));  // on the empty pane
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+}  // namespace
+}  // namespace notaline
