@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
-  desktop-file-utils man-db groff-base
+  desktop-file-utils man-db groff-base locales
   # packaging
   dpkg-dev file
 )
@@ -32,4 +32,9 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A single-byte locale, so the text conversion is also tested outside UTF-8.
+if ! locale -a 2>/dev/null | grep -qix 'en_US.iso88591'; then
+  localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1
 fi
