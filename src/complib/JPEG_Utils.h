@@ -29,12 +29,16 @@ inline constexpr std::size_t MaxCommentPayload = 65533;
 bool IsJpegFileName(std::string_view name);
 
 // Walks the segment chain of the JPEG data from offset 2 up to the first start
-// of scan. When a comment segment is on the chain, leaves the stream just after
-// its marker and answers true; otherwise leaves it at offset 2.
+// of scan. When a comment segment with a well-formed length field is on the
+// chain, leaves the stream just after its marker and answers true; otherwise
+// leaves it at offset 2. Data that does not begin with FF D8 has no comment,
+// and a malformed segment ends the walk.
 bool FindCommentMarker(std::istream& stream);
 
+// The file's modification time, stored in `time` when the file is there;
+// otherwise `time` is left as it was.
 void GetFileCreationTime(const std::string& fileName, FileTime& time);
-// 0 on success, otherwise the system's error code.
+// Sets the file's modification time. 0 on success, otherwise the system's error code.
 int SetFileCreationTime(const std::string& fileName, FileTime time);
 
 // The comment store. It keeps, between calls, only the time captured by the
@@ -43,9 +47,21 @@ class JPEG_Utils {
 public:
     FileTime LastReadCreationTime{};
 
-    // The comment's payload bytes; empty when the file has no comment.
+    // The comment's payload bytes; empty when the file has no comment. Like
+    // ReadComment, it captures the file's time first.
     std::string ReadCommentPayload(const std::string& fileName);
+    // Captures the file's time, opens it, clears the list and loads it with
+    // the comment's payload (nothing when there is none). Errors: the name
+    // failure, "Cannot open file ..." (the list untouched), "Stream read
+    // error" when the payload runs past the end (the list left empty).
     void ReadComment(const std::string& fileName, CommentLines& lines);
+    // Rewrites the file with `text` up to its first NUL as its comment,
+    // directly after the first two bytes; an empty text removes the comment.
+    // The file is replaced atomically and is left as it was on any failure:
+    // the name failure, a text over MaxCommentPayload bytes, a file that
+    // cannot be read, is shorter than 2 bytes, does not begin with FF D8 or
+    // whose comment runs past its end, or a replacement that fails. With
+    // `keepDate`, LastReadCreationTime is put back on the file afterwards.
     void WriteComment(const std::string& fileName, std::string_view text, bool keepDate);
 };
 
