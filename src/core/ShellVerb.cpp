@@ -72,8 +72,9 @@ void WriteEntry(const std::string& folder, const std::string& path, const std::s
 // change only once the cache is rebuilt.
 void RefreshMimeCache(const std::string& folder)
 {
-    // The entry is complete without the cache, and the tool is optional
-    // (absent on many systems): whether it ran changes nothing for the user.
+    // The entry is written (or removed) either way, and the tool is optional:
+    // a cache left as it was only delays when some desktops notice the
+    // change, which is nothing to report to the user.
     static_cast<void>(RunProgram({"update-desktop-database", folder}));
 }
 
