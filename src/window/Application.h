@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace notaline {
+
+// The application's title: the caption of every message box, and the window's
+// caption while no file is open.
+inline constexpr char ApplicationTitle[] = "Notaline";
+
+// Names the application and gives it the font every control uses.
+void SetUpApplication(QApplication& application);
+
+}  // namespace notaline

@@ -1,0 +1,218 @@
+#include "window/TForm1.h"
+
+#include "complib/CommentText.h"
+#include "core/ExceptionText.h"
+#include "core/LineBreaks.h"
+#include "core/SaveComment.h"
+#include "core/Settings.h"
+#include "core/WindowLayout.h"
+#include "window/Application.h"
+#include "window/Divider.h"
+#include "window/MemoLines.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <exception>
+
+namespace notaline {
+namespace {
+
+QRect ToQRect(const Rect& rect)
+{
+    return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+// The part of a path after its last "/": the name the caption shows.
+std::string FileNameOf(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// The bottom bar's controls at their design places, left to right.
+struct BarControl {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+constexpr BarControl ShowBxPlace{4, 6, 78, 17};
+constexpr BarControl BackBxPlace{86, 6, 59, 17};
+constexpr BarControl KeepDateBxPlace{151, 6, 71, 17};
+constexpr BarControl ReadonlyboxPlace{228, 6, 69, 17};
+constexpr BarControl Button1Place{308, 4, 46, 20};
+// Between two check boxes moved apart by a wide caption; each box already
+// keeps a few pixels of margin behind its caption.
+constexpr int CheckBoxMinGap = 2;
+
+}  // namespace
+
+TForm1::TForm1(const std::vector<std::string>& arguments, ErrorDisplay showError)
+    : showError_(std::move(showError))
+{
+    CreateControls();
+    FormCreate(arguments);
+}
+
+void TForm1::CreateControls()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    // The margin lies inside Qt's client area: the window manager draws only
+    // the frame, and the controls live in ClientArea, inset on every side.
+    setFixedSize(ClientWidth + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
+    move(555, 181);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
+
+    Memo1 = new QPlainTextEdit(ClientArea);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Memo1->document()->setDocumentMargin(2);
+
+    Splitter1 = new Divider(ClientArea);
+    connect(Splitter1, &Divider::textBoxHeightRequested, this, &TForm1::SetTextBoxHeight);
+
+    Image1 = new QWidget(ClientArea);
+
+    Panel1 = new QWidget(ClientArea);
+    ShowBx = new QCheckBox(QStringLiteral("Show image"), Panel1);
+    BackBx = new QCheckBox(QStringLiteral("Backup"), Panel1);
+    KeepDateBx = new QCheckBox(QStringLiteral("Keep date"), Panel1);
+    Readonlybox = new QCheckBox(QStringLiteral("Readonly"), Panel1);
+    Button1 = new QPushButton(QStringLiteral("Save"), Panel1);
+    ShowBx->setChecked(true);
+    KeepDateBx->setChecked(true);
+    Button1->setAutoDefault(false);
+    PlaceBottomBarControls();
+    connect(ShowBx, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowBxClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+
+    // Not the left-to-right order: the options most often changed come first.
+    setTabOrder(Memo1, BackBx);
+    setTabOrder(BackBx, Button1);
+    setTabOrder(Button1, KeepDateBx);
+    setTabOrder(KeepDateBx, ShowBx);
+    setTabOrder(ShowBx, Readonlybox);
+    Memo1->setFocus();
+
+    SetTextBoxHeight(105);
+}
+
+void TForm1::PlaceBottomBarControls()
+{
+    Panel1->setGeometry(ToQRect(LayOutWindow(0).BottomBar));
+    // The box-to-caption spacing of the places drawn for 13-pixel text.
+    Panel1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+
+    // A caption wider than its design place widens its check box, and moves
+    // the boxes to its right along as far as needed, rather than being cut
+    // off: the fonts differ from those the places were drawn for.
+    int previousRight = 0;
+    const auto placeCheckBox = [&](QCheckBox* box, const BarControl& at) {
+        const int left = std::max(at.left, previousRight + CheckBoxMinGap);
+        const int width = std::max(at.width, box->sizeHint().width());
+        box->setGeometry(left, at.top, width, at.height);
+        previousRight = left + width;
+    };
+    placeCheckBox(ShowBx, ShowBxPlace);
+    placeCheckBox(BackBx, BackBxPlace);
+    placeCheckBox(KeepDateBx, KeepDateBxPlace);
+    placeCheckBox(Readonlybox, ReadonlyboxPlace);
+    Button1->setGeometry(Button1Place.left, Button1Place.top, Button1Place.width, Button1Place.height);
+}
+
+void TForm1::SetTextBoxHeight(int height)
+{
+    const WindowLayout layout = LayOutWindow(ClampTextBoxHeight(height));
+    Memo1->setGeometry(ToQRect(layout.TextBox));
+    Splitter1->setGeometry(ToQRect(layout.Divider));
+    Image1->setGeometry(ToQRect(layout.Pane));
+}
+
+void TForm1::FormCreate(const std::vector<std::string>& arguments)
+{
+    FileName.clear();
+    if (!arguments.empty() && IsJpegFileName(arguments.front()))
+        RunHandler([&] { OpenFile(arguments.front()); });
+    RunHandler([this] { LoadSettings(); });
+}
+
+void TForm1::OpenFile(const std::string& path)
+{
+    FileName = path;
+    LoadFileComment(FileName);
+}
+
+void TForm1::LoadFileComment(const std::string& path)
+{
+    setWindowTitle(QString::fromLocal8Bit(FileNameOf(path)));
+    MemoLines lines(*Memo1);
+    commentStore_.ReadComment(path, lines);
+}
+
+void TForm1::LoadSettings()
+{
+    const Settings settings = ReadSettings(SettingsFilePath());
+    SetTextBoxHeight(settings.Split);
+    BackBx->setChecked(settings.Backup);
+    KeepDateBx->setChecked(settings.Date);
+    ShowBx->setChecked(settings.Show);
+    Readonlybox->setChecked(settings.ReadOnly);
+}
+
+void TForm1::SaveSettings()
+{
+    Settings settings;
+    settings.Split = Memo1->height();
+    settings.Backup = BackBx->isChecked();
+    settings.Date = KeepDateBx->isChecked();
+    settings.Show = ShowBx->isChecked();
+    settings.ReadOnly = Readonlybox->isChecked();
+    WriteSettings(SettingsFilePath(), settings);
+}
+
+void TForm1::Button1Click()
+{
+    if (FileName.empty())
+        return;
+    // The raw text keeps what plain-text export would alter (a no-break space
+    // would become a blank); its paragraph separators become CR LF here.
+    const std::u16string text = WithCrLfBreaks(Memo1->document()->toRawText().toStdU16String());
+    SaveOptions options;
+    options.Backup = BackBx->isChecked();
+    options.KeepDate = KeepDateBx->isChecked();
+    options.ReadOnly = Readonlybox->isChecked();
+    SaveComment(commentStore_, FileName, TextToComment(text), options);
+}
+
+void TForm1::ShowBxClick()
+{
+    Image1->setVisible(ShowBx->isChecked());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    RunHandler([this] { SaveSettings(); });
+    event->accept();
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showError_(QString::fromLocal8Bit(ExceptionText(error.what())));
+    }
+}
+
+}  // namespace notaline
