@@ -40,17 +40,27 @@ std::string JpegWithComment(std::string_view payload)
     return bytes + Hex("FF D9");
 }
 
+// One application for the whole program, made before the first test and
+// gone before static destruction begins, which Qt does not survive.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        application_ = std::make_unique<QApplication>(argc_, argv_);
+        SetUpApplication(*application_);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[12] = "window_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 class TForm1Test : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "window_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication application(argc, argv);
-        SetUpApplication(application);
-    }
-
     // Every test gets its own settings folder, so no test sees another's file
     // nor the user's.
     void SetUp() override

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real program on a virtual X display, driven as a user would: started
+# with a file argument, text typed into the text box, Save clicked, the window
+# closed. Then the file must hold the typed comment and the settings file the
+# five keys.
+# Usage: xvfb_session.sh NOTALINE X11_CLOSE_WINDOW
+set -euo pipefail
+
+if [[ -z "${NOTALINE_XVFB_INNER:-}" ]]; then
+  # No window manager runs on the virtual display: the window sits where it
+  # asks to be (555, 181), so the screen must be larger than the default.
+  NOTALINE_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+notaline=$1
+close_window=$2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+
+fail() { echo "xvfb_session: $*" >&2; exit 1; }
+
+# A small real picture without a comment.
+photo=$work/Holiday\ photo.jpg
+{ printf 'P6\n16 12\n255\n'; head -c $((16 * 12 * 3)) /dev/zero | tr '\0' '\200'; } > "$work/grey.ppm"
+cjpeg -quality 80 "$work/grey.ppm" > "$photo"
+cp "$photo" "$work/original.jpg"
+
+"$notaline" "$photo" 2>"$work/stderr" &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Holiday photo\.jpg$' | head -n 1) \
+  || fail "no window with the file's name as its caption"
+[[ "$(xdotool getwindowname "$window")" == "Holiday photo.jpg" ]] || fail "caption is not the file name"
+
+# The text box has the focus once the window has it.
+xdotool windowfocus --sync "$window"
+xdotool type --delay 30 "Typed under X"
+# Save sits at 308, 4 (46 x 20) in the bottom bar at 0, 346, inside the 6-pixel margin.
+xdotool mousemove --window "$window" $((6 + 308 + 23)) $((6 + 346 + 4 + 10)) click 1
+sleep 0.5
+
+"$close_window" "$window"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window did not close"; }
+wait "$pid" || fail "exit status $? ($(cat "$work/stderr"))"
+
+comment="Typed under X"
+{
+  printf '\xff\xd8\xff\xfe'
+  printf "\\x00\\x$(printf '%02x' $((${#comment} + 2)))"
+  printf '%s' "$comment"
+  tail -c +3 "$work/original.jpg"
+} > "$work/expected.jpg"
+cmp "$work/expected.jpg" "$photo" || fail "the file does not hold the typed comment"
+[[ $(stat -c %A "$photo") != *w* ]] || fail "the file is not read-only, as the Readonly box asks by default"
+
+ini=$XDG_CONFIG_HOME/notaline.ini
+[[ -f "$ini" ]] || fail "no settings file was written"
+for line in '[Section]' Split=40 Backup=0 Date=1 Show=1 ReadOnly=1; do
+  grep -qxF -- "$line" <(tr -d '\r' < "$ini") || fail "settings file lacks $line"
+done
+echo "xvfb_session: ok"
