@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows the sample picture's comment.
+# Installs what is missing, builds, and starts the editor on the sample picture.
+# Without a display the editor says so and how to run it on a virtual one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
-cmake --build build --target notaline-cli
-build/src/cli/notaline-cli get data/sample.jpg
+cmake --build build --target notaline
+exec build/src/window/notaline data/sample.jpg
