@@ -4,7 +4,6 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -72,12 +71,10 @@ bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
         job.bitmap->refused = true;
         return false;
     }
-    auto* pixels = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(bytes), 1));
-    if (pixels == nullptr) {
+    if (!job.bitmap->pixels.Allocate(static_cast<std::size_t>(bytes))) {
         job.bitmap->refused = true;
         return false;
     }
-    job.bitmap->pixels = pixels;
     job.bitmap->width = cinfo->output_width;
     job.bitmap->height = cinfo->output_height;
     return true;
@@ -85,7 +82,7 @@ bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
 
 unsigned char* BitmapRow(const RgbBitmap& bitmap, JDIMENSION row)
 {
-    return bitmap.pixels + std::size_t{row} * bitmap.width * 3;
+    return bitmap.pixels.data() + std::size_t{row} * bitmap.width * 3;
 }
 
 void ReadRgbRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/PageBuffer.h"
+
 // The boundary to libjpeg. Its errors leave its frames by longjmp and come
 // back here as its message code; only the caller turns them into exceptions,
 // so no C++ exception ever unwinds through the library's C frames.
@@ -16,11 +18,10 @@ struct JpegSize {
 // message code of the error that stopped it.
 int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& size_out);
 
-// A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. The pixels
-// come from calloc (free them with std::free), so rows the decoder never
-// reached stay black.
+// A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. Its memory
+// starts zeroed, so rows the decoder never reached stay black.
 struct RgbBitmap {
-    unsigned char* pixels = nullptr;
+    PageBuffer pixels;
     unsigned width = 0;
     unsigned height = 0;
     // Set instead of pixels when width * height * 3 exceeds the limit or

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,7 +104,7 @@ void JpegPicture::Decode()
     decoded_ = true;
     RgbBitmap bitmap;
     const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), kMaxBitmapBytes, bitmap);
-    pixels_.reset(bitmap.pixels);
+    pixels_ = std::move(bitmap.pixels);
     bitmapWidth_ = static_cast<int>(bitmap.width);
     bitmapHeight_ = static_cast<int>(bitmap.height);
     if (code != 0)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/PageBuffer.h"
 
 namespace notaline {
 
@@ -34,21 +34,17 @@ public:
 
     // The bitmap: Height() rows of BytesPerLine() bytes, R G B per pixel, or
     // null while nothing has been decoded.
-    const unsigned char* Pixels() const { return pixels_.get(); }
+    const unsigned char* Pixels() const { return pixels_.data(); }
     std::size_t BytesPerLine() const { return static_cast<std::size_t>(bitmapWidth_) * 3; }
 
 private:
     JpegPicture() = default;
 
-    struct FreeBitmap {
-        void operator()(unsigned char* pixels) const { std::free(pixels); }
-    };
-
     std::vector<unsigned char> bytes_;
     int headerWidth_ = 0;
     int headerHeight_ = 0;
     bool decoded_ = false;
-    std::unique_ptr<unsigned char, FreeBitmap> pixels_;
+    PageBuffer pixels_;
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;
 };

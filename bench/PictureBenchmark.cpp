@@ -1,0 +1,175 @@
+// Speed and memory of the picture pane on a 24-megapixel photo: the first
+// paint (load, decode at full size, draw) against djpeg decoding the same
+// file, a repaint that only scales, and the peak memory of a process that
+// shows the picture. Runs on Qt's offscreen platform unless told otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "support/JpegFixture.h"
+#include "support/TempDir.h"
+#include "window/PicturePane.h"
+
+extern char** environ;
+
+namespace notaline {
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+const std::string& PhotoPath()
+{
+    static const test::TempDir dir;
+    static const std::string path = [] {
+        const std::string file = dir.file("photo.jpg");
+        test::WriteBytes(file, test::MakeJpeg({.width = kWidth, .height = kHeight, .photoLike = true}));
+        return file;
+    }();
+    return path;
+}
+
+// Shows the pane at its largest size, as the window holds it.
+bool Show(PicturePane& pane)
+{
+    pane.resize(363, 272);
+    pane.show();
+    return QTest::qWaitForWindowExposed(&pane);
+}
+
+// Runs a program to its end and returns its exit status.
+int Run(const char* const* argv)
+{
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return status;
+}
+
+void FirstPaint(benchmark::State& state, PicturePane* pane)
+{
+    const std::string& path = PhotoPath();
+    for (auto _ : state) {
+        pane->LoadFromFile(path);
+        pane->repaint();
+    }
+    state.counters["megapixels"] = kWidth * kHeight / 1e6;
+}
+
+double ChildrenCpuMs()
+{
+    rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+// djpeg's own CPU time is in the counter cpu_ms: the CPU column only counts
+// this process, which merely waits.
+void DjpegToDevNull(benchmark::State& state)
+{
+    const char* argv[] = {"/usr/bin/djpeg", "-outfile", "/dev/null", PhotoPath().c_str(), nullptr};
+    const double before = ChildrenCpuMs();
+    for (auto _ : state) {
+        if (Run(argv) != 0)
+            state.SkipWithError("djpeg failed");
+    }
+    state.counters["cpu_ms"] = (ChildrenCpuMs() - before) / static_cast<double>(state.iterations());
+}
+
+void Repaint(benchmark::State& state, PicturePane* pane)
+{
+    pane->LoadFromFile(PhotoPath());
+    pane->repaint();  // the decode, outside the measured loop
+    for (auto _ : state)
+        pane->repaint();
+}
+
+// The peak resident memory of this process in KiB. VmHWM rather than
+// getrusage: a process started by posix_spawn inherits its parent's peak in
+// ru_maxrss, so a measuring process would report this benchmark's memory.
+long PeakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// Measured in a fresh process that loads and shows the picture once, so the
+// figure holds nothing but what showing it costs (Qt included).
+void PeakMemory(benchmark::State& state)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string report = PhotoPath() + ".peak";
+    const char* argv[] = {self.c_str(), "--show-once", PhotoPath().c_str(), report.c_str(), nullptr};
+    for (auto _ : state) {
+        if (Run(argv) != 0)
+            state.SkipWithError("the measuring process failed");
+    }
+    long peakKiB = -1;
+    std::ifstream(report) >> peakKiB;
+    const double fileMiB = static_cast<double>(std::filesystem::file_size(PhotoPath())) / (1 << 20);
+    const double bitmapMiB = kWidth * kHeight * 3.0 / (1 << 20);
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
+    state.counters["budget_MiB"] = bitmapMiB + fileMiB + 30;
+    state.counters["file_MiB"] = fileMiB;
+}
+
+void RegisterBenchmarks(PicturePane* pane)
+{
+    benchmark::RegisterBenchmark("FirstPaint", FirstPaint, pane)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+    benchmark::RegisterBenchmark("DjpegToDevNull", DjpegToDevNull)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+    benchmark::RegisterBenchmark("Repaint", Repaint, pane)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+// The measuring process of PeakMemory: shows the picture once and writes its
+// peak memory to the report file.
+int ShowOnce(PicturePane& pane, const char* path, const char* report)
+{
+    pane.LoadFromFile(path);
+    pane.repaint();
+    if (!pane.Picture()->Decoded() || pane.Picture()->Pixels() == nullptr)
+        return 1;
+    std::ofstream(report) << PeakResidentKiB() << '\n';
+    return 0;
+}
+
+}  // namespace
+}  // namespace notaline
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    notaline::PicturePane pane;
+    if (!notaline::Show(pane))
+        return 1;
+    if (argc == 4 && std::string(argv[1]) == "--show-once")
+        return notaline::ShowOnce(pane, argv[2], argv[3]);
+    notaline::RegisterBenchmarks(&pane);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
