@@ -1,1 +1,75 @@
-# Install rules and the Debian package.
+# Install rules and the Debian package: the two programs, the desktop entry
+# that puts Notaline in the menus and in "Open With" for JPEG files, its icon
+# in the hicolor theme, the manual pages and the package's change log.
+
+install(TARGETS notaline notaline-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/data/notaline.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+set(icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/notaline.svg DESTINATION ${icon_theme}/scalable/apps)
+foreach(size 16 32)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/notaline-${size}.png
+          DESTINATION ${icon_theme}/${size}x${size}/apps
+          RENAME notaline.png)
+endforeach()
+
+# Debian's policy wants manual pages and change logs compressed. -n leaves
+# name and time out of the gzip header, so the same text always gives the
+# same bytes. Each text is first put into the build tree (the manual pages
+# with the project's version filled in) and compressed there.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(compressed_texts "")
+function(notaline_compressed_text source destination)
+  set(text ${PROJECT_BINARY_DIR}/${destination})
+  configure_file(${PROJECT_SOURCE_DIR}/${source} ${text} ${ARGN})
+  add_custom_command(OUTPUT ${text}.gz
+                     COMMAND ${GZIP_PROGRAM} -9 -n -f -k ${text}
+                     DEPENDS ${text}
+                     VERBATIM)
+  set(compressed_texts ${compressed_texts} ${text}.gz PARENT_SCOPE)
+endfunction()
+
+foreach(page notaline.1 notaline-cli.1)
+  notaline_compressed_text(docs/man/${page} man/${page} @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+notaline_compressed_text(data/debian/changelog doc/changelog COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/notaline)
+
+add_custom_target(notaline_compressed_texts ALL DEPENDS ${compressed_texts})
+
+# The Debian package, from the same install rules.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME notaline)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Notaline developers <dev@notaline.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "view and edit the comment of JPEG files")
+# The lines as the package's description shows them: Debian wants them under
+# 80 characters, and CPack indents each by one.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Notaline shows the comment of a JPEG file (its COM segment) as editable"
+  "text in a small window, with the picture below it, and saves the edited"
+  "comment back without touching anything else in the file. A save replaces"
+  "the file atomically and can keep a backup copy, the file's date and its"
+  "read-only state."
+  ""
+  "notaline-cli does the same from a terminal or a script: it prints, sets"
+  "or removes the comment of many files at once.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries the programs link; Qt's platform plugins
+# are loaded at run time, and without them the window cannot start. Debian's
+# Qt only recommends them, which an installation without recommends skips.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Debian's file triggers refresh the desktop database, the icon cache and the
+# manual page index for the folders installed into here, so the package needs
+# no maintainer scripts.
+
+include(CPack)

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack and checks what it holds and what it
+# depends on. Usage: scripts/check-package.sh [BUILD_DIR] (default: build; a
+# build directory that is already built is reused as it is).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build"
+rm -rf "$build/package"
+if ! (cd "$build" && cpack -G DEB -B package) >"$build/cpack.log" 2>&1; then
+  cat "$build/cpack.log" >&2
+  echo "check-package: cpack failed" >&2
+  exit 1
+fi
+
+debs=("$build"/package/notaline_*.deb)
+if ((${#debs[@]} != 1)) || [[ ! -f "${debs[0]}" ]]; then
+  echo "check-package: expected one notaline_*.deb in $build/package, found: ${debs[*]}" >&2
+  exit 1
+fi
+deb=${debs[0]}
+echo "check-package: $deb"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+field() { dpkg-deb --field "$deb" "$1"; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ "$(field Package)" == notaline ]] || fail "Package is '$(field Package)'"
+[[ "$(field Version)" == "$version" ]] || fail "Version is '$(field Version)', the project's is '$version'"
+[[ "$(field Section)" == graphics ]] || fail "Section is '$(field Section)'"
+[[ "$(field Maintainer)" == "Notaline developers <dev@notaline.invalid>" ]] || fail "Maintainer is '$(field Maintainer)'"
+[[ "$(basename "$deb")" == "notaline_${version}_$(dpkg --print-architecture).deb" ]] ||
+  fail "the file name $(basename "$deb") is not Debian's usual one"
+
+# The names of the packages the programs need, as dpkg-shlibdeps worked them
+# out from the binaries, plus the Qt platform plugins that are loaded at run time.
+depends=$(field Depends)
+echo "Depends: $depends"
+depended_on=$(sed 's/ *([^)]*)//g; s/ *| */\n/g; s/, */\n/g' <<<"$depends")
+for package in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -Fxq "$package" <<<"$depended_on" || fail "Depends lacks $package"
+done
+
+listing=$(dpkg-deb --contents "$deb")
+for path in \
+  ./usr/bin/notaline \
+  ./usr/bin/notaline-cli \
+  ./usr/share/applications/notaline.desktop \
+  ./usr/share/doc/notaline/changelog.gz \
+  ./usr/share/icons/hicolor/16x16/apps/notaline.png \
+  ./usr/share/icons/hicolor/32x32/apps/notaline.png \
+  ./usr/share/icons/hicolor/scalable/apps/notaline.svg \
+  ./usr/share/man/man1/notaline.1.gz \
+  ./usr/share/man/man1/notaline-cli.1.gz; do
+  grep -Eq " $path\$" <<<"$listing" || fail "the package lacks $path"
+done
+# Only root may own what a package installs, and the programs must be
+# executable by everyone.
+if grep -Ev '^[-dl][rwx-]{9} root/root ' <<<"$listing" | grep -q .; then
+  fail "entries not owned by root: $(grep -Ev '^[-dl][rwx-]{9} root/root ' <<<"$listing")"
+fi
+for program in notaline notaline-cli; do
+  grep -Eq "^-rwxr-xr-x root/root .* \./usr/bin/$program\$" <<<"$listing" || fail "usr/bin/$program is not mode 755"
+done
+
+# Maintainer scripts would be needed only for work that Debian's triggers do
+# not already do for these files; the package has none.
+control=$(dpkg-deb --info "$deb")
+for script in preinst postinst prerm postrm; do
+  if grep -q " $script " <<<"$control"; then fail "the package has a $script script"; fi
+done
+
+if ((failures)); then
+  echo "check-package: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "check-package: the package is complete"

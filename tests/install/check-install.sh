@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder as a package would (prefix /usr)
+# and checks what a desktop expects to find there: exactly the files below,
+# a desktop entry that validates and starts an installed program, icons of the
+# sizes their folders claim, and manual pages that render without a warning.
+# Usage: check-install.sh BUILD_DIR VERSION
+set -euo pipefail
+
+build=$1
+version=$2
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+root=$stage/usr
+
+expected=(
+  bin/notaline
+  bin/notaline-cli
+  share/applications/notaline.desktop
+  share/doc/notaline/changelog.gz
+  share/icons/hicolor/16x16/apps/notaline.png
+  share/icons/hicolor/32x32/apps/notaline.png
+  share/icons/hicolor/scalable/apps/notaline.svg
+  share/man/man1/notaline-cli.1.gz
+  share/man/man1/notaline.1.gz
+)
+installed=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
+wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
+if [[ "$installed" != "$wanted" ]]; then
+  fail "installed files differ from the expected ones (- expected, + installed):"
+  diff <(echo "$wanted") <(echo "$installed") | grep '^[<>]' | sed 's/^</-/; s/^>/+/' >&2 || true
+fi
+
+for program in notaline notaline-cli; do
+  [[ -x "$root/bin/$program" ]] || fail "bin/$program is not an executable"
+done
+
+entry=$root/share/applications/notaline.desktop
+if [[ -f "$entry" ]]; then
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+  [[ -z "$report" ]] || fail "desktop-file-validate: $report"
+  # The menu and "Open With" start the program by the first word of Exec.
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+  [[ -x "$root/bin/$program" ]] || fail "the desktop entry starts '$program', which is not installed in bin"
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon '$icon' is not installed"
+fi
+
+for size in 16 32; do
+  png=$root/share/icons/hicolor/${size}x${size}/apps/notaline.png
+  [[ -f "$png" ]] || continue
+  file --brief "$png" | grep -q "PNG image data, $size x $size," ||
+    fail "${size}x${size}/apps/notaline.png is not a $size x $size PNG: $(file --brief "$png")"
+done
+
+for page in "$root"/share/man/man1/*.1.gz; do
+  name=$(basename "$page")
+  if ! warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null); then
+    fail "man cannot render $name: $warnings"
+    continue
+  fi
+  [[ -z "$warnings" ]] || fail "$name renders with warnings: $warnings"
+  footer=$(MANWIDTH=80 man -l "$page" 2>/dev/null | tail -n 1)
+  [[ "$footer" == *"Notaline $version"* ]] || fail "$name does not carry version $version: $footer"
+done
+
+if ((failures)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "installed layout is complete"
