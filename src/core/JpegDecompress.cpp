@@ -137,6 +137,10 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     // libjpeg turns YCCK into CMYK but not CMYK into RGB; that step is ours.
     const bool four_components = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = four_components ? JCS_CMYK : JCS_RGB;
+    // Multi-scan pictures also hold all their coefficients while decoding;
+    // past the bitmap's limit libjpeg refuses them (it has no backing store)
+    // rather than exhaust the machine's memory.
+    cinfo->mem->max_memory_to_use = static_cast<long>(job.max_bitmap_bytes);
     jpeg_calc_output_dimensions(cinfo);
     if (!SizeBitmap(cinfo, job))
         return;
