@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace notaline {
 namespace {
 
@@ -18,16 +20,23 @@ using test::MakeJpeg;
 using test::TempDir;
 using test::WriteBytes;
 
+// One application for the whole program, gone before exit tears down the
+// statics that its destructor still needs.
+class ApplicationEnvironment : public testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[17] = "PicturePane_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+const auto* const applicationEnvironment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 class PicturePaneTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "PicturePane_test";
-        static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
-    }
-
     PicturePaneTest() { pane_.resize(363, 233); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes)
