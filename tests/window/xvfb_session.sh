@@ -14,6 +14,8 @@ fi
 
 notaline=$1
 close_window=$2
+# In a sanitizer build, what system libraries keep at exit is not ours to report.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +50,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window did not close"; }
-wait "$pid" || fail "exit status $? ($(cat "$work/stderr"))"
+status=0
+wait "$pid" || status=$?
+((status == 0)) || fail "exit status $status: $(cat "$work/stderr")"
 
 comment="Typed under X"
 {
