@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace notaline {
 namespace {
@@ -33,17 +34,11 @@ std::string FileNameOf(const std::string& path)
 }
 
 // The bottom bar's controls at their design places, left to right.
-struct BarControl {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-constexpr BarControl ShowBxPlace{4, 6, 78, 17};
-constexpr BarControl BackBxPlace{86, 6, 59, 17};
-constexpr BarControl KeepDateBxPlace{151, 6, 71, 17};
-constexpr BarControl ReadonlyboxPlace{228, 6, 69, 17};
-constexpr BarControl Button1Place{308, 4, 46, 20};
+constexpr Rect ShowBxPlace{4, 6, 78, 17};
+constexpr Rect BackBxPlace{86, 6, 59, 17};
+constexpr Rect KeepDateBxPlace{151, 6, 71, 17};
+constexpr Rect ReadonlyboxPlace{228, 6, 69, 17};
+constexpr Rect Button1Place{308, 4, 46, 20};
 // Between two check boxes moved apart by a wide caption; each box already
 // keeps a few pixels of margin behind its caption.
 constexpr int CheckBoxMinGap = 2;
@@ -97,7 +92,7 @@ void TForm1::CreateControls()
     connect(ShowBx, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowBxClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
 
-    // Not the left-to-right order: the options most often changed come first.
+    // The focus order differs from the bar's left-to-right order on purpose.
     setTabOrder(Memo1, BackBx);
     setTabOrder(BackBx, Button1);
     setTabOrder(Button1, KeepDateBx);
@@ -105,12 +100,11 @@ void TForm1::CreateControls()
     setTabOrder(ShowBx, Readonlybox);
     Memo1->setFocus();
 
-    SetTextBoxHeight(105);
+    SetTextBoxHeight(105);  // the design height, until LoadSettings applies the stored one
 }
 
 void TForm1::PlaceBottomBarControls()
 {
-    Panel1->setGeometry(ToQRect(LayOutWindow(0).BottomBar));
     // The box-to-caption spacing of the places drawn for 13-pixel text.
     Panel1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
 
@@ -118,17 +112,17 @@ void TForm1::PlaceBottomBarControls()
     // the boxes to its right along as far as needed, rather than being cut
     // off: the fonts differ from those the places were drawn for.
     int previousRight = 0;
-    const auto placeCheckBox = [&](QCheckBox* box, const BarControl& at) {
-        const int left = std::max(at.left, previousRight + CheckBoxMinGap);
-        const int width = std::max(at.width, box->sizeHint().width());
-        box->setGeometry(left, at.top, width, at.height);
+    const auto placeCheckBox = [&](QCheckBox* box, const Rect& at) {
+        const int left = std::max(at.Left, previousRight + CheckBoxMinGap);
+        const int width = std::max(at.Width, box->sizeHint().width());
+        box->setGeometry(left, at.Top, width, at.Height);
         previousRight = left + width;
     };
     placeCheckBox(ShowBx, ShowBxPlace);
     placeCheckBox(BackBx, BackBxPlace);
     placeCheckBox(KeepDateBx, KeepDateBxPlace);
     placeCheckBox(Readonlybox, ReadonlyboxPlace);
-    Button1->setGeometry(Button1Place.left, Button1Place.top, Button1Place.width, Button1Place.height);
+    Button1->setGeometry(ToQRect(Button1Place));
 }
 
 void TForm1::SetTextBoxHeight(int height)
@@ -137,6 +131,7 @@ void TForm1::SetTextBoxHeight(int height)
     Memo1->setGeometry(ToQRect(layout.TextBox));
     Splitter1->setGeometry(ToQRect(layout.Divider));
     Image1->setGeometry(ToQRect(layout.Pane));
+    Panel1->setGeometry(ToQRect(layout.BottomBar));
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& arguments)
