@@ -60,14 +60,14 @@ void ReadHeaderSize(j_decompress_ptr cinfo, void* context)
 }
 
 struct DecodeJob {
-    std::size_t max_bitmap_bytes;
+    std::size_t maxBitmapBytes;
     RgbBitmap* bitmap;
 };
 
 bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
 {
     const std::uint64_t bytes = std::uint64_t{cinfo->output_width} * cinfo->output_height * 3;
-    if (bytes > job.max_bitmap_bytes) {
+    if (bytes > job.maxBitmapBytes) {
         job.bitmap->refused = true;
         return false;
     }
@@ -106,11 +106,10 @@ void ReadRgbRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
 void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, bool inverted)
 {
     for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-        const unsigned light[4] = {
-            inverted ? cmyk[0] : 255u - cmyk[0], inverted ? cmyk[1] : 255u - cmyk[1],
-            inverted ? cmyk[2] : 255u - cmyk[2], inverted ? cmyk[3] : 255u - cmyk[3]};
+        const auto light = [&](int ink) -> unsigned { return inverted ? cmyk[ink] : 255u - cmyk[ink]; };
+        const unsigned black = light(3);
         for (int channel = 0; channel < 3; ++channel)
-            rgb[channel] = static_cast<unsigned char>((light[channel] * light[3] + 127) / 255);
+            rgb[channel] = static_cast<unsigned char>((light(channel) * black + 127) / 255);
     }
 }
 
@@ -135,19 +134,19 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     cinfo->dct_method = JDCT_ISLOW;
     cinfo->do_block_smoothing = TRUE;
     // libjpeg turns YCCK into CMYK but not CMYK into RGB; that step is ours.
-    const bool four_components = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
-    cinfo->out_color_space = four_components ? JCS_CMYK : JCS_RGB;
+    const bool fourComponents = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = fourComponents ? JCS_CMYK : JCS_RGB;
     // Multi-scan pictures also hold all their coefficients while decoding;
     // past the bitmap's limit libjpeg refuses them (it has no backing store)
     // rather than exhaust the machine's memory.
-    cinfo->mem->max_memory_to_use = static_cast<long>(job.max_bitmap_bytes);
+    cinfo->mem->max_memory_to_use = static_cast<long>(job.maxBitmapBytes);
     jpeg_calc_output_dimensions(cinfo);
     if (!SizeBitmap(cinfo, job))
         return;
     // jpeg_finish_decompress is left out: once every row is in, trouble in
     // what follows the last scan must not turn a shown picture into an error.
     (void)jpeg_start_decompress(cinfo);  // no suspension from memory
-    if (four_components)
+    if (fourComponents)
         ReadCmykRows(cinfo, *job.bitmap);
     else
         ReadRgbRows(cinfo, *job.bitmap);
@@ -155,14 +154,14 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
 
 }  // namespace
 
-int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& size_out)
+int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& header)
 {
-    return RunDecompressor(data, size, ReadHeaderSize, &size_out);
+    return RunDecompressor(data, size, ReadHeaderSize, &header);
 }
 
-int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t max_bitmap_bytes, RgbBitmap& bitmap)
+int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t maxBitmapBytes, RgbBitmap& bitmap)
 {
-    DecodeJob job{max_bitmap_bytes, &bitmap};
+    DecodeJob job{maxBitmapBytes, &bitmap};
     return RunDecompressor(data, size, DecodeRows, &job);
 }
 

@@ -16,7 +16,7 @@ struct JpegSize {
 
 // Parses the markers up to the first start of scan. Returns 0, or libjpeg's
 // message code of the error that stopped it.
-int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& size_out);
+int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& header);
 
 // A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. Its memory
 // starts zeroed, so rows the decoder never reached stay black.
@@ -34,6 +34,6 @@ struct RgbBitmap {
 // The bitmap is sized before the first row is decoded and keeps the rows
 // decoded before an error. Returns 0, or libjpeg's message code of the error
 // that stopped it.
-int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t max_bitmap_bytes, RgbBitmap& bitmap);
+int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t maxBitmapBytes, RgbBitmap& bitmap);
 
 }  // namespace notaline
