@@ -1,11 +1,12 @@
 #include "window/PicturePane.h"
 
+#include <exception>
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
-#include "core/Error.h"
 #include "core/PictureGeometry.h"
 #include "core/WindowLayout.h"
 
@@ -34,7 +35,7 @@ void PicturePane::DecodeOnce()
         return;
     try {
         picture_->Decode();
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {  // nothing may leave a paint event
         // Reported from the event loop, once the paint is over: a message box
         // opened inside a paint would nest event loops in the middle of it.
         const QString message = QString::fromStdString(error.what());
