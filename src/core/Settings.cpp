@@ -2,13 +2,10 @@
 
 #include "core/Error.h"
 #include "core/IniFile.h"
-
-#include <pwd.h>
-#include <unistd.h>
+#include "core/WindowLayout.h"
+#include "platform/XdgFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 namespace notaline {
 
@@ -16,29 +13,11 @@ namespace {
 
 constexpr const char* SectionName = "Section";
 
-// The range the divider allows the text box's height.
-constexpr int SplitMinimum = 40;
-constexpr int SplitMaximum = 308;
-
-std::filesystem::path HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = getpwuid(getuid()))
-        return user->pw_dir;
-    return std::filesystem::current_path();
-}
-
 }  // namespace
 
 std::string SettingsFilePath()
 {
-    // A relative $XDG_CONFIG_HOME is invalid and must be ignored.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::filesystem::path folder = config && std::filesystem::path(config).is_absolute()
-        ? std::filesystem::path(config)
-        : HomeFolder() / ".config";
-    return (folder / "notaline.ini").string();
+    return (XdgConfigHome() / "notaline.ini").string();
 }
 
 Settings ReadSettings(const std::string& path)
@@ -46,7 +25,7 @@ Settings ReadSettings(const std::string& path)
     const Settings defaults;
     const IniFile file = IniFile::Load(path).value_or(IniFile());
     Settings settings;
-    settings.Split = std::clamp(file.ReadInteger(SectionName, "Split", defaults.Split), SplitMinimum, SplitMaximum);
+    settings.Split = std::clamp(file.ReadInteger(SectionName, "Split", defaults.Split), MinTextBoxHeight, MaxTextBoxHeight);
     settings.Backup = file.ReadBool(SectionName, "Backup", defaults.Backup);
     settings.Date = file.ReadBool(SectionName, "Date", defaults.Date);
     settings.Show = file.ReadBool(SectionName, "Show", defaults.Show);
