@@ -44,6 +44,10 @@ int main(int argc, char* argv[])
     // argv after Qt has taken its own options out, bytes as given.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     notaline::TForm1 form(arguments);
+    // A start with Ctrl held has added or removed the shell entry and
+    // reported it: the program ends without showing the window.
+    if (form.Ending())
+        return 0;
     form.show();
     return application.exec();
 }

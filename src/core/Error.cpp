@@ -31,6 +31,11 @@ Error CannotCreateFile(const std::string& path, int errnum)
     return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
 }
 
+Error CannotRemoveFile(const std::string& path, int errnum)
+{
+    return Error("Cannot remove file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+}
+
 Error StreamReadError()
 {
     return Error("Stream read error");

@@ -19,9 +19,11 @@ std::string AbsolutePath(const std::string& path);
 // breaks or periods.
 std::string SystemReason(int errnum);
 
-// "Cannot open file "%s". %s" and "Cannot create file "%s". %s".
+// "Cannot open file "%s". %s", "Cannot create file "%s". %s" and
+// "Cannot remove file "%s". %s".
 Error CannotOpenFile(const std::string& path, int errnum);
 Error CannotCreateFile(const std::string& path, int errnum);
+Error CannotRemoveFile(const std::string& path, int errnum);
 
 Error StreamReadError();
 Error StreamWriteError();

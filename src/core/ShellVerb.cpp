@@ -98,11 +98,11 @@ bool ToggleShellVerb(const std::string& folder, const std::string& executable)
 {
     const std::string path = (std::filesystem::path(folder) / ShellEntryFileName).string();
     if (std::ifstream(path)) {
-        // The answer is which way the toggle went. A removal the system
-        // refuses (a read-only folder) leaves the entry in place, and the next
-        // start with Ctrl held simply tries again.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        // An entry that has gone in the meantime is as removed as can be; any
+        // other refusal leaves the entry in place and must not be reported
+        // as a removal.
+        if (unlink(path.c_str()) != 0 && errno != ENOENT)
+            throw CannotRemoveFile(path, errno);
         RefreshMimeCache(folder);
         return false;
     }

@@ -17,8 +17,9 @@ std::string ShellEntryFolder();
 // Adds the entry, starting the running executable, when it is absent, and
 // removes it when it is present (the file exists and can be read). True when
 // it added the entry. Raises an Error when the executable's path cannot be
-// written into an entry, and the "Cannot create file" error when the entry
-// cannot be written.
+// written into an entry, the "Cannot create file" error when the entry
+// cannot be written, and the "Cannot remove file" error when it cannot be
+// removed.
 bool ToggleShellVerb();
 
 // The same for the entry in `folder`, starting `executable`.

@@ -5,10 +5,14 @@
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
 #include "core/Settings.h"
+#include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
 #include "window/Application.h"
 #include "window/Divider.h"
+#include "window/FileDrop.h"
 #include "window/MemoLines.h"
+#include "window/OpenWithDesktop.h"
+#include "window/PicturePane.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,8 +49,8 @@ constexpr int CheckBoxMinGap = 2;
 
 }  // namespace
 
-TForm1::TForm1(const std::vector<std::string>& arguments, ErrorDisplay showError)
-    : showError_(std::move(showError))
+TForm1::TForm1(const std::vector<std::string>& arguments, FormServices services)
+    : services_(std::move(services))
 {
     CreateControls();
     FormCreate(arguments);
@@ -77,7 +81,10 @@ void TForm1::CreateControls()
     Splitter1 = new Divider(ClientArea);
     connect(Splitter1, &Divider::textBoxHeightRequested, this, &TForm1::SetTextBoxHeight);
 
-    Image1 = new QWidget(ClientArea);
+    Image1 = new PicturePane(ClientArea);
+    connect(Image1, &PicturePane::DecodeFailed, this,
+            [this](const QString& message) { ShowFailure(message.toStdString()); });
+    connect(Image1, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { Image1DblClick(); }); });
 
     Panel1 = new QWidget(ClientArea);
     ShowBx = new QCheckBox(QStringLiteral("Show image"), Panel1);
@@ -137,15 +144,54 @@ void TForm1::SetTextBoxHeight(int height)
 void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     FileName.clear();
+    if (services_.ctrlKeyHeld()) {
+        ToggleShellEntry();
+        return;
+    }
+    AcceptFileDrops();
     if (!arguments.empty() && IsJpegFileName(arguments.front()))
         RunHandler([&] { OpenFile(arguments.front()); });
     RunHandler([this] { LoadSettings(); });
+}
+
+void TForm1::ToggleShellEntry()
+{
+    RunHandler([this] {
+        const bool added = ToggleShellVerb();
+        services_.showReport(added ? QStringLiteral("Application registered") : QStringLiteral("Application unregistered"));
+    });
+    // Reported or failed, the start with Ctrl held ends here.
+    ending_ = true;
+}
+
+void TForm1::AcceptFileDrops()
+{
+    auto* drops = new FileDropFilter(
+        [this](const std::string& firstFile) { RunHandler([&] { WMDropFiles(firstFile); }); }, this);
+    // The picture pane, the divider and the bottom bar take no drops of their
+    // own, so drops on them come to the window. The text box takes drops of
+    // text; its viewport is where they arrive.
+    drops->Watch(this);
+    drops->Watch(Memo1->viewport());
 }
 
 void TForm1::OpenFile(const std::string& path)
 {
     FileName = path;
     LoadFileComment(FileName);
+    Image1->LoadFromFile(FileName);
+}
+
+void TForm1::WMDropFiles(const std::string& droppedName)
+{
+    FileName.clear();
+    if (IsJpegFileName(droppedName)) {
+        OpenFile(droppedName);
+        return;
+    }
+    setWindowTitle(QStringLiteral("File not a JPEG"));
+    Memo1->clear();
+    Image1->Clear();
 }
 
 void TForm1::LoadFileComment(const std::string& path)
@@ -195,9 +241,16 @@ void TForm1::ShowBxClick()
     Image1->setVisible(ShowBx->isChecked());
 }
 
+void TForm1::Image1DblClick()
+{
+    if (Image1->isVisible())
+        OpenWithDesktop(FileName);
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunHandler([this] { SaveSettings(); });
+    if (!ending_)
+        RunHandler([this] { SaveSettings(); });
     event->accept();
 }
 
@@ -206,8 +259,13 @@ void TForm1::RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        showError_(QString::fromLocal8Bit(ExceptionText(error.what())));
+        ShowFailure(error.what());
     }
+}
+
+void TForm1::ShowFailure(const std::string& message)
+{
+    services_.showError(QString::fromLocal8Bit(ExceptionText(message)));
 }
 
 }  // namespace notaline

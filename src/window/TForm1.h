@@ -1,7 +1,9 @@
 #pragma once
 
 #include "complib/JPEG_Utils.h"
+#include "window/CtrlKey.h"
 #include "window/ErrorBox.h"
+#include "window/ReportBox.h"
 
 #include <QWidget>
 
@@ -16,6 +18,15 @@ class QPushButton;
 namespace notaline {
 
 class Divider;
+class PicturePane;
+
+// What the window asks of the desktop besides drawing its controls; tests put
+// recorders and fixed answers in their places.
+struct FormServices {
+    ErrorDisplay showError = ShowErrorBox;
+    ReportDisplay showReport = ShowReportBox;
+    CtrlKeyTest ctrlKeyHeld = CtrlKeyHeld;
+};
 
 // The editor window: the open file's comment as editable text, the picture
 // pane below it, and the bottom bar with the save options and Save. Every
@@ -27,8 +38,13 @@ class TForm1 : public QWidget {
 public:
     // Runs FormCreate: opens the first of the command-line arguments (those
     // after the program's name) when it names a JPEG file, then applies the
-    // settings file.
-    explicit TForm1(const std::vector<std::string>& arguments, ErrorDisplay showError = ShowErrorBox);
+    // settings file. With a Ctrl key held it instead adds or removes the
+    // shell entry, reports which, and is Ending().
+    explicit TForm1(const std::vector<std::string>& arguments, FormServices services = {});
+
+    // True after a start with Ctrl held: the window's work is done, and the
+    // program ends without showing it.
+    bool Ending() const { return ending_; }
 
     // The open file's path exactly as received; empty while no file is open.
     std::string FileName;
@@ -36,7 +52,7 @@ public:
     QWidget* ClientArea;
     QPlainTextEdit* Memo1;
     Divider* Splitter1;
-    QWidget* Image1;
+    PicturePane* Image1;
     QWidget* Panel1;
     QCheckBox* ShowBx;
     QCheckBox* BackBx;
@@ -44,7 +60,8 @@ public:
     QCheckBox* Readonlybox;
     QPushButton* Button1;
 
-    // The opening sequence for a name that passed IsJpegFileName.
+    // The opening sequence for a name that passed IsJpegFileName: the
+    // comment, then the picture. A failure ends it where it happens.
     void OpenFile(const std::string& path);
     // Caption := the file's name; its comment into the text box.
     void LoadFileComment(const std::string& path);
@@ -54,12 +71,19 @@ public:
 
     void Button1Click();
     void ShowBxClick();
+    // Hands the open file to the desktop's default application for its type.
+    void Image1DblClick();
+    // A drop of files anywhere on the window, with the first file's path:
+    // opens it when it names a JPEG file, and otherwise says so in the
+    // caption and empties the window.
+    void WMDropFiles(const std::string& droppedName);
 
     // Runs one handler, showing whatever it raises through the error display.
     void RunHandler(const std::function<void()>& handler);
 
 protected:
     // FormClose: writes the settings; the window closes even when that fails.
+    // Not after a start with Ctrl held, which leaves the settings alone.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -67,9 +91,13 @@ private:
     void PlaceBottomBarControls();
     void SetTextBoxHeight(int height);
     void FormCreate(const std::vector<std::string>& arguments);
+    void ToggleShellEntry();
+    void AcceptFileDrops();
+    void ShowFailure(const std::string& message);
 
-    ErrorDisplay showError_;
+    FormServices services_;
     JPEG_Utils commentStore_;
+    bool ending_ = false;
 };
 
 }  // namespace notaline

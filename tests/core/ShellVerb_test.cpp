@@ -268,6 +268,21 @@ TEST_F(ShellVerbTest, AWriteCutShortGivesTheFileErrorAndLeavesNoPartOfTheEntry)
     EXPECT_FALSE(fs::exists(entry));
 }
 
+TEST_F(ShellVerbTest, ARemovalTheSystemRefusesIsAnErrorNotAReportOfRemoval)
+{
+    // A readable directory of the entry's name: unlink refuses it, as root too.
+    fs::create_directories(entry);
+    WriteBytes(entry + "/inside", "keep");
+
+    try {
+        ToggleShellVerb(folder, "/usr/bin/notaline");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.what(), "Cannot remove file \"" + entry + "\". Is a directory");
+    }
+    EXPECT_EQ(ReadBytes(entry + "/inside"), "keep");
+}
+
 TEST(ShellEntryFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)
 {
     ScopedEnvironment home{"HOME", "/home/someone"};

@@ -1,44 +1,65 @@
 #include "window/TForm1.h"
 
 #include "core/Settings.h"
+#include "core/ShellVerb.h"
+#include "support/JpegFixture.h"
 #include "support/TempDir.h"
 #include "window/Application.h"
 #include "window/Divider.h"
+#include "window/PicturePane.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <sys/stat.h>
+
+// Failure messages show texts as text rather than as arrays of code units.
+// (Found by argument lookup, so it lives beside QString.)
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace notaline {
 namespace {
 
 using test::Hex;
+using test::JpegFixture;
+using test::MakeJpeg;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
 namespace fs = std::filesystem;
 
-// A JPEG file as far as the comment store looks: start of image, a comment
-// segment with the given payload, end of image.
-std::string JpegWithComment(std::string_view payload)
+// A real picture with a comment segment holding `payload` right after the
+// start of image, where a save puts it.
+std::string JpegWithComment(std::string_view payload, const JpegFixture& picture = {})
 {
     const std::size_t length = payload.size() + 2;
     std::string bytes = Hex("FF D8 FF FE");
     bytes += static_cast<char>(length >> 8);
     bytes += static_cast<char>(length & 0xFF);
     bytes += payload;
-    return bytes + Hex("FF D9");
+    return bytes + MakeJpeg(picture).substr(2);
 }
+
+const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
 
 // One application for the whole program, made before the first test and
 // gone before static destruction begins, which Qt does not survive.
@@ -66,12 +87,16 @@ protected:
     void SetUp() override
     {
         setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+        setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
         settingsPath = SettingsFilePath();
     }
 
-    std::unique_ptr<TForm1> Start(const std::vector<std::string>& arguments = {})
+    std::unique_ptr<TForm1> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
     {
-        return std::make_unique<TForm1>(arguments, [this](const QString& text) { shown.push_back(text); });
+        return std::make_unique<TForm1>(
+            arguments, FormServices{.showError = [this](const QString& text) { shown.push_back(text); },
+                                    .showReport = [this](const QString& text) { reported.push_back(text); },
+                                    .ctrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
     }
 
     std::unique_ptr<TForm1> StartShown(const std::vector<std::string>& arguments = {})
@@ -85,7 +110,8 @@ protected:
 
     TempDir dir;
     std::string settingsPath;
-    std::vector<QString> shown;  // what the error display was given
+    std::vector<QString> shown;     // what the error display was given
+    std::vector<QString> reported;  // what the report box was given
 };
 
 // Drags the divider with the left button from its middle by `dy` pixels.
@@ -348,5 +374,286 @@ TEST_F(TForm1Test, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     EXPECT_EQ(shown[0], QString::fromStdString("Unable to write to " + notAFolder + "/notaline.ini."));
 }
 
+// Drags `data` onto `target` at `at` (in its own coordinates) and drops it
+// there, as the window system delivers a drop: to the window, which hands it
+// to the widget at that place that takes drops. Then lets the window act.
+void DropOn(QWidget* target, QPoint at, const QMimeData& data)
+{
+    QWidget* window = target->window();
+    const QPoint inWindow = target->mapTo(window, at);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(inWindow, actions, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->windowHandle(), &enter);
+    QDropEvent drop(QPointF(inWindow), actions, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window->windowHandle(), &drop);
+    QCoreApplication::processEvents();
+}
+
+void DropOn(QWidget* target, const QMimeData& data)
+{
+    DropOn(target, target->rect().center(), data);
+}
+
+// What a file manager puts on the clipboard for a drag of these files.
+std::unique_ptr<QMimeData> DraggedFiles(const std::vector<std::string>& paths)
+{
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    return data;
+}
+
+TEST_F(TForm1Test, OpeningShowsThePictureDecodedAtTheFirstPaintWhileVisible)
+{
+    const std::string photo = dir.file("red.jpg");
+    WriteBytes(photo, JpegWithComment("red", {.width = 20, .height = 10, .sample = {220, 20, 30}}));
+    WriteBytes(settingsPath, "[Section]\nShow=0\n");
+    auto form = StartShown({photo});
+
+    ASSERT_NE(form->Image1->Picture(), nullptr);
+    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+    form->repaint();
+    EXPECT_FALSE(form->Image1->Picture()->Decoded()) << "decoded while hidden";
+
+    QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_TRUE(form->Image1->isVisible());
+    const QImage drawn = form->Image1->grab().toImage();
+    EXPECT_TRUE(form->Image1->Picture()->Decoded());
+    EXPECT_NEAR(drawn.pixelColor(form->Image1->rect().center()).red(), 220, 6);
+    EXPECT_EQ(form->Memo1->toPlainText(), "red\n");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TForm1Test, DecodeErrorIsShownOnceWhenThePaneIsFirstShown)
+{
+    const std::string empty = dir.file("empty.jpg");
+    WriteBytes(empty, "");
+    WriteBytes(settingsPath, "[Section]\nShow=0\n");
+    auto form = StartShown({empty});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.empty()) << "a hidden picture is not decoded";
+
+    for (int click = 0; click < 3; ++click) {  // shown, hidden, shown again
+        QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
+        form->Image1->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shown, std::vector<QString>{"JPEG error #42."});
+}
+
+TEST_F(TForm1Test, FailedOpeningKeepsThePreviousPicture)
+{
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("first", {.width = 20, .height = 10}));
+    const std::string png = dir.file("png.jpg");
+    WriteBytes(png, PngSignature);
+    auto form = StartShown({photo});
+
+    // The comment reads (there is none), the picture does not load.
+    form->RunHandler([&] { form->WMDropFiles(png); });
+    EXPECT_EQ(shown, std::vector<QString>{"JPEG error #53."});
+    EXPECT_EQ(form->FileName, png);
+    EXPECT_EQ(form->windowTitle(), "png.jpg");
+    EXPECT_EQ(form->Memo1->toPlainText(), "");
+    ASSERT_NE(form->Image1->Picture(), nullptr);
+    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+
+    // The comment cannot be read: the picture is not even tried.
+    const std::string missing = dir.file("missing.jpg");
+    form->RunHandler([&] { form->WMDropFiles(missing); });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].startsWith("Cannot open file")) << shown[1].toStdString();
+    EXPECT_EQ(form->windowTitle(), "missing.jpg");
+    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+}
+
+TEST_F(TForm1Test, AFileDroppedOnAnyPartOfTheWindowIsOpenedByItsWholeName)
+{
+    // Longer than any fixed name buffer would hold.
+    const std::string folder = dir.file(std::string(200, 'f'));
+    fs::create_directories(folder);
+    const std::string photo = folder + "/" + std::string(100, 'p') + ".JPG";
+    WriteBytes(photo, JpegWithComment("dropped", {.width = 20, .height = 10}));
+    const auto files = DraggedFiles({photo});
+
+    struct Case {
+        const char* where;
+        QWidget* (*target)(TForm1&);
+        QPoint (*at)(QWidget&);
+    };
+    const auto centre = [](QWidget& w) { return w.rect().center(); };
+    const Case cases[] = {
+        {"margin", [](TForm1& f) -> QWidget* { return &f; }, [](QWidget&) { return QPoint(2, 2); }},
+        {"text box", [](TForm1& f) -> QWidget* { return f.Memo1; }, centre},
+        {"picture pane", [](TForm1& f) -> QWidget* { return f.Image1; }, centre},
+        {"bottom bar", [](TForm1& f) -> QWidget* { return f.ShowBx; }, centre},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto form = StartShown();
+        QWidget* target = c.target(*form);
+        DropOn(target, c.at(*target), *files);
+        EXPECT_EQ(form->FileName, photo);
+        EXPECT_EQ(form->windowTitle(), QString::fromStdString(std::string(100, 'p') + ".JPG"));
+        EXPECT_EQ(form->Memo1->toPlainText(), "dropped\n");
+        ASSERT_NE(form->Image1->Picture(), nullptr);
+        EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TForm1Test, OnlyTheFirstDroppedFileCountsAndOtherNamesAreRefused)
+{
+    const std::string photo = dir.file("photo.jpg");
+    const std::string other = dir.file("other.jpg");
+    const std::string png = dir.file("picture.png");
+    WriteBytes(photo, JpegWithComment("photo"));
+    WriteBytes(other, JpegWithComment("other"));
+    WriteBytes(png, PngSignature);
+
+    struct Case {
+        std::vector<std::string> dropped;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{other, png}, true},
+        {{png, other}, false},
+        {{dir.file("photo.jpeg")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropped.front());
+        auto form = StartShown({photo});
+        QTest::keyClicks(form->Memo1, "edited");
+        DropOn(form->Memo1, *DraggedFiles(c.dropped));
+        if (c.opens) {
+            EXPECT_EQ(form->FileName, other);
+            EXPECT_EQ(form->Memo1->toPlainText(), "other\n");
+            continue;
+        }
+        EXPECT_EQ(form->FileName, "");
+        EXPECT_EQ(form->windowTitle(), "File not a JPEG");
+        EXPECT_EQ(form->Memo1->toPlainText(), "");
+        EXPECT_EQ(form->Image1->Picture(), nullptr);
+
+        QTest::keyClicks(form->Memo1, "typed after");
+        QTest::mouseClick(form->Button1, Qt::LeftButton);  // nothing to save to
+        EXPECT_EQ(ReadBytes(photo), JpegWithComment("photo"));
+    }
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ReadBytes(other), JpegWithComment("other"));
+}
+
+TEST_F(TForm1Test, DragsThatCarryNoFileAreLeftToTheTextBox)
+{
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("kept"));
+    auto form = StartShown({photo});
+
+    // Text moved within the text box, or dragged in from elsewhere, is an edit.
+    QMimeData text;
+    text.setText("typed");
+    DropOn(form->Memo1, QPoint(4, 4), text);
+    EXPECT_EQ(form->Memo1->toPlainText(), "typedkept\n");
+
+    // A link that is not a local file opens nothing.
+    QMimeData link;
+    link.setUrls({QUrl("https://example.org/a.jpg")});
+    DropOn(form.get(), QPoint(2, 2), link);
+    DropOn(form->Image1, link);
+    EXPECT_EQ(form->FileName, photo);
+    EXPECT_EQ(form->windowTitle(), "photo.jpg");
+    EXPECT_EQ(form->Memo1->toPlainText(), "typedkept\n");
+    EXPECT_TRUE(shown.empty());
+}
+
+// Stands in for the desktop: records the URLs it is asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+TEST_F(TForm1Test, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
+{
+    UrlRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "Open");
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("", {.width = 20, .height = 10}));
+
+    auto noFile = StartShown();
+    QTest::mouseDClick(noFile->Image1, Qt::LeftButton, {}, QPoint(3, 3));
+    auto form = StartShown({photo});
+    QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, QPoint(3, 3));  // beside the small picture
+    form->ShowBx->setChecked(false);
+    form->Image1DblClick();
+
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), photo);
+}
+
+TEST_F(TForm1Test, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
+{
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("not opened"));
+    const std::string entry = ShellEntryFolder() + "/" + std::string(ShellEntryFileName);
+
+    auto first = Start({photo}, true);
+    EXPECT_EQ(reported, std::vector<QString>{"Application registered"});
+    EXPECT_TRUE(fs::exists(entry));
+    EXPECT_TRUE(first->Ending());
+    EXPECT_FALSE(first->acceptDrops());
+    EXPECT_EQ(first->FileName, "");
+    EXPECT_EQ(first->Memo1->toPlainText(), "");
+    first->close();
+    EXPECT_FALSE(fs::exists(settingsPath)) << "settings written";
+
+    // A settings file that is there is not read either.
+    WriteBytes(settingsPath, "[Section]\nSplit=200\n");
+    auto second = Start({photo}, true);
+    EXPECT_EQ(reported, (std::vector<QString>{"Application registered", "Application unregistered"}));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_TRUE(second->Ending());
+    EXPECT_EQ(second->Memo1->height(), 105);
+    second->close();
+    EXPECT_EQ(ReadBytes(settingsPath), "[Section]\nSplit=200\n");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TForm1Test, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
+{
+    const std::string folder = ShellEntryFolder();
+    const std::string entry = folder + "/" + std::string(ShellEntryFileName);
+    // A file where the data folder should be: nothing can be created below it.
+    WriteBytes(dir.file("data"), "");
+    auto cannotAdd = Start({}, true);
+    EXPECT_EQ(shown, std::vector<QString>{QString::fromStdString(
+                         "Cannot create file \"" + entry + "\". Not a directory.")});
+
+    // A readable folder in the entry's place: it counts as present, and
+    // unlinking it fails.
+    fs::remove(dir.file("data"));
+    fs::create_directories(entry + "/inside");
+    auto cannotRemove = Start({}, true);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], QString::fromStdString("Cannot remove file \"" + entry + "\". Is a directory."));
+
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(fs::exists(entry + "/inside"));
+    for (TForm1* form : {cannotAdd.get(), cannotRemove.get()}) {
+        EXPECT_TRUE(form->Ending());
+        form->close();
+    }
+    EXPECT_FALSE(fs::exists(settingsPath));
+}
+
 }  // namespace
 }  // namespace notaline
+
+#include "TForm1_test.moc"

@@ -1,0 +1,12 @@
+#include "window/CtrlKey.h"
+
+#include <QGuiApplication>
+
+namespace notaline {
+
+bool CtrlKeyHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+}  // namespace notaline
