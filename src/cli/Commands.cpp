@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <unistd.h>
 
 namespace notaline::cli {
@@ -17,10 +18,24 @@ namespace {
 
 // The name test comes first so that nothing, not even the attributes of the
 // file, is touched when the name is refused.
+Error NotJpegName()
+{
+    return Error("File is not a JPEG");
+}
+
 void RequireJpegFileName(const std::string& file)
 {
     if (!IsJpegFileName(file))
-        throw Error("File is not a JPEG");
+        throw NotJpegName();
+}
+
+std::string MessageOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 // The bytes on standard output; on a terminal with their control characters
@@ -63,21 +78,25 @@ int SetComments(const std::vector<std::string>& files, std::string_view payload,
 {
     Progress progress(files.size(), files.size() > 1 && isatty(STDERR_FILENO));
     int status = ExitSuccess;
-    for (const std::string& file : files) {
-        try {
-            RequireJpegFileName(file);
-            // A store of its own per file: keep-date puts back this file's
-            // time, captured just before its save.
-            JPEG_Utils store;
-            if (options.KeepDate)
-                GetFileCreationTime(file, store.LastReadCreationTime);
-            SaveComment(store, file, payload, options);
-        } catch (const std::exception& e) {
+    const SaveReport report = [&](const std::string& file, std::exception_ptr failure) {
+        if (failure) {
             progress.Clear();
-            ReportFailure(file, e.what());
+            ReportFailure(file, MessageOf(failure));
             status = ExitFailure;
         }
         progress.Advance();
+    };
+    // The names that pass the name test are saved together, a run of them at
+    // a time, so that a refused name is reported in its place among the rest.
+    const std::span<const std::string> names(files);
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i <= names.size(); ++i) {
+        if (i < names.size() && IsJpegFileName(names[i]))
+            continue;
+        SaveComments(names.subspan(runStart, i - runStart), payload, options, report);
+        if (i < names.size())
+            report(names[i], std::make_exception_ptr(NotJpegName()));
+        runStart = i + 1;
     }
     return status;
 }

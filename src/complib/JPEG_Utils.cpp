@@ -1,6 +1,7 @@
 #include "complib/JPEG_Utils.h"
 
 #include "core/Error.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -9,9 +10,10 @@
 #include <fstream>
 #include <streambuf>
 #include <system_error>
-#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace notaline {
 namespace {
@@ -129,69 +131,112 @@ std::string ReadPayload(std::istream& stream)
     return payload;
 }
 
-// Bytes in memory as a read-only, seekable stream buffer, so that the rewrite
-// walks its copy of the file with the same code as the read walks the file.
-class MemoryStreamBuf : public std::streambuf {
+// An open file as a read-only, seekable stream buffer that reads a small
+// block at a time: the chain walk reads a few bytes of each segment and
+// skips the rest, so a rewrite never holds the picture data in memory. The
+// file is seen at the size it had when it was opened.
+class DescriptorStreamBuf : public std::streambuf {
 public:
-    explicit MemoryStreamBuf(std::string_view bytes)
-    {
-        // The buffer has no put area, so nothing ever writes through this pointer.
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
+    DescriptorStreamBuf(int fd, std::uint64_t size) : fd_(fd), size_(size) { setg(block_, block_, block_); }
+
+    // True when a read failed, so that the end the walk saw was not the file's.
+    bool Failed() const { return failed_; }
 
 protected:
+    int_type underflow() override
+    {
+        // The next block follows the one that has been read.
+        const std::uint64_t position = blockStart_ + static_cast<std::uint64_t>(egptr() - eback());
+        if (position >= size_)
+            return traits_type::eof();
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block_, size_ - position));
+        ssize_t got = 0;
+        do
+            got = ::pread(fd_, block_, wanted, static_cast<off_t>(position));
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            failed_ = true;
+        if (got <= 0)
+            return traits_type::eof();
+        blockStart_ = position;
+        setg(block_, block_, block_ + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
     pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override
     {
+        const auto current = static_cast<off_type>(blockStart_) + (gptr() - eback());
         const off_type base = direction == std::ios::beg ? 0
-                              : direction == std::ios::cur ? gptr() - eback()
-                                                           : egptr() - eback();
+                              : direction == std::ios::cur ? current
+                                                           : static_cast<off_type>(size_);
         return seekpos(pos_type(base + offset), which);
     }
 
     pos_type seekpos(pos_type position, std::ios::openmode which) override
     {
         const off_type offset = position;
-        if (!(which & std::ios::in) || offset < 0 || offset > egptr() - eback())
+        if (!(which & std::ios::in) || offset < 0 || static_cast<std::uint64_t>(offset) > size_)
             return pos_type(off_type(-1));
-        setg(eback(), eback() + offset, egptr());
+        const auto target = static_cast<std::uint64_t>(offset);
+        if (target >= blockStart_ && target <= blockStart_ + static_cast<std::uint64_t>(egptr() - eback())) {
+            setg(eback(), eback() + (target - blockStart_), egptr());
+        } else {
+            // An empty block at the target: the next read starts there.
+            blockStart_ = target;
+            setg(block_, block_, block_);
+        }
         return position;
     }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+    std::uint64_t blockStart_ = 0;  // the file offset of the block's first byte
+    char block_[4096];
+    bool failed_ = false;
 };
 
-// Where the old comment segment lies in the file's bytes, [begin, end); an
-// empty range at offset 2 when there is none.
+// Where the old comment segment lies in the file, [begin, end); an empty
+// range at offset 2 when there is none.
 struct SegmentRange {
-    std::size_t begin;
-    std::size_t end;
+    std::uint64_t begin;
+    std::uint64_t end;
 };
 
-SegmentRange LocateComment(std::string_view file)
+SegmentRange LocateComment(std::istream& stream, std::uint64_t fileSize)
 {
-    MemoryStreamBuf buffer(file);
-    std::istream stream(&buffer);
     if (!FindCommentMarker(stream))
         return {2, 2};
-    const auto afterMarker = static_cast<std::size_t>(stream.tellg());
+    const auto afterMarker = static_cast<std::uint64_t>(stream.tellg());
     unsigned length = 0;
     if (!ReadLength(stream, length))  // the walk has checked it
         throw StreamReadError();
-    const std::size_t end = afterMarker + length;
-    if (end > file.size())
+    const std::uint64_t end = afterMarker + length;
+    if (end > fileSize)
         throw StreamReadError();
     return {afterMarker - 2, end};
 }
 
-// Opens an existing file for reading. A folder or a device under the name is
-// an open failure too: it must not read as a file without a comment, nor
-// leave the program waiting on a pipe.
-std::ifstream OpenForReading(const std::string& fileName)
+// A folder or a device under the name is an open failure too: it must not
+// read as a file without a comment, nor leave the program waiting on a pipe.
+void RequireRegularFile(const std::string& fileName, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode))
+        throw CannotOpenFile(fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+}
+
+struct stat StatusOf(const std::string& fileName)
 {
     struct stat status {};
     if (::stat(fileName.c_str(), &status) != 0)
         throw CannotOpenFile(fileName, errno);
-    if (!S_ISREG(status.st_mode))
-        throw CannotOpenFile(fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+    return status;
+}
+
+// Opens an existing file for reading.
+std::ifstream OpenForReading(const std::string& fileName)
+{
+    RequireRegularFile(fileName, StatusOf(fileName));
     errno = 0;
     std::ifstream stream(fileName, std::ios::binary);
     if (!stream)
@@ -208,19 +253,19 @@ std::ifstream OpenForCommentRead(const std::string& fileName, FileTime& lastRead
     return OpenForReading(fileName);
 }
 
-std::string ReadWholeFile(const std::string& fileName)
+// Opens an existing file for a rewrite, with its status as of the open. All
+// of its content that the rewrite uses is read through this one descriptor,
+// so that a file replaced by another one meanwhile cannot mix into it.
+FileDescriptor OpenForRewrite(const std::string& fileName, struct stat& status)
 {
-    std::ifstream stream = OpenForReading(fileName);
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (size < 0)
-        throw StreamReadError();
-    stream.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    stream.read(bytes.data(), size);
-    if (stream.gcount() != size)  // the file shrank while it was read
-        throw StreamReadError();
-    return bytes;
+    RequireRegularFile(fileName, StatusOf(fileName));
+    // Not blocking: should a pipe take the file's name after the check, the
+    // open returns at once and the check below refuses it.
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid() || ::fstat(file.get(), &status) != 0)
+        throw CannotOpenFile(fileName, errno);
+    RequireRegularFile(fileName, status);
+    return file;
 }
 
 char AsciiLower(char c)
@@ -282,39 +327,48 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text)
 {
-    // Everything that can fail is checked before the file is touched.
+    // Everything that can fail is checked before anything is written.
     RequireJpegFileName(fileName);
     const std::string_view payload = text.substr(0, text.find('\0'));
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
-    const std::string file = ReadWholeFile(fileName);
-    if (file.size() < StartOfImageBytes.size())
+    struct stat status {};
+    const FileDescriptor source = OpenForRewrite(fileName, status);
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size < StartOfImageBytes.size())
         throw StreamReadError();
-    if (!file.starts_with(StartOfImageBytes))
-        throw NotJpegData();
-    const SegmentRange old = LocateComment(file);
+    DescriptorStreamBuf buffer(source.get(), size);
+    std::istream stream(&buffer);
+    if (!StartsWithStartOfImage(stream))
+        throw buffer.Failed() ? StreamReadError() : NotJpegData();
+    const SegmentRange old = LocateComment(stream, size);
+    if (buffer.Failed())
+        throw StreamReadError();
 
     // The new segment goes directly after the start-of-image marker; an empty
-    // text writes none, which removes the comment.
-    const std::size_t length = payload.size() + 2;
-    const char header[] = {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8),
-                           static_cast<char>(length & 0xFF)};
-    const std::string_view content = file;
-    std::vector<std::string_view> pieces{content.substr(0, 2)};
+    // text writes none, which removes the comment. The rest of the file
+    // follows without the old segment.
+    std::string head(StartOfImageBytes);
     if (!payload.empty()) {
-        pieces.emplace_back(header, sizeof header);
-        pieces.push_back(payload);
+        const std::size_t length = payload.size() + 2;
+        head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+        head += payload;
     }
-    pieces.push_back(content.substr(2, old.begin - 2));
-    pieces.push_back(content.substr(old.end));
-    ReplaceFile(fileName, pieces);
+    StagedReplacement staged(fileName, status);
+    staged.Write(head);
+    staged.CopyFrom(source.get(), 2, old.begin - 2);
+    staged.CopyFrom(source.get(), old.end, size - old.end);
+    return staged;
+}
 
-    // The comment is saved at this point; a date that cannot be put back
-    // (a file system without settable times) is no reason to report failure.
-    if (keepDate && SetFileCreationTime(fileName, LastReadCreationTime) != 0) {
-    }
+void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
+{
+    StagedReplacement staged = StageComment(fileName, text);
+    if (keepDate)
+        staged.KeepModificationTime(LastReadCreationTime);
+    CommitAlone(staged);
 }
 
 }  // namespace notaline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ReplaceFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -61,8 +63,14 @@ public:
     // the name failure, a text over MaxCommentPayload bytes, a file that
     // cannot be read, is shorter than 2 bytes, does not begin with FF D8 or
     // whose comment runs past its end, or a replacement that fails. With
-    // `keepDate`, LastReadCreationTime is put back on the file afterwards.
+    // `keepDate`, the file gets LastReadCreationTime as its time.
     void WriteComment(const std::string& fileName, std::string_view text, bool keepDate);
+    // WriteComment up to the point where the new content is written beside
+    // the file: every check has passed, and the file is still untouched
+    // until the staged replacement is committed. Only the segments up to the
+    // old comment are read into memory; the rest of the file is copied from
+    // the same open file whose segments were checked.
+    static StagedReplacement StageComment(const std::string& fileName, std::string_view text);
 };
 
 }  // namespace notaline

@@ -3,24 +3,52 @@
 #include "complib/JPEG_Utils.h"
 #include "platform/CopyFile.h"
 #include "platform/FileAttributes.h"
+#include "platform/ReplaceFile.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace notaline {
 
 namespace {
 
-// Puts the attributes read at the start of a save back when the save ends,
-// whichever way it ends.
-class AttributesRestore {
-public:
-    AttributesRestore(FileAttributes& attributes, const std::string& fileName,
-                      std::optional<FileAttr> held, std::optional<bool> readOnly)
-        : attributes_(attributes), fileName_(fileName), held_(held), readOnly_(readOnly)
-    {
-    }
-    AttributesRestore(const AttributesRestore&) = delete;
-    AttributesRestore& operator=(const AttributesRestore&) = delete;
+// The most files whose new contents wait for one flush together. Each holds
+// two descriptors (its folder's and its own) until its group is done, so a
+// group also keeps to a quarter of the process's limit of open descriptors.
+constexpr std::size_t MaxFilesPerFlush = 200;
 
-    ~AttributesRestore()
+std::size_t FilesPerFlush()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return MaxFilesPerFlush;
+    return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, MaxFilesPerFlush);
+}
+
+// A file's attributes, read and cleared when its save begins and written
+// back, with the read-only bit as asked, when the save ends, whichever way
+// it ends.
+class HeldAttributes {
+public:
+    HeldAttributes(FileAttributes& attributes, const std::string& fileName, std::optional<bool> readOnly)
+        : attributes_(attributes), fileName_(fileName), held_(attributes.FileGetAttr(fileName)), readOnly_(readOnly)
+    {
+        // Cleared so that the file can be replaced; a failure shows up, if it
+        // matters, as the rewrite's own error.
+        if (held_)
+            (void)attributes_.FileSetAttr(fileName_, WithReadOnly(*held_, false));
+    }
+    HeldAttributes(const HeldAttributes&) = delete;
+    HeldAttributes& operator=(const HeldAttributes&) = delete;
+    ~HeldAttributes() { WriteBack(); }
+
+    void WriteBack()
     {
         // Attributes that could not be read are no set to write back; the
         // file is then normally missing and the rewrite has failed anyway.
@@ -30,6 +58,7 @@ public:
         // A file whose attributes cannot be written back keeps the cleared
         // ones; the save has nothing better to offer and stays silent.
         (void)attributes_.FileSetAttr(fileName_, restored);
+        held_.reset();
     }
 
 private:
@@ -39,6 +68,135 @@ private:
     std::optional<bool> readOnly_;
 };
 
+// One file's way through a save. Once made, it has read and cleared the
+// file's attributes, made the backup copy when asked and staged the new
+// content. A failure at any step ends the file's way there and is kept for
+// its report.
+class FileSave {
+public:
+    // `keptDate` is the time keep-date gives the file; without one, the
+    // file's own.
+    FileSave(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+             FileAttributes& attributes, std::optional<FileTime> keptDate)
+        : fileName_(fileName), attributes_(attributes, fileName, options.ReadOnly)
+    {
+        // The backup is a convenience: an existing one is kept on purpose,
+        // and a copy that cannot be made (full disk, folder not writable)
+        // must not keep the user from saving, so its outcome is not looked at.
+        if (options.Backup)
+            (void)CopyFile(fileName, fileName + ".bak");
+        Try([&] {
+            staged_.emplace(JPEG_Utils::StageComment(fileName, payload));
+            if (options.KeepDate)
+                staged_->KeepModificationTime(keptDate);
+        });
+    }
+
+    // The new content while it is on its way into the file's place.
+    StagedReplacement* Staged() { return staged_ && !failure_ ? &*staged_ : nullptr; }
+
+    void Commit()
+    {
+        if (StagedReplacement* staged = Staged())
+            Try([staged] { staged->Commit(); });
+    }
+
+    // Removes what was staged and not committed, writes the attributes back
+    // and tells `report` how the save ended.
+    void Finish(const SaveReport& report)
+    {
+        staged_.reset();
+        attributes_.WriteBack();
+        report(fileName_, failure_);
+    }
+
+private:
+    template <typename Step>
+    void Try(Step step)
+    {
+        try {
+            step();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    const std::string& fileName_;
+    HeldAttributes attributes_;
+    std::optional<StagedReplacement> staged_;
+    std::exception_ptr failure_;
+};
+
+// Which file a name stands for, links followed.
+using FileKey = std::pair<dev_t, ino_t>;
+
+std::optional<FileKey> KeyOf(const std::string& fileName)
+{
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileKey{status.st_dev, status.st_ino};
+}
+
+// Files saved together: each staged in turn, all flushed to disk at once,
+// then each put in its file's place.
+class SaveGroup {
+public:
+    std::size_t Size() const { return saves_.size(); }
+
+    // A file named twice, or through a second link, must not be in a group
+    // twice: its second save starts from the result of the first.
+    bool Holds(const FileKey& key) const { return keys_.contains(key); }
+
+    void Add(const std::string& fileName, std::optional<FileKey> key, std::string_view payload,
+             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate)
+    {
+        saves_.emplace_back(fileName, payload, options, attributes, keptDate);
+        if (key)
+            keys_.insert(*key);
+    }
+
+    void Finish(const SaveReport& report)
+    {
+        FlushStaged(StagedOnes());
+        for (FileSave& save : saves_)
+            save.Commit();
+        FlushFolders(StagedOnes());
+        for (FileSave& save : saves_)
+            save.Finish(report);
+        saves_.clear();
+        keys_.clear();
+    }
+
+private:
+    // The files still on their way: after the commits, those committed.
+    std::vector<StagedReplacement*> StagedOnes()
+    {
+        std::vector<StagedReplacement*> staged;
+        for (FileSave& save : saves_)
+            if (StagedReplacement* replacement = save.Staged())
+                staged.push_back(replacement);
+        return staged;
+    }
+
+    std::deque<FileSave> saves_;  // a deque: a save stays where it was made
+    std::set<FileKey> keys_;
+};
+
+void SaveInGroups(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                  FileAttributes& attributes, std::optional<FileTime> keptDate, const SaveReport& report)
+{
+    const std::size_t groupSize = FilesPerFlush();
+    SaveGroup group;
+    for (const std::string& fileName : fileNames) {
+        const std::optional<FileKey> key = KeyOf(fileName);
+        if (group.Size() == groupSize || (key && group.Holds(*key)))
+            group.Finish(report);
+        group.Add(fileName, key, payload, options, attributes, keptDate);
+    }
+    group.Finish(report);
+}
+
 }  // namespace
 
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
@@ -46,28 +204,29 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
 {
     if (fileName.empty())
         return;
-
-    const std::optional<FileAttr> held = attributes.FileGetAttr(fileName);
-    const AttributesRestore restore(attributes, fileName, held, options.ReadOnly);
-
-    // Cleared so that the file can be replaced; a failure shows up, if it
-    // matters, as the rewrite's own error.
-    if (held)
-        (void)attributes.FileSetAttr(fileName, WithReadOnly(*held, false));
-
-    // The backup is a convenience: an existing one is kept on purpose, and a
-    // copy that cannot be made (full disk, folder not writable) must not keep
-    // the user from saving, so its outcome is not looked at.
-    if (options.Backup)
-        (void)CopyFile(fileName, fileName + ".bak");
-
-    store.WriteComment(fileName, payload, options.KeepDate);
+    std::exception_ptr failure;
+    SaveInGroups({&fileName, 1}, payload, options, attributes, store.LastReadCreationTime,
+                 [&failure](const std::string&, std::exception_ptr ended) { failure = ended; });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
                  const SaveOptions& options)
 {
     SaveComment(store, fileName, payload, options, SystemFileAttributes());
+}
+
+void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                  const SaveReport& report, FileAttributes& attributes)
+{
+    SaveInGroups(fileNames, payload, options, attributes, std::nullopt, report);
+}
+
+void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                  const SaveReport& report)
+{
+    SaveComments(fileNames, payload, options, report, SystemFileAttributes());
 }
 
 }  // namespace notaline

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,7 +15,7 @@ class JPEG_Utils;
 // What a save is asked to do besides storing the comment.
 struct SaveOptions {
     bool Backup = false;    // keep a copy of the file as it was, FILE.bak, unless one exists
-    bool KeepDate = false;  // put back the time the store captured at its last read
+    bool KeepDate = false;  // the file keeps its modification time (which one: see each save)
     // The file ends read-only (true) or writable (false); without a value it
     // stays as it was.
     std::optional<bool> ReadOnly;
@@ -22,13 +25,33 @@ struct SaveOptions {
 // attribute handling: the attributes are read and cleared, the backup copy is
 // made when asked, the file is rewritten, and in every case, failures
 // included, the attributes read at the start are written back with the
-// read-only bit as asked. An empty name does nothing. Errors of the rewrite
-// reach the caller after the attributes are back.
+// read-only bit as asked. Keep-date puts back the time the store captured at
+// its last read. An empty name does nothing. Errors of the rewrite reach the
+// caller after the attributes are back.
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
                  const SaveOptions& options);
 
 // The same over the given attribute service.
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
                  const SaveOptions& options, FileAttributes& attributes);
+
+// How one file of a many-file save ended: `failure` holds the error that
+// ended its save, and is empty when the file was saved.
+using SaveReport = std::function<void(const std::string& fileName, std::exception_ptr failure)>;
+
+// Stores `payload` as the comment of each file, each through the steps of
+// SaveComment, where keep-date keeps each file's own modification time. A
+// file that fails does not stop the others. The files are saved in groups
+// whose new contents go to disk with one flush per file system, ahead of
+// any of them taking its file's place: far faster than a flush per file,
+// and still no file is ever replaced by content that is not on disk.
+// `report` hears of every file once, in the order of the names, after the
+// file's attributes are back.
+void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                  const SaveReport& report);
+
+// The same over the given attribute service.
+void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                  const SaveReport& report, FileAttributes& attributes);
 
 }  // namespace notaline

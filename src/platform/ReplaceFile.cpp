@@ -1,12 +1,16 @@
 #include "platform/ReplaceFile.h"
 
 #include "core/Error.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <filesystem>
+#include <map>
 #include <random>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,32 +22,8 @@ namespace {
 // How often a fresh hidden name is tried before giving up on the folder.
 constexpr int MaxNameAttempts = 100;
 
-// Owns an open file descriptor and closes it at the end of its scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        // Every descriptor here is either read-only (the folder) or already
-        // flushed with fsync, which reported any write error; a failing close
-        // has nothing left to tell.
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept
-    {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+// The block size of a copy that the kernel cannot do by itself.
+constexpr std::size_t CopyBlock = 1 << 16;
 
 // A hidden name beside the target, ".NAME.XXXXXX", short enough for any folder.
 std::string TempNameFor(const std::string& targetName)
@@ -70,16 +50,153 @@ void WriteAll(int fd, std::string_view bytes)
     }
 }
 
+// The copy through this process, for file systems between which the kernel
+// does not copy by itself.
+void CopyThroughBuffer(int source, off_t offset, std::uint64_t count, int target)
+{
+    std::vector<char> buffer(CopyBlock);
+    while (count > 0) {
+        const ssize_t got = ::pread(source, buffer.data(), std::min<std::uint64_t>(count, buffer.size()), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)  // the source ended early, or cannot be read
+            throw StreamReadError();
+        WriteAll(target, {buffer.data(), static_cast<std::size_t>(got)});
+        offset += got;
+        count -= static_cast<std::uint64_t>(got);
+    }
+}
+
+// Copies `count` bytes of `source` from `offset` on to the end of `target`.
+// The kernel copies them by itself where it can, without the bytes passing
+// through this process; file systems that cannot do that between each other
+// (EXDEV, EINVAL, EOPNOTSUPP) or kernels without the call (ENOSYS) get the
+// copy through a buffer.
+void CopyRange(int source, std::uint64_t offset, std::uint64_t count, int target)
+{
+    auto position = static_cast<off_t>(offset);
+    while (count > 0) {
+        const ssize_t copied = ::copy_file_range(source, &position, target, nullptr, count, 0);
+        if (copied > 0) {
+            count -= static_cast<std::uint64_t>(copied);
+            continue;
+        }
+        if (copied == 0)  // the source ended before the count: it shrank since it was looked at
+            throw StreamReadError();
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS) {
+            CopyThroughBuffer(source, position, count, target);
+            return;
+        }
+        throw StreamWriteError();
+    }
+}
+
+timespec ToTimespec(std::filesystem::file_time_type time)
+{
+    using namespace std::chrono;
+    const auto sinceEpoch = file_clock::to_sys(time).time_since_epoch();
+    const auto wholeSeconds = floor<seconds>(sinceEpoch);
+    return {static_cast<time_t>(wholeSeconds.count()),
+            static_cast<long>(duration_cast<nanoseconds>(sinceEpoch - wholeSeconds).count())};
+}
+
+// A descriptor to flush and the file system it lies on.
+struct Flushable {
+    int fd;
+    dev_t device;
+};
+
+// Flushes what was written through each descriptor: a file system that holds
+// one of them flushes that one alone (fsync), one that holds several is
+// flushed as a whole, once (syncfs). Answers, for each descriptor, whether
+// its flush succeeded.
+std::vector<bool> FlushByFileSystem(std::span<const Flushable> items)
+{
+    std::map<dev_t, std::vector<std::size_t>> byDevice;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        byDevice[items[i].device].push_back(i);
+
+    std::vector<bool> flushed(items.size());
+    for (const auto& [device, members] : byDevice) {
+        const int fd = items[members.front()].fd;
+        const bool done = (members.size() == 1 ? ::fsync(fd) : ::syncfs(fd)) == 0;
+        for (std::size_t i : members)
+            flushed[i] = done;
+    }
+    return flushed;
+}
+
+}  // namespace
+
 // The new content's file in the target's folder. Until it has taken the
 // target's place, the end of its scope removes it again.
-class NewFileBeside {
+class StagedReplacement::NewFile {
 public:
-    NewFileBeside(const std::string& path, const std::filesystem::path& target, NewFileKind kind)
-        : path_(path), targetName_(target.filename().string())
+    enum class FlushState { Pending, Done, Failed };
+
+    NewFile(const std::string& path, const struct stat& current, NewFileKind kind) : path_(path), current_(current)
     {
+        // The file a symbolic link points to is replaced; the link stays.
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::canonical(path, error);
+        if (error)
+            throw CannotCreateFile(path, error.value());
+        targetName_ = target.filename().string();
+
         folder_ = FileDescriptor(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder_.valid())
+        if (!folder_.valid() || ::fstat(folder_.get(), &folderStatus_) != 0)
             throw CannotCreateFile(path_, errno);
+        Create(kind);
+        TakeOwnerAndMode();
+    }
+
+    ~NewFile()
+    {
+        // Our own fresh file can only fail to go when it is already gone.
+        if (!tempName_.empty() && ::unlinkat(folder_.get(), tempName_.c_str(), 0) != 0) {
+        }
+    }
+
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    void Write(std::string_view bytes) { WriteAll(file_.get(), bytes); }
+
+    void CopyFrom(int source, std::uint64_t offset, std::uint64_t count) { CopyRange(source, offset, count, file_.get()); }
+
+    void KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
+    {
+        const timespec times[] = {{0, UTIME_OMIT}, time ? ToTimespec(*time) : current_.st_mtim};
+        // Optional by nature: a time that cannot be set leaves the write's.
+        if (::futimens(file_.get(), times) != 0) {
+        }
+    }
+
+    Flushable FileOnDisk() const { return {file_.get(), folderStatus_.st_dev}; }
+    Flushable FolderOnDisk() const { return {folder_.get(), folderStatus_.st_dev}; }
+    std::pair<dev_t, ino_t> FolderIdentity() const { return {folderStatus_.st_dev, folderStatus_.st_ino}; }
+
+    void SetFlushState(FlushState state) { flush_ = state; }
+
+    void TakeTargetsPlace()
+    {
+        if (flush_ == FlushState::Pending)
+            flush_ = ::fsync(file_.get()) == 0 ? FlushState::Done : FlushState::Failed;
+        if (flush_ == FlushState::Failed)
+            throw StreamWriteError();
+        RequireTargetUnchanged();
+        if (tempName_.empty())
+            GiveName();
+        if (::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) != 0)
+            throw CannotCreateFile(path_, errno);
+        tempName_.clear();
+    }
+
+private:
+    void Create(NewFileKind kind)
+    {
         if (kind == NewFileKind::Unnamed) {
             file_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
             if (file_.valid())
@@ -95,58 +212,37 @@ public:
         });
     }
 
-    ~NewFileBeside()
-    {
-        // Our own fresh file can only fail to go when it is already gone.
-        if (!tempName_.empty() && ::unlinkat(folder_.get(), tempName_.c_str(), 0) != 0) {
-        }
-    }
-
-    NewFileBeside(const NewFileBeside&) = delete;
-    NewFileBeside& operator=(const NewFileBeside&) = delete;
-
-    void Write(std::string_view bytes) { WriteAll(file_.get(), bytes); }
-
-    void TakeOwnerAndMode(const struct stat& old)
+    void TakeOwnerAndMode()
     {
         // Only root may hand a file to another owner, and only a member may
         // give it a group; where the system refuses (EPERM, or EINVAL for an
         // owner it cannot map), the file stays the saver's, like any file
         // they create. Owner first: a change of owner clears set-id bits.
-        if (::fchown(file_.get(), old.st_uid, old.st_gid) != 0) {
+        if (::fchown(file_.get(), current_.st_uid, current_.st_gid) != 0) {
             if (errno != EPERM && errno != EINVAL)
                 throw CannotCreateFile(path_, errno);
-            if (::fchown(file_.get(), static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM && errno != EINVAL)
+            if (::fchown(file_.get(), static_cast<uid_t>(-1), current_.st_gid) != 0 && errno != EPERM && errno != EINVAL)
                 throw CannotCreateFile(path_, errno);
         }
         // File systems without Unix modes (vfat) refuse with EPERM; the file
         // then has the mode the file system gives every file.
-        if (::fchmod(file_.get(), old.st_mode & 07777) != 0 && errno != EPERM)
+        if (::fchmod(file_.get(), current_.st_mode & 07777) != 0 && errno != EPERM)
             throw CannotCreateFile(path_, errno);
     }
 
-    void Flush()
+    // Another program may have removed, replaced or rewritten the file while
+    // the new content was being written; taking its place now would undo
+    // that program's work unseen. Any change to a file moves its ctime.
+    void RequireTargetUnchanged() const
     {
-        if (::fsync(file_.get()) != 0)
-            throw StreamWriteError();
-    }
-
-    void TakeTargetsPlace()
-    {
-        if (tempName_.empty())
-            GiveName();
-        if (::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) != 0)
+        struct stat now {};
+        if (::fstatat(folder_.get(), targetName_.c_str(), &now, 0) != 0)
             throw CannotCreateFile(path_, errno);
-        tempName_.clear();
-        // The rename has happened: after a crash the folder holds either the
-        // old file or the new one, both whole. Some file systems refuse to
-        // flush a folder, and a save that has taken place must not be
-        // reported as failed, so the result is not looked at.
-        if (::fsync(folder_.get()) != 0) {
-        }
+        if (now.st_dev != current_.st_dev || now.st_ino != current_.st_ino
+            || now.st_ctim.tv_sec != current_.st_ctim.tv_sec || now.st_ctim.tv_nsec != current_.st_ctim.tv_nsec)
+            throw Error("Cannot create file \"" + AbsolutePath(path_) + "\". Another program changed it during the save");
     }
 
-private:
     // An unnamed file gets a hidden name only now, just before the rename.
     void GiveName()
     {
@@ -177,32 +273,87 @@ private:
         throw CannotCreateFile(path_, EEXIST);
     }
 
-    std::string path_;  // as the caller named it, for messages
+    std::string path_;           // as the caller named it, for messages
+    struct stat current_ {};     // the target's status when the replacement began
     std::string targetName_;
     FileDescriptor folder_;
+    struct stat folderStatus_ {};
     FileDescriptor file_;
     std::string tempName_;  // the new file's name in the folder while it has one
+    FlushState flush_ = FlushState::Pending;
 };
 
-}  // namespace
+StagedReplacement::StagedReplacement(const std::string& path, const struct stat& current, NewFileKind kind)
+    : file_(std::make_unique<NewFile>(path, current, kind))
+{
+}
+
+StagedReplacement::StagedReplacement(StagedReplacement&&) noexcept = default;
+StagedReplacement& StagedReplacement::operator=(StagedReplacement&&) noexcept = default;
+StagedReplacement::~StagedReplacement() = default;
+
+void StagedReplacement::Write(std::string_view bytes)
+{
+    file_->Write(bytes);
+}
+
+void StagedReplacement::CopyFrom(int source, std::uint64_t offset, std::uint64_t count)
+{
+    file_->CopyFrom(source, offset, count);
+}
+
+void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
+{
+    file_->KeepModificationTime(time);
+}
+
+void StagedReplacement::Commit()
+{
+    file_->TakeTargetsPlace();
+}
+
+void FlushStaged(std::span<StagedReplacement* const> staged)
+{
+    std::vector<Flushable> files;
+    for (const StagedReplacement* replacement : staged)
+        files.push_back(replacement->file_->FileOnDisk());
+    const std::vector<bool> flushed = FlushByFileSystem(files);
+    using State = StagedReplacement::NewFile::FlushState;
+    for (std::size_t i = 0; i < staged.size(); ++i)
+        staged[i]->file_->SetFlushState(flushed[i] ? State::Done : State::Failed);
+}
+
+void FlushFolders(std::span<StagedReplacement* const> committed)
+{
+    std::map<std::pair<dev_t, ino_t>, Flushable> folders;
+    for (const StagedReplacement* replacement : committed)
+        folders.try_emplace(replacement->file_->FolderIdentity(), replacement->file_->FolderOnDisk());
+    std::vector<Flushable> distinct;
+    for (const auto& [identity, folder] : folders)
+        distinct.push_back(folder);
+    // The renames have happened: after a crash each folder holds either the
+    // old file or the new one, both whole. Some file systems refuse to flush
+    // a folder, and a save that has taken place must not be reported as
+    // failed, so the outcome is not looked at.
+    (void)FlushByFileSystem(distinct);
+}
+
+void CommitAlone(StagedReplacement& replacement)
+{
+    replacement.Commit();
+    StagedReplacement* const committed[] = {&replacement};
+    FlushFolders(committed);
+}
 
 void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces, NewFileKind kind)
 {
-    // The file a symbolic link points to is replaced; the link stays.
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::canonical(path, error);
-    if (error)
-        throw CannotCreateFile(path, error.value());
-    struct stat old {};
-    if (::stat(target.c_str(), &old) != 0)
+    struct stat current {};
+    if (::stat(path.c_str(), &current) != 0)
         throw CannotCreateFile(path, errno);
-
-    NewFileBeside file(path, target, kind);
+    StagedReplacement replacement(path, current, kind);
     for (std::string_view piece : pieces)
-        file.Write(piece);
-    file.TakeOwnerAndMode(old);
-    file.Flush();
-    file.TakeTargetsPlace();
+        replacement.Write(piece);
+    CommitAlone(replacement);
 }
 
 }  // namespace notaline

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace notaline {
 
@@ -16,16 +22,71 @@ enum class NewFileKind {
     Named,
 };
 
-// Replaces the content of the existing file at `path` with `pieces`, written
-// one after the other, so that at every moment the file is wholly old or
-// wholly new. A symbolic link is followed and stays a link; the file it
-// points to is replaced. The new file keeps the old one's mode, and its owner
-// and group where the system allows. Its content is on disk before it takes
-// the old one's place.
+// The new content of an existing file, written into a new file beside it
+// that has not yet taken its place. A replacement goes through three phases,
+// so that many files can share one flush to disk:
+//   1. staged: the content is written, with the old file's owner and mode;
+//   2. flushed: FlushStaged puts it on disk (Commit does it for a file that
+//      was not flushed with others);
+//   3. committed: the new file takes the old one's place by a rename, so
+//      that at every moment the file is wholly old or wholly new;
+//      FlushFolders then puts the renames on disk.
+// A symbolic link is followed and stays a link; the file it points to is
+// replaced. A replacement that is given up before its commit, by an error or
+// by the end of its scope, leaves the file untouched and nothing beside it.
 //
-// On failure the file is untouched, nothing is left beside it, and the error
-// carries "Stream write error" when the content could not be written or
-// flushed, otherwise "Cannot create file "%s". %s" with the system's reason.
+// Errors carry "Stream write error" when the content could not be written or
+// flushed, "Stream read error" when a source file ended early, otherwise
+// "Cannot create file "%s". %s" with the system's reason.
+class StagedReplacement {
+public:
+    // Begins the replacement of the file at `path`, whose status (stat,
+    // following links) is `current`. The commit refuses to go ahead when the
+    // file has been removed, replaced or changed after that status was taken.
+    StagedReplacement(const std::string& path, const struct stat& current, NewFileKind kind = NewFileKind::Unnamed);
+    StagedReplacement(StagedReplacement&&) noexcept;
+    StagedReplacement& operator=(StagedReplacement&&) noexcept;
+    ~StagedReplacement();
+
+    // Appends bytes to the new content.
+    void Write(std::string_view bytes);
+    // Appends `count` bytes of the open file `source`, from `offset` on,
+    // copied inside the kernel where the file systems allow. A source that
+    // ends first is a "Stream read error".
+    void CopyFrom(int source, std::uint64_t offset, std::uint64_t count);
+    // Gives the new file `time` as its modification time, or without one the
+    // time of the file it replaces. A file system that cannot set times
+    // keeps the time of the write; that is no reason to fail a save.
+    void KeepModificationTime(std::optional<std::filesystem::file_time_type> time = std::nullopt);
+    // Puts the new file in the old one's place, after flushing it to disk
+    // unless FlushStaged has done so.
+    void Commit();
+
+private:
+    class NewFile;
+    friend void FlushStaged(std::span<StagedReplacement* const> staged);
+    friend void FlushFolders(std::span<StagedReplacement* const> committed);
+
+    std::unique_ptr<NewFile> file_;
+};
+
+// Puts the new content of every staged replacement on disk before any of
+// them is committed: a file system that holds one of them flushes that file
+// alone (fsync); one that holds several is flushed once for all of them
+// (syncfs), which costs about as much as a single file's flush. A
+// replacement whose flush failed raises "Stream write error" at its commit.
+void FlushStaged(std::span<StagedReplacement* const> staged);
+
+// Puts the renames of committed replacements on disk: each folder once, or
+// once per file system where one holds several of the folders.
+void FlushFolders(std::span<StagedReplacement* const> committed);
+
+// Commits a replacement that is saved on its own: its file flushed alone,
+// committed, and its folder flushed.
+void CommitAlone(StagedReplacement& replacement);
+
+// Replaces the content of the existing file at `path` with `pieces`, written
+// one after the other: staged, flushed, committed and its folder flushed.
 void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces,
                  NewFileKind kind = NewFileKind::Unnamed);
 
