@@ -8,9 +8,31 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// While set, stands in for the flush of a whole file system.
+std::function<int(int fd)> fileSystemFlush;
+
+}  // namespace
+
+// Takes the place of the C library's syncfs for the whole test program.
+extern "C" int syncfs(int fd) noexcept
+{
+    if (fileSystemFlush)
+        return fileSystemFlush(fd);
+    return static_cast<int>(::syscall(SYS_syncfs, fd));
+}
 
 namespace notaline {
 namespace {
@@ -20,7 +42,10 @@ using test::Hex;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
+using ::testing::ElementsAre;
+using ::testing::Each;
 using ::testing::HasSubstr;
+using ::testing::Pair;
 
 // The real attributes, with every write recorded and the read made to fail
 // on demand.
@@ -185,6 +210,118 @@ TEST(SaveComment, EmptyNameDoesNothing)
 
     EXPECT_TRUE(attributes.Written.empty());
     EXPECT_FALSE(fs::exists(".bak"));
+}
+
+// The flush stand-in for one test.
+class FileSystemFlush {
+public:
+    explicit FileSystemFlush(std::function<int(int fd)> flush) { fileSystemFlush = std::move(flush); }
+    ~FileSystemFlush() { fileSystemFlush = nullptr; }
+    FileSystemFlush(const FileSystemFlush&) = delete;
+    FileSystemFlush& operator=(const FileSystemFlush&) = delete;
+};
+
+// Each file's report of a many-file save of "abc": the message of its
+// failure, or "" when it was saved.
+std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::string>& files,
+                                                         const SaveOptions& options)
+{
+    std::vector<std::pair<std::string, std::string>> reports;
+    SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure) {
+        std::string message;
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        reports.emplace_back(file, message);
+    });
+    return reports;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
+{
+    TempDir dir;
+    const std::string first = dir.file("a.jpg");
+    const std::string broken = dir.file("b.jpg");
+    const std::string last = dir.file("c.jpg");
+    WriteBytes(first, Picture);
+    WriteBytes(broken, Hex("FF"));
+    WriteBytes(last, Picture);
+    for (const std::string& file : {first, broken, last})
+        fs::permissions(file, Mode(0551));
+
+    // The first file named once more: its second save follows the first.
+    const auto reports = SaveAll({first, broken, last, first}, {.ReadOnly = false});
+
+    EXPECT_THAT(reports, ElementsAre(Pair(first, ""), Pair(broken, "Stream read error"), Pair(last, ""), Pair(first, "")));
+    EXPECT_EQ(ReadBytes(first), PictureWithAbc);
+    EXPECT_EQ(ReadBytes(broken), Hex("FF"));
+    EXPECT_EQ(ReadBytes(last), PictureWithAbc);
+    for (const std::string& file : {first, broken, last})
+        EXPECT_EQ(ModeOf(file), Mode(0751)) << file;
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
+TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
+{
+    TempDir dir;
+    const std::vector<std::string> files{dir.file("a.jpg"), dir.file("b.jpg"), dir.file("c.jpg")};
+    for (const std::string& file : files) {
+        WriteBytes(file, Picture);
+        fs::permissions(file, Mode(0444));
+    }
+    const FileSystemFlush failing([](int) {
+        errno = EIO;
+        return -1;
+    });
+
+    const auto reports = SaveAll(files, {});
+
+    EXPECT_THAT(reports, Each(Pair(::testing::_, "Stream write error")));
+    for (const std::string& file : files) {
+        EXPECT_EQ(ReadBytes(file), Picture) << file;
+        EXPECT_EQ(ModeOf(file), Mode(0444)) << file;
+    }
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
+TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
+{
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 450; ++i) {
+        files.push_back(dir.file(std::to_string(i) + ".jpg"));
+        WriteBytes(files.back(), Picture);
+    }
+    std::vector<long> savedAtEachFlush;
+    // What is on disk does not matter here, only what has been replaced.
+    const FileSystemFlush counting([&](int) {
+        savedAtEachFlush.push_back(std::count_if(files.begin(), files.end(), [](const std::string& file) {
+            return ReadBytes(file) == PictureWithAbc;
+        }));
+        return 0;
+    });
+
+    const auto reports = SaveAll(files, {});
+
+    EXPECT_THAT(reports, Each(Pair(::testing::_, "")));
+    EXPECT_EQ(reports.size(), files.size());
+    for (const std::string& file : files)
+        EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
+    // One flush for each group of up to 200 files, and no file of a group
+    // replaced before it.
+    EXPECT_THAT(savedAtEachFlush, ElementsAre(0, 200, 400));
 }
 
 }  // namespace

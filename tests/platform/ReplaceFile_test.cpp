@@ -1,6 +1,7 @@
 #include "platform/ReplaceFile.h"
 
 #include "core/Error.h"
+#include "platform/FileDescriptor.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,58 @@ TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
         EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
     }
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
+}
+
+struct stat StatusOf(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        ADD_FAILURE() << "cannot stat " << path;
+    return status;
+}
+
+TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, "old");
+    // In the same folder the kernel copies by itself; from another file
+    // system the bytes go through a buffer.
+    const std::pair<const char*, fs::path> sources[] = {
+        {"same folder", dir.path()},
+        {"another file system", "/dev/shm"},
+    };
+    for (const auto& [where, folder] : sources) {
+        SCOPED_TRACE(where);
+        if (!fs::is_directory(folder))
+            continue;
+        const fs::path source = folder / ("notaline-source-" + std::to_string(getpid()));
+        WriteBytes(source, "0123456789");
+        const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd.valid());
+        {
+            StagedReplacement staged(path, StatusOf(path));
+            staged.Write("<");
+            staged.CopyFrom(fd.get(), 2, 5);
+            staged.CopyFrom(fd.get(), 9, 1);
+            staged.Write(">");
+            CommitAlone(staged);
+        }
+        EXPECT_EQ(ReadBytes(path), "<234569>");
+        {
+            // The source holds 10 bytes, fewer than the size it was taken for.
+            StagedReplacement staged(path, StatusOf(path));
+            try {
+                staged.CopyFrom(fd.get(), 8, 3);
+                ADD_FAILURE() << "a source that ended early was copied";
+            } catch (const Error& error) {
+                EXPECT_STREQ(error.what(), "Stream read error");
+            }
+        }
+        fs::remove(source);
+        EXPECT_EQ(ReadBytes(path), "<234569>");
+        EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
+    }
 }
 
 }  // namespace
