@@ -2,7 +2,7 @@
 # The real program on a virtual X display, driven as a user would: started
 # with a file argument, text typed into the text box, Save clicked, the window
 # closed. Then the file must hold the typed comment and the settings file the
-# five keys.
+# five keys. Before that, a start with Ctrl held must only add the shell entry.
 # Usage: xvfb_session.sh NOTALINE X11_CLOSE_WINDOW
 set -euo pipefail
 
@@ -30,6 +30,44 @@ photo=$work/Holiday\ photo.jpg
 cjpeg -quality 80 "$work/grey.ppm" > "$photo"
 cp "$photo" "$work/original.jpg"
 
+# Waits for the program to end by itself and checks that it ended well.
+await_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$1"; }
+  local status=0
+  wait "$pid" || status=$?
+  ((status == 0)) || fail "exit status $status: $(cat "$work/stderr")"
+}
+
+# Started with Ctrl held, the program adds the shell entry, says so in a box
+# of its own and ends: the file is not opened, no settings are written.
+export XDG_DATA_HOME=$work/data
+entry=$XDG_DATA_HOME/applications/notaline-edit.desktop
+# The server lets go of a key pressed through XTEST when the client that
+# pressed it disconnects, so one xdotool holds Ctrl until it is killed, and
+# says by a file when the key is down.
+xdotool keydown ctrl exec --terminator END touch "$work/ctrl-down" END sleep 60 &
+ctrl_holder=$!
+for _ in $(seq 100); do
+  [[ -e "$work/ctrl-down" ]] && break
+  sleep 0.1
+done
+[[ -e "$work/ctrl-down" ]] || fail "xdotool did not press Ctrl"
+"$notaline" "$photo" 2>"$work/stderr" &
+pid=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Notaline$' | head -n 1) \
+  || { kill "$ctrl_holder"; fail "no report box after a start with Ctrl held"; }
+kill "$ctrl_holder"
+wait "$ctrl_holder" 2>/dev/null || true
+[[ -f "$entry" ]] || fail "the shell entry was not written"
+xdotool windowfocus --sync "$box" key Return
+await_exit "the start with Ctrl held did not end"
+[[ ! -e "$XDG_CONFIG_HOME/notaline.ini" ]] || fail "the start with Ctrl held wrote the settings"
+cmp -s "$work/original.jpg" "$photo" || fail "the start with Ctrl held changed the file"
+
 "$notaline" "$photo" 2>"$work/stderr" &
 pid=$!
 
@@ -45,14 +83,7 @@ xdotool mousemove --window "$window" $((6 + 308 + 23)) $((6 + 346 + 4 + 10)) cli
 sleep 0.5
 
 "$close_window" "$window"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the window did not close"; }
-status=0
-wait "$pid" || status=$?
-((status == 0)) || fail "exit status $status: $(cat "$work/stderr")"
+await_exit "the window did not close"
 
 comment="Typed under X"
 {
