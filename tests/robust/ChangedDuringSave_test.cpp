@@ -1,0 +1,91 @@
+// A photo that another program removes, replaces or rewrites while a save is
+// under way, between the read and the rename: the save fails and leaves what
+// the other program did in place, with nothing beside the photo.
+//
+// The moment is made exact by this program's own fsync, which the store's
+// file layer calls once the new content is written and just before the
+// rename: the test runs the other program's step there.
+#include "CliChild.h"
+#include "PhotoPair.h"
+
+#include "complib/JPEG_Utils.h"
+#include "core/Error.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs once, at the next flush of a regular file.
+std::function<void()> beforeNextFileFlush;
+
+}  // namespace
+
+// Takes the place of the C library's fsync for the whole test program.
+extern "C" int fsync(int fd)
+{
+    struct stat status {};
+    if (beforeNextFileFlush && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        std::exchange(beforeNextFileFlush, nullptr)();
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace notaline::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+struct OtherProgram {
+    const char* does;
+    // The other program's step on the photo at `path`.
+    std::function<void(const std::string& path)> step;
+    // The names in the folder afterwards.
+    std::vector<std::string> leaves;
+    // What the photo holds afterwards, when it is there.
+    std::string holds;
+};
+
+const std::string Theirs = "the other program's content";
+
+TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
+{
+    const OtherProgram others[] = {
+        {"removes it", [](const std::string& path) { std::filesystem::remove(path); }, {}, ""},
+        {"replaces it by a rename",
+         [](const std::string& path) {
+             WriteBytes(path + ".new", Theirs);
+             std::filesystem::rename(path + ".new", path);
+         },
+         {"photo.jpg"}, Theirs},
+        {"rewrites it in place", [](const std::string& path) { WriteBytes(path, Theirs); }, {"photo.jpg"}, Theirs},
+    };
+    for (const OtherProgram& other : others) {
+        SCOPED_TRACE(other.does);
+        TempDir dir;
+        const std::string path = dir.file("photo.jpg");
+        const PhotoPair photo = MakePhotoPair(path, 64, 48);
+
+        beforeNextFileFlush = [&] { other.step(path); };
+        JPEG_Utils store;
+        EXPECT_THROW(store.WriteComment(path, photo.Text[1], false), Error);
+        EXPECT_FALSE(beforeNextFileFlush) << "the save never flushed its new file";
+        EXPECT_THAT(FolderNames(dir.path()), ElementsAreArray(other.leaves));
+        if (!other.leaves.empty()) {
+            EXPECT_TRUE(ReadBytes(path) == other.holds) << "the other program's content was overwritten";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace notaline::test

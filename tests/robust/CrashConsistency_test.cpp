@@ -1,0 +1,96 @@
+// notaline-cli killed with SIGKILL at random moments of a save: afterwards the
+// photo is byte for byte the old or the new file, and nothing lies beside it
+// but, when the kill falls between the naming of the new file and the rename,
+// that file with the whole new content.
+#include "CliChild.h"
+#include "PhotoPair.h"
+
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <random>
+#include <thread>
+
+namespace notaline::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ::testing::ElementsAre;
+
+constexpr int Kills = 200;
+constexpr std::uint32_t Seed = 20261217;
+
+// A whole save by a fresh process, from its start to its end, the longest of
+// a few: the span the kills are spread over.
+Clock::duration MeasureSave(const std::string& path, const PhotoPair& photo, int& state)
+{
+    Clock::duration longest{};
+    for (int i = 0; i < 3; ++i) {
+        state = 1 - state;
+        const auto start = Clock::now();
+        CliChild save({"set", "--text", photo.Text[state], path});
+        const int status = save.Wait();
+        longest = std::max(longest, Clock::now() - start);
+        EXPECT_EQ(status, 0) << save.Err();
+    }
+    return longest;
+}
+
+TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBeside)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    // A few megabytes, so that writing and flushing take a measurable while.
+    const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
+    int state = 0;
+    const auto saveTime = MeasureSave(path, photo, state);
+    ASSERT_EQ(photo.Which(ReadBytes(path)), state);
+
+    std::mt19937 random(Seed);
+    std::uniform_int_distribution<std::int64_t> pickDelay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
+    int endedOld = 0;
+    int endedNew = 0;
+    int killedBeforeRename = 0;
+    for (int kill = 0; kill < Kills; ++kill) {
+        const std::chrono::microseconds delay(pickDelay(random));
+        {
+            CliChild save({"set", "--text", photo.Text[1 - state], path});
+            std::this_thread::sleep_for(delay);
+            save.Kill();
+            save.Wait();
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
+        const int found = photo.Which(ReadBytes(path));
+        ASSERT_NE(found, -1) << "the photo is damaged";
+        std::vector<std::string> names = FolderNames(dir.path());
+        if (names.size() == 2 && names[0].starts_with(".photo.jpg.")) {
+            // The one moment Linux gives no way to close: the new file has
+            // just been given its hidden name, and the rename that puts it in
+            // the photo's place has not yet happened. The kill leaves a whole
+            // copy of the new content beside the untouched photo.
+            const std::string leftover = dir.file(names[0]);
+            ASSERT_EQ(found, state) << "the photo changed although the rename never ran";
+            ASSERT_TRUE(ReadBytes(leftover) == photo.Content[1 - state]) << "the hidden file is not the whole new content";
+            std::filesystem::remove(leftover);
+            names.erase(names.begin());
+            ++killedBeforeRename;
+        }
+        ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
+        (found == state ? endedOld : endedNew)++;
+        state = found;
+    }
+    std::printf("%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
+                "%d of them came between the naming and the rename\n",
+                Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
+}
+
+}  // namespace
+}  // namespace notaline::test
