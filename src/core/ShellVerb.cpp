@@ -4,26 +4,17 @@
 #include "core/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/RunProgram.h"
+#include "platform/XdgFolders.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace notaline {
 namespace {
-
-std::string HomeFolder()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    const passwd* user = getpwuid(getuid());
-    return user && user->pw_dir ? user->pw_dir : "";
-}
 
 std::string EntryText(const std::string& executable)
 {
@@ -82,11 +73,7 @@ void RefreshMimeCache(const std::string& folder)
 
 std::string ShellEntryFolder()
 {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::filesystem::path base = dataHome && std::filesystem::path(dataHome).is_absolute()
-                                           ? std::filesystem::path(dataHome)
-                                           : std::filesystem::path(HomeFolder()) / ".local/share";
-    return (base / "applications").string();
+    return (XdgDataHome() / "applications").string();
 }
 
 bool ToggleShellVerb()
