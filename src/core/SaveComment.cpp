@@ -18,10 +18,11 @@ namespace notaline {
 
 namespace {
 
-// The most files whose new contents wait for one flush together. Each holds
-// two descriptors (its folder's and its own) until its group is done, so a
-// group also keeps to a quarter of the process's limit of open descriptors.
-constexpr std::size_t MaxFilesPerFlush = 200;
+// The most files whose new contents wait for one flush together; beyond
+// this, a flush shared by more files saves little. Each holds two
+// descriptors (its folder's and its own) until its group is done, so a group
+// also keeps to a quarter of the process's limit of open descriptors.
+constexpr std::size_t MaxFilesPerFlush = 1000;
 
 std::size_t FilesPerFlush()
 {

@@ -13,9 +13,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -296,11 +298,32 @@ TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
 }
 
+// While in scope, this process may hold at most `count` open descriptors.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t count)
+    {
+        if (getrlimit(RLIMIT_NOFILE, &old_) != 0)
+            throw std::runtime_error("cannot read the open file limit");
+        const rlimit limit{count, old_.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            throw std::runtime_error("cannot set the open file limit");
+    }
+    ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &old_); }
+    OpenFileLimit(const OpenFileLimit&) = delete;
+    OpenFileLimit& operator=(const OpenFileLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
 TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 {
     TempDir dir;
+    // Groups of 100 files, two descriptors each, within half of the limit.
+    const OpenFileLimit limit(400);
     std::vector<std::string> files;
-    for (int i = 0; i < 450; ++i) {
+    for (int i = 0; i < 250; ++i) {
         files.push_back(dir.file(std::to_string(i) + ".jpg"));
         WriteBytes(files.back(), Picture);
     }
@@ -319,9 +342,8 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
     EXPECT_EQ(reports.size(), files.size());
     for (const std::string& file : files)
         EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
-    // One flush for each group of up to 200 files, and no file of a group
-    // replaced before it.
-    EXPECT_THAT(savedAtEachFlush, ElementsAre(0, 200, 400));
+    // One flush for each group, and no file of a group replaced before it.
+    EXPECT_THAT(savedAtEachFlush, ElementsAre(0, 100, 200));
 }
 
 }  // namespace
