@@ -73,6 +73,22 @@ int CliChild::Wait()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path);
+    std::string bytes;
+    char buffer[1 << 16];
+    ssize_t count;
+    while ((count = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    ::close(fd);
+    if (count < 0)
+        throw std::runtime_error("cannot read " + path);
+    return bytes;
+}
+
 std::vector<std::string> FolderNames(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;

@@ -33,6 +33,11 @@ private:
     std::string err_;
 };
 
+// The whole file, read in large blocks: the tests here read photos of
+// megabytes hundreds of times, also under the sanitizers. Fails the test
+// program loudly when the file cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // The names in a folder, sorted.
 std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 

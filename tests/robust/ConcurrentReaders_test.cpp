@@ -1,5 +1,6 @@
 // A reader that opens the photo while saves replace it again and again sees
 // the whole old or the whole new file, never a mixture or a part.
+#include "CliChild.h"
 #include "PhotoPair.h"
 
 #include "complib/JPEG_Utils.h"
@@ -8,20 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace notaline::test {
 namespace {
 
-constexpr int Saves = 40;
-
-std::string ReadWhileSaving(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
+// At least this many saves, and more until the reader has opened the file
+// this often, however slow the machine makes either side.
+constexpr int MinSaves = 40;
+constexpr int MinReads = 200;
+constexpr int MaxSaves = 4000;
 
 TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
 {
@@ -30,25 +27,26 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
     const PhotoPair photo = MakePhotoPair(path, 1200, 900);
 
     std::atomic<bool> saving = true;
-    int reads = 0;
+    std::atomic<int> reads = 0;
     int torn = 0;
     std::size_t tornSize = 0;
     std::thread reader([&] {
         while (saving) {
-            const std::string bytes = ReadWhileSaving(path);
+            const std::string bytes = ReadWholeFile(path);
             ++reads;
             if (photo.Which(bytes) == -1 && torn++ == 0)
                 tornSize = bytes.size();
         }
     });
     JPEG_Utils store;
-    for (int save = 0; save < Saves; ++save)
-        store.WriteComment(path, photo.Text[(save + 1) % 2], false);
+    int saves = 0;
+    while (saves < MinSaves || (reads < MinReads && saves < MaxSaves))
+        store.WriteComment(path, photo.Text[++saves % 2], false);
     saving = false;
     reader.join();
 
     EXPECT_EQ(torn, 0) << "the first of them had " << tornSize << " bytes";
-    std::printf("%d reads during %d saves\n", reads, Saves);
+    std::printf("%d reads during %d saves\n", reads.load(), saves);
 }
 
 }  // namespace

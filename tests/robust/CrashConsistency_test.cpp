@@ -51,7 +51,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
     int state = 0;
     const auto saveTime = MeasureSave(path, photo, state);
-    ASSERT_EQ(photo.Which(ReadBytes(path)), state);
+    ASSERT_EQ(photo.Which(ReadWholeFile(path)), state);
 
     std::mt19937 random(Seed);
     std::uniform_int_distribution<std::int64_t> pickDelay(
@@ -68,7 +68,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
             save.Wait();
         }
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
-        const int found = photo.Which(ReadBytes(path));
+        const int found = photo.Which(ReadWholeFile(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
         std::vector<std::string> names = FolderNames(dir.path());
         if (names.size() == 2 && names[0].starts_with(".photo.jpg.")) {
@@ -78,7 +78,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
             // copy of the new content beside the untouched photo.
             const std::string leftover = dir.file(names[0]);
             ASSERT_EQ(found, state) << "the photo changed although the rename never ran";
-            ASSERT_TRUE(ReadBytes(leftover) == photo.Content[1 - state]) << "the hidden file is not the whole new content";
+            ASSERT_TRUE(ReadWholeFile(leftover) == photo.Content[1 - state]) << "the hidden file is not the whole new content";
             std::filesystem::remove(leftover);
             names.erase(names.begin());
             ++killedBeforeRename;

@@ -42,7 +42,7 @@ TEST(FullDisk, SaveBeyondTheFileSizeLimitFailsAndKeepsThePhoto)
     for (rlim_t limit : {rlim_t{0}, rlim_t{1001}, static_cast<rlim_t>(photo.Content[1].size() - 1)}) {
         CliChild save({"set", "--text", photo.Text[1], path}, limit);
         ExpectWriteFailure(save);
-        EXPECT_EQ(ReadBytes(path), photo.Content[0]) << "limit " << limit;
+        EXPECT_TRUE(ReadWholeFile(path) == photo.Content[0]) << "the photo changed at limit " << limit;
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg")) << "limit " << limit;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(FullFileSystem, SaveOntoAFullFileSystemFailsAndKeepsThePhoto)
 
     CliChild save({"set", "--text", photo.Text[1], path});
     ExpectWriteFailure(save);
-    EXPECT_EQ(ReadBytes(path), photo.Content[0]);
+    EXPECT_TRUE(ReadWholeFile(path) == photo.Content[0]) << "the photo changed";
     EXPECT_THAT(FolderNames(mountPoint), ElementsAre("filler", "photo.jpg"));
 }
 
