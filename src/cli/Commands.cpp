@@ -18,8 +18,8 @@ namespace notaline::cli {
 
 namespace {
 
-// The name test comes first so that nothing, not even the attributes of the
-// file, is touched when the name is refused.
+// The refusal of a name that fails the name test. The test comes first so
+// that nothing, not even the attributes of the file, is touched.
 Error NotJpegName()
 {
     return Error("File is not a JPEG");

@@ -40,10 +40,12 @@ public:
     HeldAttributes(FileAttributes& attributes, const std::string& fileName, std::optional<bool> readOnly)
         : attributes_(attributes), fileName_(fileName), held_(attributes.FileGetAttr(fileName)), readOnly_(readOnly)
     {
+        if (!held_)
+            return;
         // Cleared so that the file can be replaced; a failure shows up, if it
         // matters, as the rewrite's own error.
-        if (held_)
-            (void)attributes_.FileSetAttr(fileName_, WithReadOnly(*held_, false));
+        const FileAttr cleared = WithReadOnly(*held_, false);
+        current_ = cleared == *held_ || attributes_.FileSetAttr(fileName_, cleared) == 0 ? cleared : *held_;
     }
     HeldAttributes(const HeldAttributes&) = delete;
     HeldAttributes& operator=(const HeldAttributes&) = delete;
@@ -56,9 +58,13 @@ public:
         if (!held_)
             return;
         const FileAttr restored = readOnly_ ? WithReadOnly(*held_, *readOnly_) : *held_;
-        // A file whose attributes cannot be written back keeps the cleared
-        // ones; the save has nothing better to offer and stays silent.
-        (void)attributes_.FileSetAttr(fileName_, restored);
+        // A set the file already has is not written again: that would change
+        // nothing but the file's change time. (A rewritten file has the set
+        // its old one had when the rewrite began.) A file whose attributes
+        // cannot be written back keeps the cleared ones; the save has nothing
+        // better to offer and stays silent.
+        if (restored != current_)
+            (void)attributes_.FileSetAttr(fileName_, restored);
         held_.reset();
     }
 
@@ -67,6 +73,7 @@ private:
     const std::string& fileName_;
     std::optional<FileAttr> held_;
     std::optional<bool> readOnly_;
+    FileAttr current_{};  // the set the file has while it is saved
 };
 
 // One file's way through a save. Once made, it has read and cleared the

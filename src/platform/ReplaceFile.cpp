@@ -102,6 +102,21 @@ timespec ToTimespec(std::filesystem::file_time_type time)
             static_cast<long>(duration_cast<nanoseconds>(sinceEpoch - wholeSeconds).count())};
 }
 
+// The file a symbolic link points to is replaced; the link stays. Any other
+// name is taken as it is: the open of its folder follows the folders on the
+// way, and the name is not looked up component by component.
+std::filesystem::path TargetOf(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && !S_ISLNK(status.st_mode))
+        return path;
+    std::error_code error;
+    std::filesystem::path target = std::filesystem::canonical(path, error);
+    if (error)
+        throw CannotCreateFile(path, error.value());
+    return target;
+}
+
 // A descriptor to flush and the file system it lies on.
 struct Flushable {
     int fd;
@@ -138,14 +153,11 @@ public:
 
     NewFile(const std::string& path, const struct stat& current, NewFileKind kind) : path_(path), current_(current)
     {
-        // The file a symbolic link points to is replaced; the link stays.
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::canonical(path, error);
-        if (error)
-            throw CannotCreateFile(path, error.value());
+        const std::filesystem::path target = TargetOf(path);
         targetName_ = target.filename().string();
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
 
-        folder_ = FileDescriptor(::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder_.valid() || ::fstat(folder_.get(), &folderStatus_) != 0)
             throw CannotCreateFile(path_, errno);
         Create(kind);
