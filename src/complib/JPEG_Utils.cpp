@@ -305,13 +305,6 @@ void GetFileCreationTime(const std::string& fileName, FileTime& time)
         time = found;
 }
 
-int SetFileCreationTime(const std::string& fileName, FileTime time)
-{
-    std::error_code error;
-    std::filesystem::last_write_time(fileName, time, error);
-    return error.value();
-}
-
 std::string JPEG_Utils::ReadCommentPayload(const std::string& fileName)
 {
     std::ifstream stream = OpenForCommentRead(fileName, LastReadCreationTime);
