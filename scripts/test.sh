@@ -16,3 +16,6 @@ run_suite() {
 
 run_suite build
 ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DNOTALINE_SANITIZE=ON -DNOTALINE_BENCHMARKS=OFF
+
+# Each fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs longer on request).
+bash scripts/fuzz.sh 20
