@@ -7,6 +7,10 @@
 # every target has had its turn.
 #
 #   bash scripts/fuzz.sh [SECONDS]
+#
+# The mutations start from a fixed seed (FUZZ_SEED, default 1), so a short run
+# in the test command explores the same inputs each time and fails only for a
+# real fault; set FUZZ_SEED=0 for a fresh random seed in long runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +31,7 @@ for target in "${targets[@]}"; do
   echo "fuzz_$target: ${seconds}s"
   # The memory limits make a picture header that claims an enormous size a
   # finding unless the decoder refuses it without allocating.
-  if ASAN_OPTIONS=detect_leaks=1 "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 \
+  if ASAN_OPTIONS=detect_leaks=1 "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -seed="${FUZZ_SEED:-1}" \
       -rss_limit_mb=2048 -malloc_limit_mb=1024 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$target-" "$finds" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^Done' "$log" | sed 's/^/  /'
