@@ -2,8 +2,7 @@
 
 #include "complib/JPEG_Utils.h"
 #include "window/CtrlKey.h"
-#include "window/ErrorBox.h"
-#include "window/ReportBox.h"
+#include "window/MessageBoxes.h"
 
 #include <QWidget>
 
@@ -23,8 +22,8 @@ class PicturePane;
 // What the window asks of the desktop besides drawing its controls; tests put
 // recorders and fixed answers in their places.
 struct FormServices {
-    ErrorDisplay showError = ShowErrorBox;
-    ReportDisplay showReport = ShowReportBox;
+    MessageDisplay showError = ShowErrorBox;
+    MessageDisplay showReport = ShowReportBox;
     CtrlKeyTest ctrlKeyHeld = CtrlKeyHeld;
 };
 
