@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +27,90 @@ constexpr int MaxNameAttempts = 100;
 // The block size of a copy that the kernel cannot do by itself.
 constexpr std::size_t CopyBlock = 1 << 16;
 
-// A hidden name beside the target, ".NAME.XXXXXX", short enough for any folder.
+// The letters of a hidden name's random ending, and how many there are.
+constexpr std::string_view TempNameLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t TempNameEndingLength = 6;
+
+// What every hidden name for the target begins with: ".NAME.", the name cut
+// so that the whole hidden name fits any folder.
+std::string TempNamePrefix(const std::string& targetName)
+{
+    std::string prefix = ".";
+    prefix.append(targetName, 0, NAME_MAX - TempNameEndingLength - 2);
+    prefix += '.';
+    return prefix;
+}
+
+// A hidden name beside the target, ".NAME.XXXXXX".
 std::string TempNameFor(const std::string& targetName)
 {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
 
-    std::string name = "." + targetName.substr(0, NAME_MAX - 8) + ".";
-    for (int i = 0; i < 6; ++i)
-        name += letters[pick(generator)];
+    std::string name = TempNamePrefix(targetName);
+    for (std::size_t i = 0; i < TempNameEndingLength; ++i)
+        name += TempNameLetters[pick(generator)];
     return name;
+}
+
+// Whether `name` is one that TempNameFor gives for the target with `prefix`.
+bool IsTempName(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + TempNameEndingLength || !name.starts_with(prefix))
+        return false;
+    name.remove_prefix(prefix.size());
+    return name.find_first_not_of(TempNameLetters) == std::string_view::npos;
+}
+
+// Removes the hidden file `name` in `folder` if it is a regular file that no
+// saver holds any more. Every saver keeps its new file locked (flock) from
+// before the file has a name until the end of the save, so a lock that can
+// be taken means the saver is dead. The file goes while the lock is held,
+// and only if the name still is the file that was locked.
+void RemoveIfAbandoned(int folder, const char* name)
+{
+    // O_NONBLOCK: a FIFO under such a name must not hold up the save.
+    const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat locked {};
+    if (!file.valid() || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode))
+        return;
+    // Busy (EWOULDBLOCK): its saver lives. Any other failure, such as a file
+    // system without locks, leaves the file alone as well.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    struct stat named {};
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != locked.st_dev
+        || named.st_ino != locked.st_ino)
+        return;
+    // Housekeeping only: a file that cannot go stays, and the save goes on.
+    if (::unlinkat(folder, name, 0) != 0) {
+    }
+}
+
+// Removes the hidden files that savers of the target which were killed
+// before their rename left beside it (each one a whole new content that never
+// took the target's place). Only names of this target's hidden pattern are
+// looked at; a folder that cannot be listed is left as it is, because a save
+// must not fail over housekeeping.
+void RemoveAbandonedTempFiles(int folder, const std::string& targetName)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* const entries = ::fdopendir(listing);
+    // A listing that fails to close has read nothing wrong; see above.
+    if (entries == nullptr) {
+        if (::close(listing) != 0) {
+        }
+        return;
+    }
+    const std::string prefix = TempNamePrefix(targetName);
+    while (const dirent* entry = ::readdir(entries)) {
+        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && IsTempName(entry->d_name, prefix))
+            RemoveIfAbandoned(folder, entry->d_name);
+    }
+    if (::closedir(entries) != 0) {
+    }
 }
 
 void WriteAll(int fd, std::string_view bytes)
@@ -160,6 +235,7 @@ public:
         folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder_.valid() || ::fstat(folder_.get(), &folderStatus_) != 0)
             throw CannotCreateFile(path_, errno);
+        RemoveAbandonedTempFiles(folder_.get(), targetName_);
         Create(kind);
         TakeOwnerAndMode();
     }
@@ -211,8 +287,10 @@ private:
     {
         if (kind == NewFileKind::Unnamed) {
             file_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-            if (file_.valid())
+            if (file_.valid()) {
+                Lock();
                 return;
+            }
             // File systems without unnamed files (vfat, some network ones)
             // answer EOPNOTSUPP; kernels that predate them, EISDIR.
             if (errno != EOPNOTSUPP && errno != EISDIR)
@@ -220,8 +298,34 @@ private:
         }
         ClaimTempName([this](const std::string& name) {
             file_ = FileDescriptor(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            return file_.valid();
+            if (!file_.valid())
+                return false;
+            Lock();
+            // Between the create and the lock another saver of the target
+            // may have taken the fresh file for abandoned and removed it;
+            // then another name is tried.
+            struct stat status {};
+            if (::fstat(file_.get(), &status) != 0)
+                throw CannotCreateFile(path_, errno);
+            if (status.st_nlink == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            return true;
         });
+    }
+
+    // Marks the new file as a live save's for as long as this process holds
+    // it open, so that other savers of the target leave its hidden name
+    // alone. The lock belongs to the open file, which keeps it when the file
+    // is linked under its hidden name. On a file system without locks it
+    // fails; so do the other savers' locks there, and they remove nothing.
+    void Lock()
+    {
+        // Nobody else can know a fresh file yet, so the lock is never busy;
+        // without locks the save goes on (see above).
+        if (::flock(file_.get(), LOCK_EX | LOCK_NB) != 0) {
+        }
     }
 
     void TakeOwnerAndMode()

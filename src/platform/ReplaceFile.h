@@ -15,8 +15,9 @@ namespace notaline {
 // How the new content is first put down beside the file.
 enum class NewFileKind {
     // An unnamed file (O_TMPFILE) that gets a name only just before the
-    // rename, so that even a killed process leaves nothing behind. Where the
-    // file system has no unnamed files, a named one is used instead.
+    // rename, so that a killed process leaves nothing behind unless it dies
+    // between the two. Where the file system has no unnamed files, a named
+    // one is used instead.
     Unnamed,
     // A hidden named file ".NAME.XXXXXX" beside the target from the start.
     Named,
@@ -34,6 +35,8 @@ enum class NewFileKind {
 // A symbolic link is followed and stays a link; the file it points to is
 // replaced. A replacement that is given up before its commit, by an error or
 // by the end of its scope, leaves the file untouched and nothing beside it.
+// A hidden new file that a killed saver left beside the file is removed by
+// the next replacement of that file; one whose saver still runs is kept.
 //
 // Errors carry "Stream write error" when the content could not be written or
 // flushed, "Stream read error" when a source file ended early, otherwise

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +118,54 @@ TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
         EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
     }
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
+}
+
+TEST_P(ReplaceFileTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
+{
+    WriteBytes(path, "old");
+    fs::create_directory(dir.file(".photo.jpg.Dir123"));
+    fs::create_symlink("photo.jpg", dir.file(".photo.jpg.Lnk123"));
+    const char* const kept[] = {
+        ".other.jpg.Ab12cd",  // another photo's
+        ".photo.jpg.Ab12c",   // too short an ending
+        ".photo.jpg.Ab-2cd",  // a letter the names never have
+        "photo.jpg.Ab12cd",   // not hidden
+        ".photo.jpg.Live99",  // its saver lives: see the lock below
+    };
+    for (const char* name : kept)
+        WriteBytes(dir.file(name), "whole new content");
+    WriteBytes(dir.file(".photo.jpg.Ab12cd"), "whole new content of a killed save");
+    const FileDescriptor liveSaver(open(dir.file(".photo.jpg.Live99").c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(flock(liveSaver.get(), LOCK_EX), 0);
+
+    Replace(path, "new content", GetParam());
+    EXPECT_EQ(ReadBytes(path), "new content");
+    EXPECT_THAT(FolderNames(dir.path()),
+                ElementsAre(".other.jpg.Ab12cd", ".photo.jpg.Ab-2cd", ".photo.jpg.Ab12c", ".photo.jpg.Dir123",
+                            ".photo.jpg.Live99", ".photo.jpg.Lnk123", "photo.jpg", "photo.jpg.Ab12cd"));
+}
+
+TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, "old");
+    struct stat current {};
+    ASSERT_EQ(stat(path.c_str(), &current), 0);
+    {
+        StagedReplacement underWay(path, current, NewFileKind::Named);
+        underWay.Write("first");
+        const std::vector<std::string> named = FolderNames(dir.path());
+        ASSERT_EQ(named.size(), 2u);
+
+        Replace(path, "second", NewFileKind::Unnamed);
+        EXPECT_EQ(ReadBytes(path), "second");
+        EXPECT_EQ(FolderNames(dir.path()), named);
+        // Its saver still holds it.
+        const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
+        EXPECT_NE(flock(hidden.get(), LOCK_EX | LOCK_NB), 0);
+    }
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
 struct stat StatusOf(const std::string& path)

@@ -1,7 +1,7 @@
 // notaline-cli killed with SIGKILL at random moments of a save: afterwards the
 // photo is byte for byte the old or the new file, and nothing lies beside it
 // but, when the kill falls between the naming of the new file and the rename,
-// that file with the whole new content.
+// that file with the whole new content, which the next save removes.
 #include "CliChild.h"
 #include "PhotoPair.h"
 
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <random>
 #include <thread>
@@ -69,23 +70,28 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
             save.Wait();
         }
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
-        const int found = photo.Which(ReadWholeFile(path));
+        int found = photo.Which(ReadWholeFile(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
         std::vector<std::string> names = FolderNames(dir.path());
-        if (names.size() == 2 && names[0].starts_with(".photo.jpg.")) {
+        (found == state ? endedOld : endedNew)++;
+        const std::string_view hiddenName = ".photo.jpg.XXXXXX";
+        if (names.size() == 2 && names[0].starts_with(".photo.jpg.") && names[0].size() == hiddenName.size()) {
             // The one moment Linux gives no way to close: the new file has
             // just been given its hidden name, and the rename that puts it in
             // the photo's place has not yet happened. The kill leaves a whole
-            // copy of the new content beside the untouched photo.
-            const std::string leftover = dir.file(names[0]);
+            // copy of the new content beside the untouched photo, and the
+            // next save, finding no saver holding it, removes it.
             ASSERT_EQ(found, state) << "the photo changed although the rename never ran";
-            ASSERT_TRUE(ReadWholeFile(leftover) == photo.Content[1 - state]) << "the hidden file is not the whole new content";
-            std::filesystem::remove(leftover);
-            names.erase(names.begin());
+            ASSERT_TRUE(ReadWholeFile(dir.file(names[0])) == photo.Content[1 - state])
+                << "the hidden file is not the whole new content";
             ++killedBeforeRename;
+            CliChild save({"set", "--text", photo.Text[1 - state], path});
+            ASSERT_EQ(save.Wait(), 0) << save.Err();
+            ASSERT_EQ(photo.Which(ReadWholeFile(path)), 1 - state);
+            names = FolderNames(dir.path());
+            found = 1 - state;
         }
         ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
-        (found == state ? endedOld : endedNew)++;
         state = found;
     }
     std::printf("%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
