@@ -7,6 +7,8 @@
 #include <chrono>
 #include <climits>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -53,13 +56,19 @@ std::string TempNameFor(const std::string& targetName)
     return name;
 }
 
+// Whether `name` has the shape TempNameFor gives hidden names, for any target.
+bool LooksLikeTempName(std::string_view name)
+{
+    if (name.size() < TempNameEndingLength + 3 || name.front() != '.'
+        || name[name.size() - TempNameEndingLength - 1] != '.')
+        return false;
+    return name.substr(name.size() - TempNameEndingLength).find_first_not_of(TempNameLetters) == std::string_view::npos;
+}
+
 // Whether `name` is one that TempNameFor gives for the target with `prefix`.
 bool IsTempName(std::string_view name, std::string_view prefix)
 {
-    if (name.size() != prefix.size() + TempNameEndingLength || !name.starts_with(prefix))
-        return false;
-    name.remove_prefix(prefix.size());
-    return name.find_first_not_of(TempNameLetters) == std::string_view::npos;
+    return name.size() == prefix.size() + TempNameEndingLength && name.starts_with(prefix) && LooksLikeTempName(name);
 }
 
 // Removes the hidden file `name` in `folder` if it is a regular file that no
@@ -87,30 +96,80 @@ void RemoveIfAbandoned(int folder, const char* name)
     }
 }
 
-// Removes the hidden files that savers of the target which were killed
-// before their rename left beside it (each one a whole new content that never
-// took the target's place). Only names of this target's hidden pattern are
-// looked at; a folder that cannot be listed is left as it is, because a save
-// must not fail over housekeeping.
-void RemoveAbandonedTempFiles(int folder, const std::string& targetName)
+// The names in `folder` that look like hidden new files of any target and
+// may be regular files. A folder that cannot be listed counts as holding none.
+std::vector<std::string> ListTempNames(int folder)
 {
+    std::vector<std::string> names;
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return;
+        return names;
     DIR* const entries = ::fdopendir(listing);
-    // A listing that fails to close has read nothing wrong; see above.
+    // A listing that fails to close has read nothing wrong.
     if (entries == nullptr) {
         if (::close(listing) != 0) {
         }
-        return;
+        return names;
     }
-    const std::string prefix = TempNamePrefix(targetName);
     while (const dirent* entry = ::readdir(entries)) {
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && IsTempName(entry->d_name, prefix))
-            RemoveIfAbandoned(folder, entry->d_name);
+        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && LooksLikeTempName(entry->d_name))
+            names.emplace_back(entry->d_name);
     }
     if (::closedir(entries) != 0) {
     }
+    return names;
+}
+
+bool operator<(const timespec& a, const timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// ListTempNames for the folder with `status`. Reading every entry of a big
+// folder for each of the many files saved in it costs more than the save
+// itself, so the listing of the last folder is used again while the
+// folder's modification time, which moves with every name added or removed,
+// stays the same. A time stamp is the clock's tick (or coarser) at the
+// change, so a listing is only kept when the folder's time lies before the
+// tick at which the listing began: a later change then gets a later time.
+// Where the file system's times are coarser than the tick, a name added
+// soon after a listing can go unseen until the folder changes again; that
+// only puts housekeeping off, since every name is checked afresh before it goes.
+std::vector<std::string> TempNamesIn(int folder, const struct stat& status)
+{
+    struct Listing {
+        dev_t device;
+        ino_t inode;
+        timespec modified;
+        std::vector<std::string> names;
+    };
+    static std::mutex guard;
+    static std::optional<Listing> last;
+
+    const std::lock_guard lock(guard);
+    if (last && last->device == status.st_dev && last->inode == status.st_ino
+        && last->modified.tv_sec == status.st_mtim.tv_sec && last->modified.tv_nsec == status.st_mtim.tv_nsec)
+        return last->names;
+    timespec listedAt {};
+    const bool clockRead = ::clock_gettime(CLOCK_REALTIME_COARSE, &listedAt) == 0;
+    std::vector<std::string> names = ListTempNames(folder);
+    if (clockRead && status.st_mtim < listedAt)
+        last = Listing{status.st_dev, status.st_ino, status.st_mtim, names};
+    else
+        last.reset();
+    return names;
+}
+
+// Removes the hidden files that savers of the target which were killed
+// before their rename left beside it (each one a whole new content that never
+// took the target's place). Only names of this target's hidden pattern are
+// looked at. `status` is the folder's, taken before this call.
+void RemoveAbandonedTempFiles(int folder, const struct stat& status, const std::string& targetName)
+{
+    const std::string prefix = TempNamePrefix(targetName);
+    for (const std::string& name : TempNamesIn(folder, status))
+        if (IsTempName(name, prefix))
+            RemoveIfAbandoned(folder, name.c_str());
 }
 
 void WriteAll(int fd, std::string_view bytes)
@@ -235,7 +294,7 @@ public:
         folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder_.valid() || ::fstat(folder_.get(), &folderStatus_) != 0)
             throw CannotCreateFile(path_, errno);
-        RemoveAbandonedTempFiles(folder_.get(), targetName_);
+        RemoveAbandonedTempFiles(folder_.get(), folderStatus_, targetName_);
         Create(kind);
         TakeOwnerAndMode();
     }
