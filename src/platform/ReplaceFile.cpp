@@ -120,7 +120,7 @@ std::vector<std::string> ListTempNames(int folder)
     return names;
 }
 
-bool operator<(const timespec& a, const timespec& b)
+bool Earlier(const timespec& a, const timespec& b)
 {
     return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
@@ -153,7 +153,7 @@ std::vector<std::string> TempNamesIn(int folder, const struct stat& status)
     timespec listedAt {};
     const bool clockRead = ::clock_gettime(CLOCK_REALTIME_COARSE, &listedAt) == 0;
     std::vector<std::string> names = ListTempNames(folder);
-    if (clockRead && status.st_mtim < listedAt)
+    if (clockRead && Earlier(status.st_mtim, listedAt))
         last = Listing{status.st_dev, status.st_ino, status.st_mtim, names};
     else
         last.reset();
@@ -347,7 +347,8 @@ private:
         if (kind == NewFileKind::Unnamed) {
             file_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
             if (file_.valid()) {
-                Lock();
+                // Nobody else can reach an unnamed file: its lock is never busy.
+                (void)Lock();
                 return;
             }
             // File systems without unnamed files (vfat, some network ones)
@@ -359,14 +360,15 @@ private:
             file_ = FileDescriptor(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!file_.valid())
                 return false;
-            Lock();
             // Between the create and the lock another saver of the target
-            // may have taken the fresh file for abandoned and removed it;
-            // then another name is tried.
+            // may have taken the fresh file for abandoned: it then holds the
+            // lock, or has removed the file already. That name is left to
+            // it, and another one is tried.
             struct stat status {};
-            if (::fstat(file_.get(), &status) != 0)
+            const bool mine = Lock();
+            if (mine && ::fstat(file_.get(), &status) != 0)
                 throw CannotCreateFile(path_, errno);
-            if (status.st_nlink == 0) {
+            if (!mine || status.st_nlink == 0) {
                 errno = EEXIST;
                 return false;
             }
@@ -377,15 +379,10 @@ private:
     // Marks the new file as a live save's for as long as this process holds
     // it open, so that other savers of the target leave its hidden name
     // alone. The lock belongs to the open file, which keeps it when the file
-    // is linked under its hidden name. On a file system without locks it
-    // fails; so do the other savers' locks there, and they remove nothing.
-    void Lock()
-    {
-        // Nobody else can know a fresh file yet, so the lock is never busy;
-        // without locks the save goes on (see above).
-        if (::flock(file_.get(), LOCK_EX | LOCK_NB) != 0) {
-        }
-    }
+    // is linked under its hidden name. Answers false only when someone else
+    // holds the lock. On a file system without locks the save goes on
+    // unlocked: the other savers' locks fail there too, and they remove nothing.
+    bool Lock() { return ::flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
     void TakeOwnerAndMode()
     {
