@@ -34,17 +34,23 @@ constexpr std::size_t CopyBlock = 1 << 16;
 constexpr std::string_view TempNameLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t TempNameEndingLength = 6;
 
-// What every hidden name for the target begins with: ".NAME.", the name cut
-// so that the whole hidden name fits any folder.
+// Between the target's name and the random ending. It marks the hidden file
+// as one of ours: other programs name their temporary files ".NAME.XXXXXX"
+// too, without the lock ours carry, and housekeeping must never take one of
+// theirs for an abandoned file of ours.
+constexpr std::string_view TempNameTag = ".notaline.";
+
+// What every hidden name for the target begins with: ".NAME.notaline.", the
+// name cut so that the whole hidden name fits any folder.
 std::string TempNamePrefix(const std::string& targetName)
 {
     std::string prefix = ".";
-    prefix.append(targetName, 0, NAME_MAX - TempNameEndingLength - 2);
-    prefix += '.';
+    prefix.append(targetName, 0, NAME_MAX - 1 - TempNameTag.size() - TempNameEndingLength);
+    prefix += TempNameTag;
     return prefix;
 }
 
-// A hidden name beside the target, ".NAME.XXXXXX".
+// A hidden name beside the target, ".NAME.notaline.XXXXXX".
 std::string TempNameFor(const std::string& targetName)
 {
     static std::mt19937 generator{std::random_device{}()};
@@ -59,10 +65,11 @@ std::string TempNameFor(const std::string& targetName)
 // Whether `name` has the shape TempNameFor gives hidden names, for any target.
 bool LooksLikeTempName(std::string_view name)
 {
-    if (name.size() < TempNameEndingLength + 3 || name.front() != '.'
-        || name[name.size() - TempNameEndingLength - 1] != '.')
+    if (name.size() < 2 + TempNameTag.size() + TempNameEndingLength || name.front() != '.')
         return false;
-    return name.substr(name.size() - TempNameEndingLength).find_first_not_of(TempNameLetters) == std::string_view::npos;
+    const std::string_view ending = name.substr(name.size() - TempNameEndingLength);
+    const std::string_view tag = name.substr(name.size() - TempNameEndingLength - TempNameTag.size(), TempNameTag.size());
+    return tag == TempNameTag && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
 }
 
 // Whether `name` is one that TempNameFor gives for the target with `prefix`.

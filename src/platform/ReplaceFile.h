@@ -19,7 +19,7 @@ enum class NewFileKind {
     // between the two. Where the file system has no unnamed files, a named
     // one is used instead.
     Unnamed,
-    // A hidden named file ".NAME.XXXXXX" beside the target from the start.
+    // A hidden named file ".NAME.notaline.XXXXXX" beside the target from the start.
     Named,
 };
 

@@ -123,26 +123,28 @@ TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
 TEST_P(ReplaceFileTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
 {
     WriteBytes(path, "old");
-    fs::create_directory(dir.file(".photo.jpg.Dir123"));
-    fs::create_symlink("photo.jpg", dir.file(".photo.jpg.Lnk123"));
+    fs::create_directory(dir.file(".photo.jpg.notaline.Dir123"));
+    fs::create_symlink("photo.jpg", dir.file(".photo.jpg.notaline.Lnk123"));
     const char* const kept[] = {
-        ".other.jpg.Ab12cd",  // another photo's
-        ".photo.jpg.Ab12c",   // too short an ending
-        ".photo.jpg.Ab-2cd",  // a letter the names never have
-        "photo.jpg.Ab12cd",   // not hidden
-        ".photo.jpg.Live99",  // its saver lives: see the lock below
+        ".other.jpg.notaline.Ab12cd", // another photo's
+        ".photo.jpg.notaline.Ab12c",  // too short an ending
+        ".photo.jpg.notaline.Ab-2cd", // a letter the names never have
+        "photo.jpg.notaline.Ab12cd",  // not hidden
+        ".photo.jpg.Ab12cd",          // another program's temporary file
+        ".photo.jpg.notaline.Live99", // its saver lives: see the lock below
     };
     for (const char* name : kept)
         WriteBytes(dir.file(name), "whole new content");
-    WriteBytes(dir.file(".photo.jpg.Ab12cd"), "whole new content of a killed save");
-    const FileDescriptor liveSaver(open(dir.file(".photo.jpg.Live99").c_str(), O_WRONLY | O_CLOEXEC));
+    WriteBytes(dir.file(".photo.jpg.notaline.Ab12cd"), "whole new content of a killed save");
+    const FileDescriptor liveSaver(open(dir.file(".photo.jpg.notaline.Live99").c_str(), O_WRONLY | O_CLOEXEC));
     ASSERT_EQ(flock(liveSaver.get(), LOCK_EX), 0);
 
     Replace(path, "new content", GetParam());
     EXPECT_EQ(ReadBytes(path), "new content");
     EXPECT_THAT(FolderNames(dir.path()),
-                ElementsAre(".other.jpg.Ab12cd", ".photo.jpg.Ab-2cd", ".photo.jpg.Ab12c", ".photo.jpg.Dir123",
-                            ".photo.jpg.Live99", ".photo.jpg.Lnk123", "photo.jpg", "photo.jpg.Ab12cd"));
+                ElementsAre(".other.jpg.notaline.Ab12cd", ".photo.jpg.Ab12cd", ".photo.jpg.notaline.Ab-2cd",
+                            ".photo.jpg.notaline.Ab12c", ".photo.jpg.notaline.Dir123", ".photo.jpg.notaline.Live99",
+                            ".photo.jpg.notaline.Lnk123", "photo.jpg", "photo.jpg.notaline.Ab12cd"));
 }
 
 TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)

@@ -74,8 +74,8 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
         ASSERT_NE(found, -1) << "the photo is damaged";
         std::vector<std::string> names = FolderNames(dir.path());
         (found == state ? endedOld : endedNew)++;
-        const std::string_view hiddenName = ".photo.jpg.XXXXXX";
-        if (names.size() == 2 && names[0].starts_with(".photo.jpg.") && names[0].size() == hiddenName.size()) {
+        const std::string_view hiddenName = ".photo.jpg.notaline.XXXXXX";
+        if (names.size() == 2 && names[0].starts_with(".photo.jpg.notaline.") && names[0].size() == hiddenName.size()) {
             // The one moment Linux gives no way to close: the new file has
             // just been given its hidden name, and the rename that puts it in
             // the photo's place has not yet happened. The kill leaves a whole
