@@ -40,6 +40,7 @@ namespace notaline {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderNames;
 using test::Hex;
 using test::ReadBytes;
 using test::TempDir;
@@ -240,15 +241,6 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
         reports.emplace_back(file, message);
     });
     return reports;
-}
-
-std::vector<std::string> FolderNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)

@@ -20,21 +20,13 @@
 namespace notaline {
 namespace {
 
+using test::FolderNames;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 using ::testing::ElementsAre;
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> FolderNames(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void Replace(const std::string& path, std::string_view content, NewFileKind kind)
 {

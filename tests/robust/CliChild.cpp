@@ -1,6 +1,5 @@
 #include "CliChild.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -87,15 +86,6 @@ std::string ReadWholeFile(const std::string& path)
     if (count < 0)
         throw std::runtime_error("cannot read " + path);
     return bytes;
-}
-
-std::vector<std::string> FolderNames(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace notaline::test

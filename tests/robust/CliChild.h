@@ -38,7 +38,4 @@ private:
 // program loudly when the file cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
-// The names in a folder, sorted.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder);
-
 }  // namespace notaline::test

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace notaline::test {
 
@@ -26,6 +27,9 @@ private:
 // half a result.
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
+
+// The names in a folder, sorted: what a test expects to find beside a file.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 // Bytes written as hex pairs, "FF D8 FF FE", for byte-level fixtures.
 std::string Hex(std::string_view pairs);
