@@ -87,10 +87,10 @@ unsigned char* BitmapRow(const RgbBitmap& bitmap, JDIMENSION row)
 
 void ReadRgbRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
 {
-    constexpr JDIMENSION kRowsPerCall = 16;
-    JSAMPROW rows[kRowsPerCall];
+    constexpr JDIMENSION RowsPerCall = 16;
+    JSAMPROW rows[RowsPerCall];
     while (cinfo->output_scanline < cinfo->output_height) {
-        const JDIMENSION count = std::min(kRowsPerCall, cinfo->output_height - cinfo->output_scanline);
+        const JDIMENSION count = std::min(RowsPerCall, cinfo->output_height - cinfo->output_scanline);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = BitmapRow(bitmap, cinfo->output_scanline + i);
         // Data in memory never suspends, so no call returns without rows.

@@ -16,7 +16,7 @@ namespace {
 
 // Larger bitmaps are refused rather than tried: the address space might hold
 // them, but the machine would swap itself to a standstill drawing them.
-constexpr std::size_t kMaxBitmapBytes = std::size_t{1} << 30;
+constexpr std::size_t MaxBitmapBytes = std::size_t{1} << 30;
 
 class ReadOnlyFile {
 public:
@@ -103,7 +103,7 @@ void JpegPicture::Decode()
         return;
     decoded_ = true;
     RgbBitmap bitmap;
-    const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), kMaxBitmapBytes, bitmap);
+    const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), MaxBitmapBytes, bitmap);
     pixels_ = std::move(bitmap.pixels);
     bitmapWidth_ = static_cast<int>(bitmap.width);
     bitmapHeight_ = static_cast<int>(bitmap.height);

@@ -9,7 +9,7 @@
 namespace notaline {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t HugePageSize = std::size_t{2} << 20;
 
 }  // namespace
 
@@ -39,15 +39,15 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
 bool PageBuffer::Allocate(std::size_t bytes) noexcept
 {
     Release();
-    if (bytes > std::numeric_limits<std::size_t>::max() - kHugePage)
+    if (bytes > std::numeric_limits<std::size_t>::max() - HugePageSize)
         return false;
     // One huge page more than asked for, so that an aligned start fits; the
     // pages never touched cost no memory.
-    const std::size_t size = bytes + kHugePage;
+    const std::size_t size = bytes + HugePageSize;
     void* mapping = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED)
         return false;
-    const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto start = (reinterpret_cast<std::uintptr_t>(mapping) + HugePageSize - 1) & ~(HugePageSize - 1);
     mapping_ = mapping;
     mappingSize_ = size;
     data_ = reinterpret_cast<unsigned char*>(start);
