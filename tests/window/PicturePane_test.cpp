@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
+#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,7 @@ using test::MakeJpeg;
 using test::TempDir;
 using test::WriteBytes;
 
-// One application for the whole program, gone before exit tears down the
-// statics that its destructor still needs.
-class ApplicationEnvironment : public testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[17] = "PicturePane_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-const auto* const applicationEnvironment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
 class PicturePaneTest : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "core/ShellVerb.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
+#include "TestApplication.h"
 #include "window/Application.h"
 #include "window/Divider.h"
 #include "window/PicturePane.h"
@@ -61,24 +62,7 @@ std::string JpegWithComment(std::string_view payload, const JpegFixture& picture
 
 const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
 
-// One application for the whole program, made before the first test and
-// gone before static destruction begins, which Qt does not survive.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-        SetUpApplication(*application_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[12] = "window_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
 class TForm1Test : public ::testing::Test {
 protected:
