@@ -71,7 +71,7 @@ void FirstPaint(benchmark::State& state, PicturePane* pane)
 
 double ChildrenCpuMs()
 {
-    rusage children {};
+    rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
     const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
     return ms(children.ru_utime) + ms(children.ru_stime);
@@ -134,12 +134,15 @@ void PeakMemory(benchmark::State& state)
 void RegisterBenchmarks(PicturePane* pane)
 {
     benchmark::RegisterBenchmark("FirstPaint", FirstPaint, pane)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3);
     benchmark::RegisterBenchmark("DjpegToDevNull", DjpegToDevNull)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(3);
     benchmark::RegisterBenchmark("Repaint", Repaint, pane)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 }
 
 // The measuring process of PeakMemory: shows the picture once and writes its

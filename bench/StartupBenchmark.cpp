@@ -7,14 +7,14 @@
 
 #include <X11/Xlib.h>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 extern char** environ;
@@ -86,6 +86,9 @@ void StartupToWindowShown(benchmark::State& state, bool withFile)
 }  // namespace
 
 BENCHMARK_CAPTURE(StartupToWindowShown, no_file, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(StartupToWindowShown, sample_jpg, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(StartupToWindowShown, sample_jpg, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 BENCHMARK_MAIN();

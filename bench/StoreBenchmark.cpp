@@ -44,8 +44,12 @@ std::string EntropyData(std::size_t size, std::mt19937& random)
 
 std::string FrameHeader(unsigned width, unsigned height)
 {
-    std::string sof{8, static_cast<char>(height >> 8), static_cast<char>(height & 0xff),
-                    static_cast<char>(width >> 8), static_cast<char>(width & 0xff), 3};
+    std::string sof{8,
+                    static_cast<char>(height >> 8),
+                    static_cast<char>(height & 0xff),
+                    static_cast<char>(width >> 8),
+                    static_cast<char>(width & 0xff),
+                    3};
     for (char component = 1; component <= 3; ++component)
         sof += std::string{component, component == 1 ? '\x22' : '\x11', component == 1 ? '\0' : '\1'};
     return Segment(0xc0, sof);
@@ -60,8 +64,8 @@ std::string Photo(unsigned width, unsigned height, std::size_t scanSize, bool ca
         // bytes the chain walk must step over.
         const std::string thumbnail = "\xff\xd8" + FrameHeader(160, 120) + EntropyData(8000, random) + "\xff\xd9";
         file += Segment(0xe1, std::string("Exif\0\0MM\0\x2a\0\0\0\x08", 14) + std::string(600, '\0') + thumbnail);
-        file += Segment(0xe1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'>" +
-                                  std::string(4000, ' ') + "</x:xmpmeta>");
+        file += Segment(0xe1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                                  + std::string(4000, ' ') + "</x:xmpmeta>");
     }
     file += Segment(0xfe, "A comment from the camera");
     file += Segment(0xdb, std::string(1 + 64, '\x10'));
@@ -116,8 +120,8 @@ void WriteComment(benchmark::State& state)
         store.WriteComment(FileOfSize(state), comments[turn++ % 2], false);
     LabelWithSize(state);
     // The whole file is read and written again.
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(fs::file_size(FileOfSize(state))));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(fs::file_size(FileOfSize(state))));
 }
 
 BENCHMARK(ReadComment)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

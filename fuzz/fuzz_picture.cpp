@@ -4,8 +4,8 @@
 // finding. Errors are fine as long as they arrive as an Error with a message.
 #include "ScratchFolder.h"
 
-#include "core/Error.h"
 #include "core/JpegPicture.h"
+#include "platform/Error.h"
 
 #include <cstddef>
 #include <cstdint>

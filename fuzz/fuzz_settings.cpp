@@ -39,7 +39,7 @@ void CheckIntegerRule(std::string_view text)
 bool operator==(const Settings& a, const Settings& b)
 {
     return a.Split == b.Split && a.Backup == b.Backup && a.Date == b.Date && a.Show == b.Show
-        && a.ReadOnly == b.ReadOnly;
+           && a.ReadOnly == b.ReadOnly;
 }
 
 // Values to write, drawn from the first input byte; Split stays in its range.

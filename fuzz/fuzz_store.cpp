@@ -14,7 +14,7 @@
 #include "ScratchFolder.h"
 
 #include "complib/JPEG_Utils.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <cstddef>

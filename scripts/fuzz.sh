@@ -19,7 +19,7 @@ dir=build-fuzz
 targets=(store text settings picture)
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNOTALINE_FUZZ=ON \
-  -DNOTALINE_TESTS=OFF -DNOTALINE_BENCHMARKS=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir" --target "${targets[@]/#/fuzz_}"
 
 failed=()

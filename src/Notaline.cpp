@@ -30,11 +30,12 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
 
     if (!DisplayAvailable()) {
-        std::fputs("notaline: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                   "Run it from a desktop session, or on a virtual display:\n"
-                   "  xvfb-run -s '-screen 0 1280x1024x24' notaline FILE.jpg\n"
-                   "To read or change a comment without a window, use notaline-cli.\n",
-                   stderr);
+        std::fputs(
+            "notaline: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+            "Run it from a desktop session, or on a virtual display:\n"
+            "  xvfb-run -s '-screen 0 1280x1024x24' notaline FILE.jpg\n"
+            "To read or change a comment without a window, use notaline-cli.\n",
+            stderr);
         return 1;
     }
 

@@ -1,8 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Commands.h"
+#include "cli/ExitStatus.h"
 #include "cli/Payload.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <CLI/CLI.hpp>
 
@@ -71,8 +72,7 @@ int RunCommandLine(int argc, char** argv)
     CLI::App* set = app.add_subcommand("set", "Store a comment in each FILE");
     CLI::Option_group* source = set->add_option_group("comment", "Where the comment comes from");
     source->add_option("--text", text, "The comment's bytes");
-    source->add_option("--from", from, "A file holding the comment's bytes (- is standard input)")
-        ->type_name("PATH");
+    source->add_option("--from", from, "A file holding the comment's bytes (- is standard input)")->type_name("PATH");
     source->require_option(1);
     AddSaveArguments(*set, setArguments);
 

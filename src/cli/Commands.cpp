@@ -1,10 +1,10 @@
 #include "cli/Commands.h"
 
-#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/Progress.h"
 #include "cli/TerminalText.h"
 #include "complib/JPEG_Utils.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "cli/Payload.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -17,8 +17,8 @@ bool IsC0OrDelete(unsigned char byte)
 // C2 80..C2 9F: a C1 control encoded in UTF-8.
 bool StartsC1Control(std::string_view bytes, std::size_t at)
 {
-    return static_cast<unsigned char>(bytes[at]) == 0xc2 && at + 1 < bytes.size() &&
-           (static_cast<unsigned char>(bytes[at + 1]) & 0xe0) == 0x80;
+    return static_cast<unsigned char>(bytes[at]) == 0xc2 && at + 1 < bytes.size()
+           && (static_cast<unsigned char>(bytes[at + 1]) & 0xe0) == 0x80;
 }
 
 void AppendEscaped(std::string& out, unsigned char byte)

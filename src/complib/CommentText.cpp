@@ -29,7 +29,8 @@ std::u16string CommentToText(std::string_view payload, const CodePage& codePage)
     std::u16string text;
     std::size_t position = 0;
     while (position < payload.size() && payload[position] != NUL) {
-        const std::size_t end = std::min(payload.find_first_of(std::string_view("\r\n\0", 3), position), payload.size());
+        const std::size_t end =
+            std::min(payload.find_first_of(std::string_view("\r\n\0", 3), position), payload.size());
         // Each line is decoded by itself, so no multi-byte character is ever
         // read across a line break.
         text += codePage.Decode(payload.substr(position, end - position));

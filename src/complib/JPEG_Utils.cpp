@@ -1,6 +1,6 @@
 #include "complib/JPEG_Utils.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/ReplaceFile.h"
 
@@ -20,8 +20,8 @@ namespace {
 
 // Markers by their second byte; every marker is FF followed by one of these.
 constexpr int MarkerPrefix = 0xFF;
-constexpr int Temporary = 0x01;      // TEM, no length field
-constexpr int FirstRestart = 0xD0;   // RST0..RST7, no length field
+constexpr int Temporary = 0x01;     // TEM, no length field
+constexpr int FirstRestart = 0xD0;  // RST0..RST7, no length field
 constexpr int LastRestart = 0xD7;
 constexpr int StartOfImage = 0xD8;
 constexpr int EndOfImage = 0xD9;
@@ -48,7 +48,8 @@ std::string_view ThisFileName()
 
 void RequireJpegFileName(const std::string& fileName)
 {
-    if (!IsJpegFileName(fileName)) ThrowNotJpegName(__LINE__);
+    if (!IsJpegFileName(fileName))
+        ThrowNotJpegName(__LINE__);
 }
 
 // Inserting a segment into data that is no JPEG would damage it.
@@ -99,8 +100,8 @@ bool WalkToComment(std::istream& stream)
             marker = stream.get();
         if (IsStandalone(marker))
             continue;
-        if (marker == std::char_traits<char>::eof() || marker == 0x00 || marker == StartOfImage
-            || marker == EndOfImage || marker == StartOfScan)
+        if (marker == std::char_traits<char>::eof() || marker == 0x00 || marker == StartOfImage || marker == EndOfImage
+            || marker == StartOfScan)
             return false;
 
         const auto afterMarker = stream.tellg();
@@ -166,7 +167,7 @@ protected:
     pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override
     {
         const auto current = static_cast<off_type>(blockStart_) + (gptr() - eback());
-        const off_type base = direction == std::ios::beg ? 0
+        const off_type base = direction == std::ios::beg   ? 0
                               : direction == std::ios::cur ? current
                                                            : static_cast<off_type>(size_);
         return seekpos(pos_type(base + offset), which);

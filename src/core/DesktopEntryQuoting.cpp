@@ -1,6 +1,6 @@
 #include "core/DesktopEntryQuoting.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,8 +10,8 @@ namespace {
 
 Error CannotQuote(std::string_view path, std::string_view reason)
 {
-    return Error("Cannot put the program's path \"" + std::string(path) + "\" into a desktop entry: it " +
-                 std::string(reason));
+    return Error("Cannot put the program's path \"" + std::string(path) + "\" into a desktop entry: it "
+                 + std::string(reason));
 }
 
 // The lead bytes of multi-byte UTF-8 sequences: which bits say so, how many
@@ -91,11 +91,20 @@ std::string EscapeStringValue(std::string_view value)
     }
     for (char c : value) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        default: escaped += c;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;

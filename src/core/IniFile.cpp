@@ -1,6 +1,6 @@
 #include "core/IniFile.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -297,7 +297,7 @@ void IniFile::Save(const std::string& path) const
             throw std::system_error(errno, std::generic_category());
     } catch (const std::exception&) {
         if (fd >= 0)
-            close(fd);  // the write already failed; there is nothing more to learn
+            close(fd);              // the write already failed; there is nothing more to learn
         unlink(temporary.c_str());  // may not exist; nothing to do either way
         throw Error("Unable to write to " + AbsolutePath(path));
     }

@@ -117,8 +117,8 @@ void ReadCmykRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
 {
     // Allocated in libjpeg's image pool, so it goes with the decompressor on
     // every path out of it.
-    JSAMPARRAY cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                   cinfo->output_width * 4, 1);
+    JSAMPARRAY cmyk =
+        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION row = cinfo->output_scanline;
         if (jpeg_read_scanlines(cinfo, cmyk, 1) == 0)

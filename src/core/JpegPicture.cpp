@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Error.h"
 #include "core/JpegDecompress.h"
+#include "platform/Error.h"
 
 namespace notaline {
 namespace {
@@ -110,8 +110,8 @@ void JpegPicture::Decode()
     if (code != 0)
         throw JpegError(code);
     if (bitmap.refused)
-        throw Error("Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x " +
-                    std::to_string(headerHeight_) + " pixels");
+        throw Error("Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x "
+                    + std::to_string(headerHeight_) + " pixels");
 }
 
 }  // namespace notaline

@@ -32,8 +32,8 @@ Size ShrunkToFit(int pictureWidth, int pictureHeight, int paneWidth, int paneHei
 Rect PictureDestination(int pictureWidth, int pictureHeight, int paneWidth, int paneHeight)
 {
     const bool fits = pictureWidth <= paneWidth && pictureHeight <= paneHeight;
-    const Size size = fits ? Size{pictureWidth, pictureHeight}
-                           : ShrunkToFit(pictureWidth, pictureHeight, paneWidth, paneHeight);
+    const Size size =
+        fits ? Size{pictureWidth, pictureHeight} : ShrunkToFit(pictureWidth, pictureHeight, paneWidth, paneHeight);
     return {(paneWidth - size.width) / 2, (paneHeight - size.height) / 2, size.width, size.height};
 }
 

@@ -207,8 +207,8 @@ void SaveInGroups(std::span<const std::string> fileNames, std::string_view paylo
 
 }  // namespace
 
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
-                 const SaveOptions& options, FileAttributes& attributes)
+void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                 FileAttributes& attributes)
 {
     if (fileName.empty())
         return;
@@ -219,8 +219,7 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
         std::rethrow_exception(failure);
 }
 
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
-                 const SaveOptions& options)
+void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
 {
     SaveComment(store, fileName, payload, options, SystemFileAttributes());
 }

@@ -28,12 +28,11 @@ struct SaveOptions {
 // read-only bit as asked. Keep-date puts back the time the store captured at
 // its last read. An empty name does nothing. Errors of the rewrite reach the
 // caller after the attributes are back.
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
-                 const SaveOptions& options);
+void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options);
 
 // The same over the given attribute service.
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload,
-                 const SaveOptions& options, FileAttributes& attributes);
+void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                 FileAttributes& attributes);
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved.

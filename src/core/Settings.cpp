@@ -1,8 +1,8 @@
 #include "core/Settings.h"
 
-#include "core/Error.h"
 #include "core/IniFile.h"
 #include "core/WindowLayout.h"
+#include "platform/Error.h"
 #include "platform/XdgFolders.h"
 
 #include <algorithm>
@@ -25,7 +25,8 @@ Settings ReadSettings(const std::string& path)
     const Settings defaults;
     const IniFile file = IniFile::Load(path).value_or(IniFile());
     Settings settings;
-    settings.Split = std::clamp(file.ReadInteger(SectionName, "Split", defaults.Split), MinTextBoxHeight, MaxTextBoxHeight);
+    settings.Split =
+        std::clamp(file.ReadInteger(SectionName, "Split", defaults.Split), MinTextBoxHeight, MaxTextBoxHeight);
     settings.Backup = file.ReadBool(SectionName, "Backup", defaults.Backup);
     settings.Date = file.ReadBool(SectionName, "Date", defaults.Date);
     settings.Show = file.ReadBool(SectionName, "Show", defaults.Show);

@@ -1,17 +1,17 @@
 #include "core/ShellVerb.h"
 
 #include "core/DesktopEntryQuoting.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/RunProgram.h"
 #include "platform/XdgFolders.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace notaline {
 namespace {

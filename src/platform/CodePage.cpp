@@ -77,8 +77,8 @@ std::string Convert(iconv_t handle, std::string_view input, Skip skip)
         char* out = chunk.data();
         std::size_t outLeft = chunk.size();
         const bool flushing = inLeft == 0;
-        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
-                                            : iconv(handle, &in, &inLeft, &out, &outLeft);
+        const std::size_t result =
+            flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft) : iconv(handle, &in, &inLeft, &out, &outLeft);
         output.append(chunk.data(), static_cast<std::size_t>(out - chunk.data()));
         const bool failed = result == static_cast<std::size_t>(-1);
         if (failed && errno == E2BIG)
@@ -105,8 +105,7 @@ CodePage CodePage::Current()
     return CodePage(nl_langinfo(CODESET));
 }
 
-CodePage::CodePage(std::string charset)
-    : charset_(std::move(charset))
+CodePage::CodePage(std::string charset) : charset_(std::move(charset))
 {
     if (MeansUtf8(charset_))
         return;
@@ -139,7 +138,7 @@ std::string CodePage::Encode(std::u16string_view text) const
         output += '?';
         // A surrogate pair is one character and gets one "?".
         const bool pair = rest.size() >= 4 && (static_cast<unsigned char>(rest[1]) & 0xFC) == 0xD8
-            && (static_cast<unsigned char>(rest[3]) & 0xFC) == 0xDC;
+                          && (static_cast<unsigned char>(rest[3]) & 0xFC) == 0xDC;
         return std::size_t{pair ? 4u : 2u};
     });
 }

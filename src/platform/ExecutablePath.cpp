@@ -1,9 +1,9 @@
 #include "platform/ExecutablePath.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace notaline {
 

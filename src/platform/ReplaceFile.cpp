@@ -1,6 +1,6 @@
 #include "platform/ReplaceFile.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
@@ -68,7 +68,8 @@ bool LooksLikeTempName(std::string_view name)
     if (name.size() < 2 + TempNameTag.size() + TempNameEndingLength || name.front() != '.')
         return false;
     const std::string_view ending = name.substr(name.size() - TempNameEndingLength);
-    const std::string_view tag = name.substr(name.size() - TempNameEndingLength - TempNameTag.size(), TempNameTag.size());
+    const std::string_view tag =
+        name.substr(name.size() - TempNameEndingLength - TempNameTag.size(), TempNameTag.size());
     return tag == TempNameTag && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
 }
 
@@ -157,7 +158,7 @@ std::vector<std::string> TempNamesIn(int folder, const struct stat& status)
     if (last && last->device == status.st_dev && last->inode == status.st_ino
         && last->modified.tv_sec == status.st_mtim.tv_sec && last->modified.tv_nsec == status.st_mtim.tv_nsec)
         return last->names;
-    timespec listedAt {};
+    timespec listedAt{};
     const bool clockRead = ::clock_gettime(CLOCK_REALTIME_COARSE, &listedAt) == 0;
     std::vector<std::string> names = ListTempNames(folder);
     if (clockRead && Earlier(status.st_mtim, listedAt))
@@ -318,7 +319,10 @@ public:
 
     void Write(std::string_view bytes) { WriteAll(file_.get(), bytes); }
 
-    void CopyFrom(int source, std::uint64_t offset, std::uint64_t count) { CopyRange(source, offset, count, file_.get()); }
+    void CopyFrom(int source, std::uint64_t offset, std::uint64_t count)
+    {
+        CopyRange(source, offset, count, file_.get());
+    }
 
     void KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
     {
@@ -364,7 +368,8 @@ private:
                 throw CannotCreateFile(path_, errno);
         }
         ClaimTempName([this](const std::string& name) {
-            file_ = FileDescriptor(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            file_ =
+                FileDescriptor(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (!file_.valid())
                 return false;
             // Between the create and the lock another saver of the target
@@ -400,7 +405,8 @@ private:
         if (::fchown(file_.get(), current_.st_uid, current_.st_gid) != 0) {
             if (errno != EPERM && errno != EINVAL)
                 throw CannotCreateFile(path_, errno);
-            if (::fchown(file_.get(), static_cast<uid_t>(-1), current_.st_gid) != 0 && errno != EPERM && errno != EINVAL)
+            if (::fchown(file_.get(), static_cast<uid_t>(-1), current_.st_gid) != 0 && errno != EPERM
+                && errno != EINVAL)
                 throw CannotCreateFile(path_, errno);
         }
         // File systems without Unix modes (vfat) refuse with EPERM; the file
@@ -419,7 +425,8 @@ private:
             throw CannotCreateFile(path_, errno);
         if (now.st_dev != current_.st_dev || now.st_ino != current_.st_ino
             || now.st_ctim.tv_sec != current_.st_ctim.tv_sec || now.st_ctim.tv_nsec != current_.st_ctim.tv_nsec)
-            throw Error("Cannot create file \"" + AbsolutePath(path_) + "\". Another program changed it during the save");
+            throw Error("Cannot create file \"" + AbsolutePath(path_)
+                        + "\". Another program changed it during the save");
     }
 
     // An unnamed file gets a hidden name only now, just before the rename.
@@ -452,8 +459,8 @@ private:
         throw CannotCreateFile(path_, EEXIST);
     }
 
-    std::string path_;           // as the caller named it, for messages
-    struct stat current_ {};     // the target's status when the replacement began
+    std::string path_;        // as the caller named it, for messages
+    struct stat current_ {};  // the target's status when the replacement began
     std::string targetName_;
     FileDescriptor folder_;
     struct stat folderStatus_ {};

@@ -129,7 +129,8 @@ std::string EncodeUtf8(std::u16string_view text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            const char32_t codePoint = 0x10000 + ((unit - HighSurrogateFirst) << 10) + (text[i + 1] - LowSurrogateFirst);
+            const char32_t codePoint =
+                0x10000 + ((unit - HighSurrogateFirst) << 10) + (text[i + 1] - LowSurrogateFirst);
             AppendUtf8(bytes, codePoint);
             ++i;
         } else if (IsEscapedByte(unit)) {

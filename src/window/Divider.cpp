@@ -2,14 +2,13 @@
 
 #include "core/WindowLayout.h"
 
+#include <qdrawutil.h>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace notaline {
 
-Divider::Divider(QWidget* parent)
-    : QWidget(parent)
+Divider::Divider(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::SplitVCursor);
     setFocusPolicy(Qt::NoFocus);

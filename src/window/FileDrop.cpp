@@ -43,7 +43,8 @@ bool FileDropFilter::eventFilter(QObject*, QEvent* event)
     if (type == QEvent::Drop) {
         // Opened once the drop is over: an error box shown in the middle of
         // it would keep the dragging program waiting for the drop's end.
-        QMetaObject::invokeMethod(this, [this, name = *file] { onDrop_(name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name = *file] { onDrop_(name); }, Qt::QueuedConnection);
     }
     return true;
 }

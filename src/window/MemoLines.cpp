@@ -6,10 +6,7 @@
 
 namespace notaline {
 
-MemoLines::MemoLines(QPlainTextEdit& memo)
-    : memo_(memo)
-{
-}
+MemoLines::MemoLines(QPlainTextEdit& memo) : memo_(memo) {}
 
 void MemoLines::Clear()
 {

@@ -49,8 +49,7 @@ constexpr int CheckBoxMinGap = 2;
 
 }  // namespace
 
-TForm1::TForm1(const std::vector<std::string>& arguments, FormServices services)
-    : services_(std::move(services))
+TForm1::TForm1(const std::vector<std::string>& arguments, FormServices services) : services_(std::move(services))
 {
     CreateControls();
     FormCreate(arguments);
@@ -158,7 +157,8 @@ void TForm1::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
-        services_.showReport(added ? QStringLiteral("Application registered") : QStringLiteral("Application unregistered"));
+        services_.showReport(added ? QStringLiteral("Application registered")
+                                   : QStringLiteral("Application unregistered"));
     });
     // Reported or failed, the start with Ctrl held ends here.
     ending_ = true;
@@ -166,8 +166,8 @@ void TForm1::ToggleShellEntry()
 
 void TForm1::AcceptFileDrops()
 {
-    auto* drops = new FileDropFilter(
-        [this](const std::string& firstFile) { RunHandler([&] { WMDropFiles(firstFile); }); }, this);
+    auto* drops =
+        new FileDropFilter([this](const std::string& firstFile) { RunHandler([&] { WMDropFiles(firstFile); }); }, this);
     // The picture pane, the divider and the bottom bar take no drops of their
     // own, so drops on them come to the window. The text box takes drops of
     // text; its viewport is where they arrive.

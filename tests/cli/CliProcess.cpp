@@ -1,12 +1,12 @@
 #include "CliProcess.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <stdexcept>
 
 extern char** environ;
 

@@ -52,11 +52,12 @@ TEST_F(CommentTextUtf8, LoadAndUneditedSave)
 
 TEST_F(CommentTextUtf8, PayloadInAnyEncodingComesBackByteForByte)
 {
-    const std::string payload = Hex("63 61 66 E9 0D 0A"  // Latin-1
-                                    "E2 82 0D 0A"        // cut short
-                                    "C0 AF E0 80 AF 0D 0A"  // overlong
-                                    "ED A0 80 0D 0A"     // encoded surrogate
-                                    "EF BB BF C3 A9 0D 0A");  // byte-order mark, then UTF-8
+    const std::string payload =
+        Hex("63 61 66 E9 0D 0A"       // Latin-1
+            "E2 82 0D 0A"             // cut short
+            "C0 AF E0 80 AF 0D 0A"    // overlong
+            "ED A0 80 0D 0A"          // encoded surrogate
+            "EF BB BF C3 A9 0D 0A");  // byte-order mark, then UTF-8
     const std::u16string text = CommentToText(payload);
     EXPECT_EQ(text.substr(0, 6), std::u16string({u'c', u'a', u'f', 0xDCE9, u'\r', u'\n'}));
     EXPECT_EQ(TextToComment(text), payload);

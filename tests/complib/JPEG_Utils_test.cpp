@@ -1,6 +1,6 @@
 #include "complib/JPEG_Utils.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -72,11 +72,16 @@ std::string MessageOf(const std::function<void()>& action)
 TEST(IsJpegFileName, TakesOnlyTheJpgExtensionInAnyCase)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"photo.jpg", true},        {"photo.JPG", true},
-        {"/a/b/photo.Jpg", true},   {"my.photo.jpg", true},
-        {"photo.jpeg", false},      {"photo.jpg.bak", false},
-        {"photo", false},           {"/pics.jpg/photo", false},
-        {"photo.jp", false},        {"photo.jpgx", false},
+        {"photo.jpg", true},
+        {"photo.JPG", true},
+        {"/a/b/photo.Jpg", true},
+        {"my.photo.jpg", true},
+        {"photo.jpeg", false},
+        {"photo.jpg.bak", false},
+        {"photo", false},
+        {"/pics.jpg/photo", false},
+        {"photo.jp", false},
+        {"photo.jpgx", false},
         {"", false},
     };
     for (const auto& [name, passes] : cases)
@@ -103,8 +108,8 @@ TEST_F(JpegUtilsTest, ReadFollowsTheSegmentChain)
         {"comment at offset 2", Soi + Com("abc") + Picture, "abc"},
         {"comment after an application segment at offset 20", Soi + App0 + Com("hi") + Picture, "hi"},
         {"comment behind a segment of odd length", Soi + Segment('\xE1', "A") + Com("hi") + Picture, "hi"},
-        {"comment bytes inside an EXIF payload are not taken",
-         Soi + Segment('\xE1', Com("EXIF")) + Com("hi") + Picture, "hi"},
+        {"comment bytes inside an EXIF payload are not taken", Soi + Segment('\xE1', Com("EXIF")) + Com("hi") + Picture,
+         "hi"},
         {"only the first comment", Soi + Com("one") + Com("two") + Picture, "one"},
         {"fill bytes and a standalone marker on the chain", Soi + Hex("FF FF D0 FF FF") + Com("hi").substr(1), "hi"},
         {"comment behind the start of scan", Soi + Picture + Com("hi"), ""},
@@ -144,8 +149,7 @@ TEST_F(JpegUtilsTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
     };
     for (const auto& [name, reason] : cases) {
         RecordedLines lines;
-        EXPECT_EQ(MessageOf([&] { store.ReadComment(name, lines); }),
-                  "Cannot open file \"" + name + "\". " + reason);
+        EXPECT_EQ(MessageOf([&] { store.ReadComment(name, lines); }), "Cannot open file \"" + name + "\". " + reason);
         EXPECT_EQ(lines.state, "(untouched)");
         EXPECT_EQ(MessageOf([&] { store.WriteComment(name, "abc", false); }),
                   "Cannot open file \"" + name + "\". " + reason);
@@ -268,7 +272,8 @@ TEST_F(JpegUtilsTest, KeepDatePutsBackTheDateOfTheLastRead)
     for (const bool keepDate : {true, false}) {
         SCOPED_TRACE(keepDate ? "keep date" : "new date");
         WriteBytes(path, Soi + Picture);
-        const FileTime date = fs::last_write_time(path) - std::chrono::hours(1000) + std::chrono::nanoseconds(987654321);
+        const FileTime date =
+            fs::last_write_time(path) - std::chrono::hours(1000) + std::chrono::nanoseconds(987654321);
         fs::last_write_time(path, date);
         RecordedLines lines;
         store.ReadComment(path, lines);

@@ -1,6 +1,6 @@
 #include "core/DesktopEntryQuoting.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 

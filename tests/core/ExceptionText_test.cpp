@@ -17,7 +17,7 @@ TEST(ExceptionText, AppendsFullStopOnlyAfterCharactersAboveIt)
         {"a, b,", "a, b,"},
         {"dash-", "dash-"},
         {"blank ", "blank "},
-        {"slash/", "slash/."},      // "/" is 0x2F, just above "."
+        {"slash/", "slash/."},                        // "/" is 0x2F, just above "."
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."},  // UTF-8 "ete" with accents
         {"", ""},
     };

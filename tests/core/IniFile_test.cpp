@@ -1,6 +1,6 @@
 #include "core/IniFile.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +23,46 @@ TEST(ParseProfileInteger, ReadsValuesByTheIntegerRules)
         const char* text;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"80", 80}, {"  80", 80}, {"+80", 80}, {"  -80", -80}, {"007", 7},
-        {"$50", 80}, {"x50", 80}, {"X50", 80}, {"0x50", 80}, {"0X50", 80}, {"$aF", 175},
-        {" -$50", -80}, {"+0x50", 80},
-        {"$FFFFFFFF", -1}, {"-$FFFFFFFF", 1}, {"$0000000000FF", 255},
-        {"$80000000", min}, {"-$80000000", min},
-        {"2147483647", max}, {"-2147483648", min},
+        {"80", 80},
+        {"  80", 80},
+        {"+80", 80},
+        {"  -80", -80},
+        {"007", 7},
+        {"$50", 80},
+        {"x50", 80},
+        {"X50", 80},
+        {"0x50", 80},
+        {"0X50", 80},
+        {"$aF", 175},
+        {" -$50", -80},
+        {"+0x50", 80},
+        {"$FFFFFFFF", -1},
+        {"-$FFFFFFFF", 1},
+        {"$0000000000FF", 255},
+        {"$80000000", min},
+        {"-$80000000", min},
+        {"2147483647", max},
+        {"-2147483648", min},
         // Anything else reads as nothing.
-        {"", {}}, {" ", {}}, {"80px", {}}, {"px", {}}, {"8 0", {}}, {"1.5", {}},
-        {"2147483648", {}}, {"-2147483649", {}}, {"$100000000", {}},
-        {"--5", {}}, {"+-5", {}}, {"- 5", {}}, {"-", {}},
-        {"$", {}}, {"0x", {}}, {"$-5", {}}, {"$G", {}}, {"0x50h", {}}, {"\t5", {}},
+        {"", {}},
+        {" ", {}},
+        {"80px", {}},
+        {"px", {}},
+        {"8 0", {}},
+        {"1.5", {}},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"$100000000", {}},
+        {"--5", {}},
+        {"+-5", {}},
+        {"- 5", {}},
+        {"-", {}},
+        {"$", {}},
+        {"0x", {}},
+        {"$-5", {}},
+        {"$G", {}},
+        {"0x50h", {}},
+        {"\t5", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseProfileInteger(c.text), c.value) << "\"" << c.text << "\"";
@@ -41,18 +70,19 @@ TEST(ParseProfileInteger, ReadsValuesByTheIntegerRules)
 
 TEST(IniFile, ReadsKeysInAnyCaseWithBlanksAroundRemoved)
 {
-    const IniFile file("Split=1\r\n"            // outside every section
-                       "; Split=2\n"
-                       "  [ section ]  \r\n"
-                       "  sPLIT =  0x50 \r\n"
-                       ";Show=0\n"
-                       "Show= 2\n"
-                       "Split=3\n"             // the first of two keys counts
-                       "Empty=\n"
-                       "[Other]\n"
-                       "Date=0\n"
-                       "[Section]\n"           // the first of two sections counts
-                       "Date=0\n");
+    const IniFile file(
+        "Split=1\r\n"  // outside every section
+        "; Split=2\n"
+        "  [ section ]  \r\n"
+        "  sPLIT =  0x50 \r\n"
+        ";Show=0\n"
+        "Show= 2\n"
+        "Split=3\n"  // the first of two keys counts
+        "Empty=\n"
+        "[Other]\n"
+        "Date=0\n"
+        "[Section]\n"  // the first of two sections counts
+        "Date=0\n");
     EXPECT_EQ(file.ReadString("Section", "Split"), "0x50");
     EXPECT_EQ(file.ReadInteger("Section", "Split", 40), 80);
     EXPECT_TRUE(file.ReadBool("Section", "Show", false));
@@ -65,13 +95,14 @@ TEST(IniFile, ReadsKeysInAnyCaseWithBlanksAroundRemoved)
 
 TEST(IniFile, WritingChangesOnlyTheKeysWritten)
 {
-    IniFile file("# a note\r\n"
-                 "[Section]\r\n"
-                 "split = 105\r\n"
-                 "Mine=kept\r\n"
-                 "\r\n"
-                 "[Other]\r\n"
-                 "Backup=1\r\n");
+    IniFile file(
+        "# a note\r\n"
+        "[Section]\r\n"
+        "split = 105\r\n"
+        "Mine=kept\r\n"
+        "\r\n"
+        "[Other]\r\n"
+        "Backup=1\r\n");
     file.WriteInteger("SECTION", "Split", 200);
     file.WriteBool("Section", "Backup", false);
     file.WriteString("New", "Key", "v");

@@ -1,6 +1,6 @@
 #include "core/JpegPicture.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace notaline {
 namespace {
@@ -74,8 +74,7 @@ TEST_F(JpegPictureTest, LoadRefusesWhatIsNotJpegAndFilesThatCannotBeOpened)
     const std::string missing = dir_.file("missing.jpg");
     EXPECT_THROW(
         try { JpegPicture::Load(missing); } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Cannot open file \"" + missing + "\". No such file or directory");
+            EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing + "\". No such file or directory");
             throw;
         },
         Error);

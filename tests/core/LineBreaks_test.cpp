@@ -8,11 +8,11 @@ namespace {
 TEST(LineBreaks, EveryKindOfHardBreakBecomesCrLf)
 {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"A\u2029B\u2029", u"A\r\nB\r\n"},   // a text widget's paragraphs
+        {u"A\u2029B\u2029", u"A\r\nB\r\n"},  // a text widget's paragraphs
         {u"A\nB", u"A\r\nB"},
-        {u"A\r\nB\r\n", u"A\r\nB\r\n"},       // already CR LF: one break each
+        {u"A\r\nB\r\n", u"A\r\nB\r\n"},  // already CR LF: one break each
         {u"A\rB", u"A\r\nB"},
-        {u"A\n\rB", u"A\r\n\r\nB"},           // LF then CR: two breaks
+        {u"A\n\rB", u"A\r\n\r\nB"},  // LF then CR: two breaks
         {u"A\u2028B", u"A\r\nB"},
         {u"\u2029\u2029", u"\r\n\r\n"},
         {u"", u""},

@@ -1,7 +1,7 @@
 #include "core/SaveComment.h"
 
 #include "complib/JPEG_Utils.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "support/TempDir.h"
 
@@ -45,8 +45,8 @@ using test::Hex;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-using ::testing::ElementsAre;
 using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Pair;
 
@@ -92,8 +92,8 @@ struct AttributeCase {
 // rwxr-x--x and the same without write bits: the execute bits show that the
 // rest of the mode travels through the save unchanged.
 const AttributeCase AttributeCases[] = {
-    {0751, true, 0551},  {0751, false, 0751}, {0751, std::nullopt, 0751},
-    {0551, true, 0551},  {0551, false, 0751}, {0551, std::nullopt, 0551},
+    {0751, true, 0551}, {0751, false, 0751}, {0751, std::nullopt, 0751},
+    {0551, true, 0551}, {0551, false, 0751}, {0551, std::nullopt, 0551},
 };
 
 TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRewriteWorksOrNot)
@@ -258,7 +258,8 @@ TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
     // The first file named once more: its second save follows the first.
     const auto reports = SaveAll({first, broken, last, first}, {.ReadOnly = false});
 
-    EXPECT_THAT(reports, ElementsAre(Pair(first, ""), Pair(broken, "Stream read error"), Pair(last, ""), Pair(first, "")));
+    EXPECT_THAT(reports,
+                ElementsAre(Pair(first, ""), Pair(broken, "Stream read error"), Pair(last, ""), Pair(first, "")));
     EXPECT_EQ(ReadBytes(first), PictureWithAbc);
     EXPECT_EQ(ReadBytes(broken), Hex("FF"));
     EXPECT_EQ(ReadBytes(last), PictureWithAbc);
@@ -322,9 +323,8 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
     std::vector<long> savedAtEachFlush;
     // What is on disk does not matter here, only what has been replaced.
     const FileSystemFlush counting([&](int) {
-        savedAtEachFlush.push_back(std::count_if(files.begin(), files.end(), [](const std::string& file) {
-            return ReadBytes(file) == PictureWithAbc;
-        }));
+        savedAtEachFlush.push_back(std::count_if(
+            files.begin(), files.end(), [](const std::string& file) { return ReadBytes(file) == PictureWithAbc; }));
         return 0;
     });
 

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST(Settings, ValuesReadByTheIntegerRulesAndSplitHeldToTheDividersRange)
         const char* split;
         int expected;
     } splits[] = {
-        {"105", 105}, {"0x50", 80}, {"$50", 80}, {" 80", 80},
-        {"80px", 40}, {"abc", 40}, {"", 40}, {"10", 40}, {"-5", 40}, {"309", 308}, {"$FFFFFFFF", 40},
+        {"105", 105}, {"0x50", 80}, {"$50", 80}, {" 80", 80},  {"80px", 40},      {"abc", 40},
+        {"", 40},     {"10", 40},   {"-5", 40},  {"309", 308}, {"$FFFFFFFF", 40},
     };
     TempDir dir;
     const std::string path = dir.file("notaline.ini");

@@ -1,10 +1,11 @@
 #include "core/ShellVerb.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -72,12 +72,23 @@ std::string UnescapeString(const std::string& value)
             continue;
         }
         switch (i + 1 < value.size() ? value[++i] : '\0') {
-        case 's': unescaped += ' '; break;
-        case 'n': unescaped += '\n'; break;
-        case 't': unescaped += '\t'; break;
-        case 'r': unescaped += '\r'; break;
-        case '\\': unescaped += '\\'; break;
-        default: ADD_FAILURE() << "bad string escape in " << value;
+        case 's':
+            unescaped += ' ';
+            break;
+        case 'n':
+            unescaped += '\n';
+            break;
+        case 't':
+            unescaped += '\t';
+            break;
+        case 'r':
+            unescaped += '\r';
+            break;
+        case '\\':
+            unescaped += '\\';
+            break;
+        default:
+            ADD_FAILURE() << "bad string escape in " << value;
         }
     }
     return unescaped;
@@ -122,9 +133,14 @@ std::string ExpandFieldCodes(const std::string& argument, const std::string& cho
             continue;
         }
         switch (i + 1 < argument.size() ? argument[++i] : '\0') {
-        case '%': expanded += '%'; break;
-        case 'f': expanded += chosenFile; break;
-        default: ADD_FAILURE() << "unknown field code in " << argument;
+        case '%':
+            expanded += '%';
+            break;
+        case 'f':
+            expanded += chosenFile;
+            break;
+        default:
+            ADD_FAILURE() << "unknown field code in " << argument;
         }
     }
     return expanded;
@@ -238,8 +254,8 @@ TEST_F(ShellVerbTest, AFolderThatCannotBeCreatedGivesTheFileErrorAndChangesNothi
         ToggleShellVerb();
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + regularFile + "/applications/" +
-                                    std::string(ShellEntryFileName) + "\". Not a directory");
+        EXPECT_EQ(error.what(), "Cannot create file \"" + regularFile + "/applications/"
+                                    + std::string(ShellEntryFileName) + "\". Not a directory");
     }
     EXPECT_EQ(ReadBytes(regularFile), "keep");
 }

@@ -16,14 +16,16 @@ TEST(WindowLayout, DesignHeightGivesPaneOf363By233)
 
 TEST(WindowLayout, PaneHeightFollowsTextBoxUpToItsCap)
 {
-    struct Case { int textBox; int paneHeight; int emptyStrip; };
+    struct Case {
+        int textBox;
+        int paneHeight;
+        int emptyStrip;
+    };
     const Case cases[] = {
-        {40, 272, 26},  // lowest text box: the pane is capped, a strip stays empty
-        {65, 272, 1},
-        {66, 272, 0},   // the pane just fills the free space
-        {200, 138, 0},
-        {308, 30, 0},   // highest text box the divider allows
-        {338, 0, 0},    // no room at all
+        {40, 272, 26},                // lowest text box: the pane is capped, a strip stays empty
+        {65, 272, 1},  {66, 272, 0},  // the pane just fills the free space
+        {200, 138, 0}, {308, 30, 0},  // highest text box the divider allows
+        {338, 0, 0},                  // no room at all
     };
     for (const Case& c : cases) {
         const Rect pane = LayOutWindow(c.textBox).Pane;
@@ -37,7 +39,7 @@ TEST(WindowLayout, PaneHeightFollowsTextBoxUpToItsCap)
 TEST(WindowLayout, DividerHoldsTextBoxBetween40And308)
 {
     const std::pair<int, int> cases[] = {
-        {-5, 40}, {0, 40}, {30, 40},  // snapped shut, then raised to the minimum
+        {-5, 40}, {0, 40},  {30, 40},  // snapped shut, then raised to the minimum
         {31, 40}, {39, 40}, {40, 40}, {105, 105}, {308, 308}, {309, 308}, {1000, 308},
     };
     for (const auto& [requested, height] : cases)

@@ -17,14 +17,14 @@ TEST(CodePageUtf8, KeepsEveryByteOfMalformedInput)
 {
     const CodePage utf8("UTF-8");
     const std::string cases[] = {
-        Hex("63 61 66 E9"),              // Latin-1 "café"
-        Hex("E2 82"),                    // a sequence cut short at the end
-        Hex("E2 82 41"),                 // ... and in the middle
-        Hex("C0 AF"),                    // overlong "/"
-        Hex("E0 80 AF"),                 // overlong, three bytes
-        Hex("F0 82 82 AC"),              // overlong, four bytes
-        Hex("ED A0 80 ED B0 80"),        // an encoded surrogate pair
-        Hex("F4 90 80 80"),              // above U+10FFFF
+        Hex("63 61 66 E9"),                 // Latin-1 "café"
+        Hex("E2 82"),                       // a sequence cut short at the end
+        Hex("E2 82 41"),                    // ... and in the middle
+        Hex("C0 AF"),                       // overlong "/"
+        Hex("E0 80 AF"),                    // overlong, three bytes
+        Hex("F0 82 82 AC"),                 // overlong, four bytes
+        Hex("ED A0 80 ED B0 80"),           // an encoded surrogate pair
+        Hex("F4 90 80 80"),                 // above U+10FFFF
         Hex("80 BF FE FF F8 88 80 80 80"),  // bytes that never start a sequence
         Hex("C3 A9 E2 82 AC F0 9F 98 80"),  // well-formed, for contrast
     };

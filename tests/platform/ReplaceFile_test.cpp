@@ -1,6 +1,6 @@
 #include "platform/ReplaceFile.h"
 
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
@@ -118,12 +118,12 @@ TEST_P(ReplaceFileTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
     fs::create_directory(dir.file(".photo.jpg.notaline.Dir123"));
     fs::create_symlink("photo.jpg", dir.file(".photo.jpg.notaline.Lnk123"));
     const char* const kept[] = {
-        ".other.jpg.notaline.Ab12cd", // another photo's
-        ".photo.jpg.notaline.Ab12c",  // too short an ending
-        ".photo.jpg.notaline.Ab-2cd", // a letter the names never have
-        "photo.jpg.notaline.Ab12cd",  // not hidden
-        ".photo.jpg.Ab12cd",          // another program's temporary file
-        ".photo.jpg.notaline.Live99", // its saver lives: see the lock below
+        ".other.jpg.notaline.Ab12cd",  // another photo's
+        ".photo.jpg.notaline.Ab12c",   // too short an ending
+        ".photo.jpg.notaline.Ab-2cd",  // a letter the names never have
+        "photo.jpg.notaline.Ab12cd",   // not hidden
+        ".photo.jpg.Ab12cd",           // another program's temporary file
+        ".photo.jpg.notaline.Live99",  // its saver lives: see the lock below
     };
     for (const char* name : kept)
         WriteBytes(dir.file(name), "whole new content");

@@ -9,7 +9,7 @@
 #include "PhotoPair.h"
 
 #include "complib/JPEG_Utils.h"
-#include "core/Error.h"
+#include "platform/Error.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -67,7 +67,8 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
              WriteBytes(path + ".new", Theirs);
              std::filesystem::rename(path + ".new", path);
          },
-         {"photo.jpg"}, Theirs},
+         {"photo.jpg"},
+         Theirs},
         {"rewrites it in place", [](const std::string& path) { WriteBytes(path, Theirs); }, {"photo.jpg"}, Theirs},
     };
     for (const OtherProgram& other : others) {

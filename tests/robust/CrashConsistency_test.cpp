@@ -14,11 +14,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
-#include <vector>
-#include <random>
 #include <thread>
+#include <vector>
 
 namespace notaline::test {
 namespace {
@@ -94,9 +94,10 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
         ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
         state = found;
     }
-    std::printf("%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
-                "%d of them came between the naming and the rename\n",
-                Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
+    std::printf(
+        "%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
+        "%d of them came between the naming and the rename\n",
+        Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@ namespace {
 int ComponentCount(JpegColours colours)
 {
     switch (colours) {
-    case JpegColours::Grey: return 1;
-    case JpegColours::Rgb: return 3;
+    case JpegColours::Grey:
+        return 1;
+    case JpegColours::Rgb:
+        return 3;
     case JpegColours::Cmyk:
-    case JpegColours::Ycck: return 4;
+    case JpegColours::Ycck:
+        return 4;
     }
     return 3;
 }
@@ -54,9 +57,7 @@ std::string MakeJpeg(const JpegFixture& fixture)
     cinfo.image_width = static_cast<JDIMENSION>(fixture.width);
     cinfo.image_height = static_cast<JDIMENSION>(fixture.height);
     cinfo.input_components = components;
-    cinfo.in_color_space = fixture.colours == JpegColours::Grey ? JCS_GRAYSCALE
-                           : components == 4                    ? JCS_CMYK
-                                                                : JCS_RGB;
+    cinfo.in_color_space = fixture.colours == JpegColours::Grey ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
     if (fixture.colours == JpegColours::Ycck)

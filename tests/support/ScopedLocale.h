@@ -11,8 +11,7 @@ namespace notaline::test {
 class ScopedLocale {
 public:
     explicit ScopedLocale(const char* name)
-        : saved_(std::setlocale(LC_CTYPE, nullptr))
-        , active_(std::setlocale(LC_CTYPE, name) != nullptr)
+        : saved_(std::setlocale(LC_CTYPE, nullptr)), active_(std::setlocale(LC_CTYPE, name) != nullptr)
     {
     }
     ~ScopedLocale() { std::setlocale(LC_CTYPE, saved_.c_str()); }

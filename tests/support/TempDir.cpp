@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <utility>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace notaline::test {
 

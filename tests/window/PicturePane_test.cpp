@@ -1,9 +1,9 @@
 #include "window/PicturePane.h"
 
-#include "core/Error.h"
+#include "TestApplication.h"
+#include "platform/Error.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
-#include "TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +99,8 @@ TEST_F(PicturePaneTest, DrawsThePictureCentredAndShrunkOnTheWindowColour)
     const QColor red(220, 20, 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        pane_.LoadFromFile(WriteFile("red.jpg", MakeJpeg({.width = c.width, .height = c.height,
-                                                          .sample = {220, 20, 30}})));
+        pane_.LoadFromFile(
+            WriteFile("red.jpg", MakeJpeg({.width = c.width, .height = c.height, .sample = {220, 20, 30}})));
         const QImage shown = pane_.grab().toImage();
         const QRect inside = c.drawn;
         const QRect outside = c.drawn.adjusted(-1, -1, 1, 1);
@@ -110,7 +110,8 @@ TEST_F(PicturePaneTest, DrawsThePictureCentredAndShrunkOnTheWindowColour)
             EXPECT_NEAR(colour.green(), red.green(), 6);
             EXPECT_NEAR(colour.blue(), red.blue(), 6);
         }
-        for (const QPoint p : {QPoint(outside.left(), inside.center().y()), QPoint(outside.right(), inside.center().y())})
+        for (const QPoint p :
+             {QPoint(outside.left(), inside.center().y()), QPoint(outside.right(), inside.center().y())})
             EXPECT_EQ(shown.pixelColor(p), background) << p.x() << "," << p.y();
     }
 }

@@ -1,10 +1,10 @@
 #include "window/TForm1.h"
 
+#include "TestApplication.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
-#include "TestApplication.h"
 #include "window/Application.h"
 #include "window/Divider.h"
 #include "window/PicturePane.h"
@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
 
 // Failure messages show texts as text rather than as arrays of code units.
 // (Found by argument lookup, so it lives beside QString.)
@@ -159,7 +159,7 @@ TEST_F(TForm1Test, EveryCaptionIsFullyVisibleInTheBottomBar)
 TEST_F(TForm1Test, TabVisitsControlsInTheirFocusOrderAndComesBack)
 {
     auto form = StartShown();
-    const QWidget* expected[] = {form->BackBx, form->Button1, form->KeepDateBx,
+    const QWidget* expected[] = {form->BackBx, form->Button1,     form->KeepDateBx,
                                  form->ShowBx, form->Readonlybox, form->Memo1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -278,7 +278,8 @@ TEST_F(TForm1Test, TypedTextIsSavedWithTheOptionsOfTheBoxes)
     EXPECT_EQ(ReadBytes(photo), JpegWithComment("Grand\r\ncaf\xc3\xa9"));
     EXPECT_EQ(ReadBytes(photo + ".bak"), JpegWithComment("old"));
     EXPECT_EQ(fs::last_write_time(photo), openedTime);
-    EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
+    EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all
+                  & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write),
               fs::perms::none);
     EXPECT_EQ(form->windowTitle(), "photo.jpg");  // the window itself is unchanged
 
@@ -302,7 +303,7 @@ TEST_F(TForm1Test, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
         {"41 00 42", "41 0D 0A"},
         {"0D 0A", "0D 0A"},
         {"41 C2 A0 42 09 43", "41 C2 A0 42 09 43 0D 0A"},  // no-break space and tab kept
-        {"41 FF E9 0A", "41 FF E9 0D 0A"},                  // bytes that are not UTF-8 kept
+        {"41 FF E9 0A", "41 FF E9 0D 0A"},                 // bytes that are not UTF-8 kept
     };
     const std::string photo = dir.file("round trip.jpg");
     for (const auto& [stored, saved] : cases) {
@@ -617,8 +618,8 @@ TEST_F(TForm1Test, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
     // A file where the data folder should be: nothing can be created below it.
     WriteBytes(dir.file("data"), "");
     auto cannotAdd = Start({}, true);
-    EXPECT_EQ(shown, std::vector<QString>{QString::fromStdString(
-                         "Cannot create file \"" + entry + "\". Not a directory.")});
+    EXPECT_EQ(shown,
+              std::vector<QString>{QString::fromStdString("Cannot create file \"" + entry + "\". Not a directory.")});
 
     // A readable folder in the entry's place: it counts as present, and
     // unlinking it fails.
