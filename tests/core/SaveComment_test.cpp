@@ -50,26 +50,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Pair;
 
-// The real attributes, with every write recorded and the read made to fail
-// on demand.
-class RecordingAttributes final : public FileAttributes {
-public:
-    bool FailGet = false;
-    std::vector<FileAttr> Written;
-
-    std::optional<FileAttr> FileGetAttr(const std::string& path) override
-    {
-        if (FailGet)
-            return std::nullopt;
-        return SystemFileAttributes().FileGetAttr(path);
-    }
-    int FileSetAttr(const std::string& path, FileAttr attributes) override
-    {
-        Written.push_back(attributes);
-        return SystemFileAttributes().FileSetAttr(path, attributes);
-    }
-};
-
 constexpr fs::perms Mode(unsigned bits)
 {
     return static_cast<fs::perms>(bits);
@@ -96,13 +76,13 @@ const AttributeCase AttributeCases[] = {
     {0551, true, 0551}, {0551, false, 0751}, {0551, std::nullopt, 0551},
 };
 
-TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRewriteWorksOrNot)
+TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     for (const AttributeCase& c : AttributeCases) {
-        // A one-byte file cannot be rewritten: the store raises and the
-        // attributes must come back all the same.
+        // A one-byte file cannot be rewritten: the store raises, and the
+        // file is left wholly as it was, its mode included.
         for (const bool rewriteFails : {false, true}) {
             SCOPED_TRACE(testing::Message() << std::oct << "mode " << c.before << ", read-only "
                                             << (c.readOnly ? (*c.readOnly ? "set" : "cleared") : "kept")
@@ -117,7 +97,7 @@ TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRew
             else
                 SaveComment(store, file, "abc", {.ReadOnly = c.readOnly});
 
-            EXPECT_EQ(ModeOf(file), Mode(c.after));
+            EXPECT_EQ(ModeOf(file), Mode(rewriteFails ? c.before : c.after));
             EXPECT_EQ(ReadBytes(file), rewriteFails ? Hex("FF") : PictureWithAbc);
         }
     }
@@ -172,46 +152,27 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     EXPECT_EQ(ReadBytes(file), PictureWithAbc);
 }
 
-TEST(SaveComment, MissingFileFailsWithTheOpenMessageAndWritesNoAttributes)
+TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
 {
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
-    RecordingAttributes attributes;
     JPEG_Utils store;
 
     try {
-        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}, attributes);
+        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true});
         FAIL() << "the save of a missing file succeeded";
     } catch (const Error& e) {
         EXPECT_THAT(e.what(), HasSubstr("Cannot open file \"" + file + "\"."));
     }
-    EXPECT_TRUE(attributes.Written.empty());
-    EXPECT_FALSE(fs::exists(file + ".bak"));
-}
-
-TEST(SaveComment, AttributesThatCannotBeReadAreNotWrittenButTheFileIsSaved)
-{
-    TempDir dir;
-    const std::string file = dir.file("photo.jpg");
-    WriteBytes(file, Picture);
-    RecordingAttributes attributes;
-    attributes.FailGet = true;
-    JPEG_Utils store;
-
-    SaveComment(store, file, "abc", {.ReadOnly = true}, attributes);
-
-    EXPECT_TRUE(attributes.Written.empty());
-    EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
 TEST(SaveComment, EmptyNameDoesNothing)
 {
-    RecordingAttributes attributes;
     JPEG_Utils store;
 
-    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true}, attributes);
+    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true});
 
-    EXPECT_TRUE(attributes.Written.empty());
     EXPECT_FALSE(fs::exists(".bak"));
 }
 
@@ -243,7 +204,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
     return reports;
 }
 
-TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
+TEST(SaveComments, AFailingFileStopsNoOtherAndKeepsItsMode)
 {
     TempDir dir;
     const std::string first = dir.file("a.jpg");
@@ -263,8 +224,9 @@ TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
     EXPECT_EQ(ReadBytes(first), PictureWithAbc);
     EXPECT_EQ(ReadBytes(broken), Hex("FF"));
     EXPECT_EQ(ReadBytes(last), PictureWithAbc);
-    for (const std::string& file : {first, broken, last})
+    for (const std::string& file : {first, last})
         EXPECT_EQ(ModeOf(file), Mode(0751)) << file;
+    EXPECT_EQ(ModeOf(broken), Mode(0551));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
 }
 
