@@ -35,7 +35,8 @@ CliChild::CliChild(const std::vector<std::string>& arguments, std::optional<rlim
             ::_exit(127);
         if (fileSizeLimit) {
             const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            // SIGXFSZ as the shell leaves it: the program must ignore it itself.
+            if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(127);
         }
         ::execve(argv[0], argv.data(), environment);

@@ -15,7 +15,8 @@ namespace notaline::test {
 class CliChild {
 public:
     // With `fileSizeLimit`, the child cannot grow a file beyond that many
-    // bytes (RLIMIT_FSIZE, SIGXFSZ ignored), the way a full disk stops it.
+    // bytes (RLIMIT_FSIZE, with SIGXFSZ at its default, which ends the
+    // process unless it ignores the signal), the way a full disk stops it.
     explicit CliChild(const std::vector<std::string>& arguments, std::optional<rlim_t> fileSizeLimit = {});
     ~CliChild();
     CliChild(const CliChild&) = delete;
