@@ -49,8 +49,8 @@ std::optional<std::string_view> SectionOf(std::string_view line)
 }
 
 struct Entry {
-    std::string_view key;
-    std::string_view value;
+    std::string_view Key;
+    std::string_view Value;
 };
 
 // The key and value of a "key=value" line.
@@ -206,7 +206,7 @@ std::optional<std::size_t> IniFile::FindKey(std::size_t header, std::string_view
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto entry = EntryOf(lines_[i]);
-        if (entry && EqualIgnoringCase(entry->key, key))
+        if (entry && EqualIgnoringCase(entry->Key, key))
             return i;
     }
     return std::nullopt;
@@ -218,7 +218,7 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     const auto line = header ? FindKey(*header, key) : std::nullopt;
     if (!line)
         return std::nullopt;
-    return std::string(EntryOf(lines_[*line])->value);
+    return std::string(EntryOf(lines_[*line])->Value);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
@@ -287,7 +287,8 @@ void IniFile::Save(const std::string& path) const
             throw std::system_error(errno, std::generic_category());
         struct stat old {};
         if (stat(file.c_str(), &old) == 0)
-            fchmod(fd, old.st_mode & 07777);  // a courtesy: the content is what counts, so a refusal is no failure
+            (void)fchmod(fd,
+                         old.st_mode & 07777);  // a courtesy: the content is what counts, so a refusal is no failure
         WriteAll(fd, Text());
         if (fsync(fd) != 0)
             throw std::system_error(errno, std::generic_category());
@@ -297,8 +298,8 @@ void IniFile::Save(const std::string& path) const
             throw std::system_error(errno, std::generic_category());
     } catch (const std::exception&) {
         if (fd >= 0)
-            close(fd);              // the write already failed; there is nothing more to learn
-        unlink(temporary.c_str());  // may not exist; nothing to do either way
+            (void)close(fd);              // the write already failed; there is nothing more to learn
+        (void)unlink(temporary.c_str());  // may not exist; nothing to do either way
         throw Error("Unable to write to " + AbsolutePath(path));
     }
 }

@@ -54,7 +54,7 @@ void WriteEntry(const std::string& folder, const std::string& path, const std::s
     if (close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure != 0) {
-        unlink(path.c_str());  // the write's error is the one to report; a failed unlink adds nothing to it
+        (void)unlink(path.c_str());  // the write's error is the one to report; a failed unlink adds nothing to it
         throw CannotCreateFile(path, failure);
     }
 }
@@ -66,7 +66,7 @@ void RefreshMimeCache(const std::string& folder)
     // The entry is written (or removed) either way, and the tool is optional:
     // a cache left as it was only delays when some desktops notice the
     // change, which is nothing to report to the user.
-    static_cast<void>(RunProgram({"update-desktop-database", folder}));
+    (void)RunProgram({"update-desktop-database", folder});  // optional, see above
 }
 
 }  // namespace

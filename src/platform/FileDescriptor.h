@@ -15,8 +15,8 @@ public:
         // Descriptors are read-only (a source file, a folder) or belong to a
         // new file whose content was flushed, and its flush checked, before
         // it was used; a failing close has nothing left to tell.
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-        }
+        if (fd_ >= 0)
+            (void)::close(fd_);  // nothing left to tell, see above
     }
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept

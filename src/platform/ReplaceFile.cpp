@@ -99,9 +99,7 @@ void RemoveIfAbandoned(int folder, const char* name)
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != locked.st_dev
         || named.st_ino != locked.st_ino)
         return;
-    // Housekeeping only: a file that cannot go stays, and the save goes on.
-    if (::unlinkat(folder, name, 0) != 0) {
-    }
+    (void)::unlinkat(folder, name, 0);  // housekeeping only: a file that cannot go stays, and the save goes on
 }
 
 // The names in `folder` that look like hidden new files of any target and
@@ -113,18 +111,15 @@ std::vector<std::string> ListTempNames(int folder)
     if (listing < 0)
         return names;
     DIR* const entries = ::fdopendir(listing);
-    // A listing that fails to close has read nothing wrong.
     if (entries == nullptr) {
-        if (::close(listing) != 0) {
-        }
+        (void)::close(listing);  // a listing that fails to close has read nothing wrong
         return names;
     }
     while (const dirent* entry = ::readdir(entries)) {
         if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && LooksLikeTempName(entry->d_name))
             names.emplace_back(entry->d_name);
     }
-    if (::closedir(entries) != 0) {
-    }
+    (void)::closedir(entries);  // as above: what was read stays right
     return names;
 }
 
@@ -309,9 +304,8 @@ public:
 
     ~NewFile()
     {
-        // Our own fresh file can only fail to go when it is already gone.
-        if (!tempName_.empty() && ::unlinkat(folder_.get(), tempName_.c_str(), 0) != 0) {
-        }
+        if (!tempName_.empty())
+            (void)::unlinkat(folder_.get(), tempName_.c_str(), 0);  // our own fresh file fails to go only when gone
     }
 
     NewFile(const NewFile&) = delete;

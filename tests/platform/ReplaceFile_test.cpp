@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -90,12 +91,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
     WriteBytes(path, "old");
     {
         test::FileSizeLimit limit(4);
-        try {
-            Replace(path, "new content beyond the limit", GetParam());
-            ADD_FAILURE() << "the write did not fail";
-        } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), "Stream write error");
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content beyond the limit", GetParam()); }),
+                  "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
@@ -103,12 +100,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
 
 TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
 {
-    try {
-        Replace(path, "new content", GetParam());
-        ADD_FAILURE() << "a missing file was replaced";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content", GetParam()); }),
+              "Cannot create file \"" + path + "\". No such file or directory");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
@@ -201,12 +194,7 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         {
             // The source holds 10 bytes, fewer than the size it was taken for.
             StagedReplacement staged(path, StatusOf(path));
-            try {
-                staged.CopyFrom(fd.get(), 8, 3);
-                ADD_FAILURE() << "a source that ended early was copied";
-            } catch (const Error& error) {
-                EXPECT_STREQ(error.what(), "Stream read error");
-            }
+            EXPECT_EQ(test::ErrorMessage([&] { staged.CopyFrom(fd.get(), 8, 3); }), "Stream read error");
         }
         fs::remove(source);
         EXPECT_EQ(ReadBytes(path), "<234569>");
