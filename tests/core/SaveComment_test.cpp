@@ -3,6 +3,7 @@
 #include "complib/JPEG_Utils.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
+#include "support/ErrorMessage.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -163,12 +164,8 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
     const std::string file = dir.file("gone.jpg");
     JPEG_Utils store;
 
-    try {
-        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true});
-        FAIL() << "the save of a missing file succeeded";
-    } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("Cannot open file \"" + file + "\"."));
-    }
+    EXPECT_THAT(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}); }),
+                HasSubstr("Cannot open file \"" + file + "\"."));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
@@ -197,14 +194,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
 {
     std::vector<std::pair<std::string, std::string>> reports;
     SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure) {
-        std::string message;
-        try {
-            if (failure)
-                std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            message = e.what();
-        }
-        reports.emplace_back(file, message);
+        reports.emplace_back(file, failure ? test::ErrorMessage([&] { std::rethrow_exception(failure); }) : "");
     });
     return reports;
 }
@@ -398,16 +388,13 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
 
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "with backup" : "without backup");
-        try {
-            test::RunWithRefusal({SYS_fsetxattr, EOPNOTSUPP, std::nullopt}, [&] {
-                SaveComment(store, file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
-            });
-            ADD_FAILURE() << "no error";
-        } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Cannot create file \"" + file + (backup ? ".bak" : "")
-                          + "\". Its extended attribute \"user.xdg.tags\" cannot be kept: Operation not supported");
-        }
+        EXPECT_EQ(test::ErrorMessage([&] {
+                      test::RunWithRefusal({SYS_fsetxattr, EOPNOTSUPP, std::nullopt}, [&] {
+                          SaveComment(store, file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
+                      });
+                  }),
+                  "Cannot create file \"" + file + (backup ? ".bak" : "")
+                      + "\". Its extended attribute \"user.xdg.tags\" cannot be kept: Operation not supported");
         EXPECT_EQ(ReadBytes(file), Picture);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
@@ -422,13 +409,8 @@ TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
     ASSERT_GE(writer, 0);
     JPEG_Utils store;
 
-    try {
-        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + file + "\". Another program has it open for writing");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
+              "Cannot create file \"" + file + "\". Another program has it open for writing");
     // The writer's data goes where the writer meant it to.
     ASSERT_EQ(pwrite(writer, "XY", 2, 4), 2);
     close(writer);

@@ -1,9 +1,9 @@
 // A save with a backup asked for, or of a photo the saver may not write:
 // whatever stops it, the photo is left as it was and no partial backup
 // stands in for the old file.
-#include "CliChild.h"
 #include "PhotoPair.h"
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -56,10 +56,11 @@ TEST(SaveLosesNothing, ABackupThatCannotBeMadeStopsTheSave)
         const std::string photo = LargePhoto(400000);
         WriteBytes(path, photo);
 
-        CliChild save({"set", "--backup", "--text", "new", path}, c.fileSizeLimit);
-        EXPECT_EQ(save.Wait(), 1);
-        EXPECT_THAT(save.Err(), HasSubstr("Cannot create file \"" + path + ".bak\". " + c.reason));
-        EXPECT_TRUE(ReadWholeFile(path) == photo) << "the photo changed";
+        CliProcess save({"set", "--backup", "--text", "new", path}, "", c.fileSizeLimit);
+        const CliRun run = save.Wait();
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Err, HasSubstr("Cannot create file \"" + path + ".bak\". " + c.reason));
+        EXPECT_TRUE(ReadBytes(path) == photo) << "the photo changed";
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre(c.name));
         std::filesystem::remove(path);
     }
@@ -76,10 +77,10 @@ TEST(SaveLosesNothing, ABackupOntoAFullFileSystemStopsTheSaveAndLeavesNoPartOfIt
     const std::string photo = LargePhoto(4500000);
     WriteBytes(path, photo);
 
-    CliChild save({"set", "--backup", "--text", "new", path});
-    EXPECT_EQ(save.Wait(), 1);
-    EXPECT_THAT(save.Err(), HasSubstr("Cannot create file \"" + path + ".bak\". No space left on device"));
-    EXPECT_TRUE(ReadWholeFile(path) == photo) << "the photo changed";
+    const CliRun run = RunCli({"set", "--backup", "--text", "new", path});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_THAT(run.Err, HasSubstr("Cannot create file \"" + path + ".bak\". No space left on device"));
+    EXPECT_TRUE(ReadBytes(path) == photo) << "the photo changed";
     EXPECT_THAT(FolderNames(small), ElementsAre("photo.jpg"));
     ::umount2(small.c_str(), MNT_DETACH);
 }
@@ -91,8 +92,8 @@ TEST(SaveLosesNothing, ASaveWithBackupKilledAtAnyMomentLeavesNoPartialBackup)
     const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
     const auto start = std::chrono::steady_clock::now();
     {
-        CliChild save({"set", "--backup", "--text", photo.Text[0], path});
-        ASSERT_EQ(save.Wait(), 0) << save.Err();
+        const CliRun save = RunCli({"set", "--backup", "--text", photo.Text[0], path});
+        ASSERT_EQ(save.ExitCode, 0) << save.Err;
     }
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
@@ -104,16 +105,16 @@ TEST(SaveLosesNothing, ASaveWithBackupKilledAtAnyMomentLeavesNoPartialBackup)
         std::filesystem::remove(path + ".bak");
         const std::chrono::microseconds delay(pickDelay(random));
         {
-            CliChild save({"set", "--backup", "--text", photo.Text[1 - state], path});
+            CliProcess save({"set", "--backup", "--text", photo.Text[1 - state], path});
             std::this_thread::sleep_for(delay);
             save.Kill();
-            save.Wait();
+            (void)save.Wait();  // killed: its exit and output tell nothing
         }
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
-        const int found = photo.Which(ReadWholeFile(path));
+        const int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
         if (std::filesystem::exists(path + ".bak")) {
-            ASSERT_TRUE(ReadWholeFile(path + ".bak") == photo.Content[state]) << "the backup is not the old file";
+            ASSERT_TRUE(ReadBytes(path + ".bak") == photo.Content[state]) << "the backup is not the old file";
         } else {
             ASSERT_EQ(found, state) << "the photo was replaced without its backup";
         }
@@ -128,8 +129,8 @@ TEST(SaveLosesNothing, ASaveWithBackupKilledAtAnyMomentLeavesNoPartialBackup)
 // into `errors`; its exit status.
 int RunAsNobody(const std::string& arguments, const std::string& errors)
 {
-    const std::string command = "LC_ALL=C setpriv --reuid=65534 --regid=65534 --clear-groups "
-                                + std::string(NOTALINE_CLI) + " " + arguments + " 2>" + errors;
+    const std::string command =
+        "LC_ALL=C setpriv --reuid=65534 --regid=65534 --clear-groups " + CliPath() + " " + arguments + " 2>" + errors;
     return WEXITSTATUS(std::system(command.c_str()));
 }
 
@@ -159,12 +160,12 @@ TEST(SaveLosesNothing, ASaveNeverGrantsMoreThanTheFilesOwnPermissions)
         ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 
         EXPECT_EQ(RunAsNobody("set --text new " + path, errors), 1);
-        EXPECT_THAT(ReadWholeFile(errors), HasSubstr("Cannot create file \"" + path + "\". " + c.reason));
+        EXPECT_THAT(ReadBytes(errors), HasSubstr("Cannot create file \"" + path + "\". " + c.reason));
         struct stat status {};
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, c.owner);
         EXPECT_EQ(status.st_gid, c.group);
-        EXPECT_EQ(ReadWholeFile(path), "\xFF\xD8 old");
+        EXPECT_EQ(ReadBytes(path), "\xFF\xD8 old");
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
 }
