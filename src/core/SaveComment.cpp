@@ -60,8 +60,7 @@ public:
                 backup_ = StageBackup(fileName, fileName + ".bak", listings);
             staged_.emplace(JPEG_Utils::StageComment(fileName, payload, listings));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
-                throw Error("Cannot create file \"" + AbsolutePath(fileName)
-                            + "\". Another program changed it during the save");
+                throw CannotCreateFile(fileName, ChangedDuringSave);
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
             if (options.ReadOnly)

@@ -31,6 +31,11 @@ Error CannotCreateFile(const std::string& path, int errnum)
     return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
+Error CannotCreateFile(const std::string& path, const std::string& reason)
+{
+    return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + reason);
+}
+
 Error CannotRemoveFile(const std::string& path, int errnum)
 {
     return Error("Cannot remove file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);

@@ -31,6 +31,9 @@ std::string SystemReason(int errnum);
 Error CannotOpenFile(const std::string& path, int errnum);
 Error CannotCreateFile(const std::string& path, int errnum);
 Error CannotRemoveFile(const std::string& path, int errnum);
+// "Cannot create file "%s". %s" with a reason of the program's own, for a
+// save that must not go ahead.
+Error CannotCreateFile(const std::string& path, const std::string& reason);
 
 // The stream errors, carrying the system's error code that caused them where
 // there is one, for callers that name the file and the reason instead.

@@ -24,6 +24,9 @@
 #include <unistd.h>
 
 namespace notaline {
+
+const char* const ChangedDuringSave = "Another program changed it during the save";
+
 namespace {
 
 // How often a fresh hidden name is tried before giving up on the folder.
@@ -189,7 +192,7 @@ public:
             leased_ = true;
             break;
         case LeaseOutcome::WriterPresent:
-            throw Error("Cannot create file \"" + AbsolutePath(path_) + "\". Another program has it open for writing");
+            throw CannotCreateFile(path_, "Another program has it open for writing");
         case LeaseOutcome::Unavailable:
             break;  // the check of the change time below is all there is
         }
@@ -213,8 +216,7 @@ public:
         }
         RequireTargetUnchanged();
         if (leased_ && !ReadLeaseIntact(reader_))
-            throw Error("Cannot create file \"" + AbsolutePath(path_)
-                        + "\". Another program opened it for writing during the save");
+            throw CannotCreateFile(path_, "Another program opened it for writing during the save");
         if (tempName_.empty())
             GiveName();
         if (::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) != 0)
@@ -285,8 +287,7 @@ private:
         if (::fstatat(folder_.get(), targetName_.c_str(), &now, 0) != 0)
             throw CannotCreateFile(path_, errno);
         if (!SameVersion(now, *current_))
-            throw Error("Cannot create file \"" + AbsolutePath(path_)
-                        + "\". Another program changed it during the save");
+            throw CannotCreateFile(path_, ChangedDuringSave);
     }
 
     // An unnamed file gets a hidden name only now, just before the rename.

@@ -134,6 +134,9 @@ void WriteFile(const std::string& path, std::string_view content, mode_t newFile
 std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
                                              TempNameListings& listings);
 
+// Why a save was refused whose file another program changed meanwhile.
+extern const char* const ChangedDuringSave;
+
 // Whether two statuses show the same file unchanged: any change to a file
 // moves its change time.
 bool SameVersion(const struct stat& a, const struct stat& b);
