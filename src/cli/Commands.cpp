@@ -10,11 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <optional>
-#include <set>
 #include <span>
-
-#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -99,13 +95,12 @@ int SetComments(const std::vector<std::string>& files, std::string_view payload,
         RaiseOpenFileLimit();
     Progress progress(files.size(), files.size() > 1 && isatty(STDERR_FILENO));
     int status = ExitSuccess;
-    std::set<std::string> linked;
-    const SaveReport report = [&](const std::string& file, std::exception_ptr failure) {
+    const SaveReport report = [&](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
         if (failure) {
             progress.Clear();
             ReportFailure(file, MessageOf(failure));
             status = ExitFailure;
-        } else if (linked.contains(file)) {
+        } else if (detachedLinks) {
             progress.Clear();
             ReportDetachedLinks(file);
         }
@@ -119,12 +114,9 @@ int SetComments(const std::vector<std::string>& files, std::string_view payload,
         if (i < names.size() && IsJpegFileName(names[i]))
             continue;
         const std::span<const std::string> run = names.subspan(runStart, i - runStart);
-        for (const std::string& name : run)
-            if (const std::optional<struct stat> status = StatusOf(name); status && status->st_nlink > 1)
-                linked.insert(name);
         SaveComments(run, payload, options, report);
         if (i < names.size())
-            report(names[i], std::make_exception_ptr(NotJpegName()));
+            report(names[i], std::make_exception_ptr(NotJpegName()), false);
         runStart = i + 1;
     }
     return status;

@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
-#include "platform/HiddenNames.h"
+#include "platform/GroupFolders.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -280,8 +280,7 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text,
-                                           TempNameListings& listings)
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders)
 {
     // Everything that can fail is checked before anything is written.
     RequireJpegFileName(fileName);
@@ -307,7 +306,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
         head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
         head += payload;
     }
-    StagedReplacement staged(fileName, status, listings);
+    StagedReplacement staged(fileName, status, folders);
     staged.Write(head);
     staged.CopyFrom(source, 2, old.begin - 2);
     staged.CopyFrom(source, old.end, size - old.end);
@@ -317,8 +316,8 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
 
 void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
 {
-    TempNameListings listings;
-    StagedReplacement staged = StageComment(fileName, text, listings);
+    GroupFolders folders;
+    StagedReplacement staged = StageComment(fileName, text, folders);
     if (keepDate)
         staged.KeepModificationTime(LastReadCreationTime);
     CommitAlone(staged);

@@ -61,10 +61,9 @@ public:
     // until the staged replacement is committed. Only the segments up to the
     // old comment are read into memory; the rest of the file is copied from
     // the same open file whose segments were checked.
-    // `listings` holds the folders' hidden names for the group of saves this
+    // `folders` holds the folders open for the group of saves this
     // one belongs to.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text,
-                                          TempNameListings& listings);
+    static StagedReplacement StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders);
 };
 
 }  // namespace notaline

@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
-#include "platform/HiddenNames.h"
+#include "platform/GroupFolders.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -41,6 +41,8 @@ mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
     return static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(mode & 07777), readOnly));
 }
 
+using FileKey = std::pair<dev_t, ino_t>;
+
 // One file's way through a save. Once made, it has staged the new content,
 // with its final mode, and the backup copy when asked. A failure at any step
 // ends the file's way there and is kept for its report; the file itself is
@@ -50,15 +52,15 @@ public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
     FileSave(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-             std::optional<FileTime> keptDate, TempNameListings& listings)
+             std::optional<FileTime> keptDate, GroupFolders& folders)
         : fileName_(fileName)
     {
         Try([&] {
             // The backup first: where space runs short, it is the one the
             // user asked to be sure of, and the message names it.
             if (options.Backup)
-                backup_ = StageBackup(fileName, fileName + ".bak", listings);
-            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, listings));
+                backup_ = StageBackup(fileName, fileName + ".bak", folders);
+            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, folders));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
                 throw CannotCreateFile(fileName, ChangedDuringSave);
             if (options.KeepDate)
@@ -66,6 +68,14 @@ public:
             if (options.ReadOnly)
                 staged_->SetMode(ModeWithReadOnly(staged_->Mode(), *options.ReadOnly));
         });
+    }
+
+    // Which file the name stood for when it was read, links followed.
+    std::optional<FileKey> Key() const
+    {
+        if (!staged_)
+            return std::nullopt;
+        return FileKey{staged_->Source().st_dev, staged_->Source().st_ino};
     }
 
     // The new content while it is on its way into the file's place.
@@ -98,9 +108,10 @@ public:
     // save ended.
     void Finish(const SaveReport& report)
     {
+        detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
         backup_.reset();
         staged_.reset();
-        report(fileName_, failure_);
+        report(fileName_, failure_, detachedLinks_);
     }
 
 private:
@@ -118,18 +129,8 @@ private:
     std::optional<StagedReplacement> staged_;
     std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
+    bool detachedLinks_ = false;
 };
-
-// Which file a name stands for, links followed.
-using FileKey = std::pair<dev_t, ino_t>;
-
-std::optional<FileKey> KeyOf(const std::string& fileName)
-{
-    const std::optional<struct stat> status = StatusOf(fileName);
-    if (!status)
-        return std::nullopt;
-    return FileKey{status->st_dev, status->st_ino};
-}
 
 // Files saved together: each staged in turn, with its backup copy; all
 // flushed to disk at once; the backups named and their folders flushed; then
@@ -138,16 +139,20 @@ class SaveGroup {
 public:
     std::size_t Size() const { return saves_.size(); }
 
-    // A file named twice, or through a second link, must not be in a group
-    // twice: its second save starts from the result of the first.
-    bool Holds(const FileKey& key) const { return keys_.contains(key); }
-
-    void Add(const std::string& fileName, std::optional<FileKey> key, std::string_view payload,
-             const SaveOptions& options, std::optional<FileTime> keptDate)
+    // Stages the file's save in the group. A file named twice, or through a
+    // second link, must not be in a group twice: its second save starts from
+    // the result of the first. Such a save is given up at once, leaving
+    // nothing behind, and the answer is false.
+    bool Add(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+             std::optional<FileTime> keptDate)
     {
-        saves_.emplace_back(fileName, payload, options, keptDate, listings_);
-        if (key)
-            keys_.insert(*key);
+        FileSave& save = saves_.emplace_back(fileName, payload, options, keptDate, folders_);
+        const std::optional<FileKey> key = save.Key();
+        if (key && !keys_.insert(*key).second) {
+            saves_.pop_back();
+            return false;
+        }
+        return true;
     }
 
     void Finish(const SaveReport& report)
@@ -163,7 +168,7 @@ public:
             save.Finish(report);
         saves_.clear();
         keys_.clear();
-        listings_ = {};
+        folders_ = {};
     }
 
 private:
@@ -192,7 +197,7 @@ private:
 
     std::deque<FileSave> saves_;  // a deque: a save stays where it was made
     std::set<FileKey> keys_;
-    TempNameListings listings_;  // each folder's hidden names, listed once for the group
+    GroupFolders folders_;  // each folder's hidden names, listed once for the group
 };
 
 void SaveInGroups(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
@@ -204,10 +209,12 @@ void SaveInGroups(std::span<const std::string> fileNames, std::string_view paylo
     const std::size_t groupSize = FilesPerFlush(options.Backup);
     SaveGroup group;
     for (const std::string& fileName : fileNames) {
-        const std::optional<FileKey> key = KeyOf(fileName);
-        if (group.Size() == groupSize || (key && group.Holds(*key)))
+        if (group.Size() == groupSize)
             group.Finish(report);
-        group.Add(fileName, key, payload, options, keptDate);
+        if (!group.Add(fileName, payload, options, keptDate)) {
+            group.Finish(report);
+            group.Add(fileName, payload, options, keptDate);
+        }
     }
     group.Finish(report);
 }
@@ -220,7 +227,7 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
         return;
     std::exception_ptr failure;
     SaveInGroups({&fileName, 1}, payload, options, store.LastReadCreationTime,
-                 [&failure](const std::string&, std::exception_ptr ended) { failure = ended; });
+                 [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -33,8 +33,9 @@ struct SaveOptions {
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options);
 
 // How one file of a many-file save ended: `failure` holds the error that
-// ended its save, and is empty when the file was saved.
-using SaveReport = std::function<void(const std::string& fileName, std::exception_ptr failure)>;
+// ended its save, and is empty when the file was saved. `detachedLinks`: the
+// file saved had other hard links, which keep the old content.
+using SaveReport = std::function<void(const std::string& fileName, std::exception_ptr failure, bool detachedLinks)>;
 
 // Stores `payload` as the comment of each file, each through the steps of
 // SaveComment, where keep-date keeps each file's own modification time. A

@@ -43,7 +43,8 @@ bool MustBeKept(std::string_view name)
 
 }  // namespace
 
-void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path)
+void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
+                            bool mayHaveInheritedAcl)
 {
     const std::vector<char> names =
         Fetch([&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
@@ -61,7 +62,7 @@ void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, c
     }
     // A file without an ACL of its own has none after the save either; a
     // file system without ACLs has nothing to remove.
-    if (!hasAcl)
+    if (!hasAcl && mayHaveInheritedAcl)
         (void)::fremovexattr(to.get(), AccessAcl.data());  // see above
 }
 

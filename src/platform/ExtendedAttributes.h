@@ -14,6 +14,9 @@ class FileDescriptor;
 // that the policy gives every new file) is left to it. A user attribute or
 // an ACL that cannot be set raises "Cannot create file "%s". ..." naming
 // `path` and the attribute.
-void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path);
+// `mayHaveInheritedAcl` is false where the new file's folder passes no ACL on:
+// there is then none to remove.
+void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
+                            bool mayHaveInheritedAcl);
 
 }  // namespace notaline

@@ -74,6 +74,19 @@ void RemoveIfAbandoned(int folder, const char* name)
     (void)::unlinkat(folder, name, 0);  // housekeeping only: a file that cannot go stays, and the save goes on
 }
 
+}  // namespace
+
+std::string TempNameFor(const std::string& targetName)
+{
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
+
+    std::string name = TempNamePrefix(targetName);
+    for (std::size_t i = 0; i < TempNameEndingLength; ++i)
+        name += TempNameLetters[pick(generator)];
+    return name;
+}
+
 std::vector<std::string> ListTempNames(int folder)
 {
     std::vector<std::string> names;
@@ -93,32 +106,10 @@ std::vector<std::string> ListTempNames(int folder)
     return names;
 }
 
-}  // namespace
-
-std::string TempNameFor(const std::string& targetName)
-{
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
-
-    std::string name = TempNamePrefix(targetName);
-    for (std::size_t i = 0; i < TempNameEndingLength; ++i)
-        name += TempNameLetters[pick(generator)];
-    return name;
-}
-
-const std::vector<std::string>& TempNameListings::In(int folder, const struct stat& status)
-{
-    const auto [listing, fresh] = listed_.try_emplace({status.st_dev, status.st_ino});
-    if (fresh)
-        listing->second = ListTempNames(folder);
-    return listing->second;
-}
-
-void RemoveAbandonedTempFiles(int folder, const struct stat& folderStatus, const std::string& targetName,
-                              TempNameListings& listings)
+void RemoveAbandonedTempFiles(int folder, std::span<const std::string> tempNames, const std::string& targetName)
 {
     const std::string prefix = TempNamePrefix(targetName);
-    for (const std::string& name : listings.In(folder, folderStatus))
+    for (const std::string& name : tempNames)
         if (IsTempName(name, prefix))
             RemoveIfAbandoned(folder, name.c_str());
 }

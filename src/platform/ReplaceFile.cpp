@@ -5,9 +5,11 @@
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/GroupFolders.h"
 #include "platform/HiddenNames.h"
 #include "platform/ReadLease.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <map>
@@ -96,8 +98,8 @@ class StagedReplacement::NewFile {
 public:
     enum class FlushState { Pending, Done, Failed };
 
-    NewFile(const std::string& path, const std::optional<struct stat>& current, TempNameListings& listings,
-            NewFileKind kind, mode_t newFileMode)
+    NewFile(const std::string& path, const std::optional<struct stat>& current, GroupFolders& folders, NewFileKind kind,
+            mode_t newFileMode)
         : path_(path), current_(current)
     {
         const std::filesystem::path target = TargetOf(path);
@@ -105,12 +107,12 @@ public:
         targetName_ = target.filename().string();
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
 
-        folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder_.valid() || !folder_.Status(folderStatus_))
+        folder_ = folders.Open(folder);
+        if (!folder_)
             throw CannotCreateFile(path_, errno);
         if (current_)
             RequireWritableInPlace();
-        RemoveAbandonedTempFiles(folder_.get(), folderStatus_, targetName_, listings);
+        RemoveAbandonedTempFiles(Folder(), GroupFolders::TempNamesIn(*folder_), targetName_);
         // A replacement starts private to the saver and takes on the old
         // file's owner, attributes and mode; a file created afresh gets the
         // mode any new file gets there.
@@ -123,7 +125,7 @@ public:
     ~NewFile()
     {
         if (!tempName_.empty())
-            (void)::unlinkat(folder_.get(), tempName_.c_str(), 0);  // our own fresh file only fails to go when gone
+            (void)::unlinkat(Folder(), tempName_.c_str(), 0);  // our own fresh file only fails to go when gone
     }
 
     NewFile(const NewFile&) = delete;
@@ -167,7 +169,7 @@ public:
                 throw CannotCreateFile(path_, refusal);
         }
         // The ACL first: the mode then sets its mask, as a chmod would.
-        CopyExtendedAttributes(from, file_, path_);
+        CopyExtendedAttributes(from, file_, path_, folder_->PassesOnAcl);
         SetMode(mode);
         likeness_ = status;
     }
@@ -198,9 +200,9 @@ public:
         }
     }
 
-    Flushable FileOnDisk() const { return {file_.get(), folderStatus_.st_dev}; }
-    Flushable FolderOnDisk() const { return {folder_.get(), folderStatus_.st_dev}; }
-    std::pair<dev_t, ino_t> FolderIdentity() const { return {folderStatus_.st_dev, folderStatus_.st_ino}; }
+    Flushable FileOnDisk() const { return {file_.get(), folder_->Status.st_dev}; }
+    Flushable FolderOnDisk() const { return {Folder(), folder_->Status.st_dev}; }
+    std::pair<dev_t, ino_t> FolderIdentity() const { return {folder_->Status.st_dev, folder_->Status.st_ino}; }
 
     void SetFlushState(FlushState state) { flush_ = state; }
 
@@ -219,16 +221,18 @@ public:
             throw CannotCreateFile(path_, "Another program opened it for writing during the save");
         if (tempName_.empty())
             GiveName();
-        if (::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) != 0)
+        if (::renameat(Folder(), tempName_.c_str(), Folder(), targetName_.c_str()) != 0)
             throw CannotCreateFile(path_, errno);
         tempName_.clear();
     }
 
 private:
+    int Folder() const { return folder_->Descriptor.get(); }
+
     void Create(NewFileKind kind, mode_t mode)
     {
         if (kind == NewFileKind::Unnamed) {
-            file_ = FileDescriptor(::openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            file_ = FileDescriptor(::openat(Folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
             if (file_.valid()) {
                 // Nobody else can reach an unnamed file: its lock is never busy.
                 (void)Lock();
@@ -240,8 +244,7 @@ private:
                 throw CannotCreateFile(path_, errno);
         }
         ClaimTempName([this, mode](const std::string& name) {
-            file_ =
-                FileDescriptor(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            file_ = FileDescriptor(::openat(Folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (!file_.valid())
                 return false;
             // Between the create and the lock another saver of the target
@@ -273,7 +276,8 @@ private:
     // Its owner may, as they may lift the read-only state first.
     void RequireWritableInPlace() const
     {
-        if (::geteuid() != current_->st_uid && ::faccessat(folder_.get(), targetName_.c_str(), W_OK, AT_EACCESS) != 0
+        static const uid_t saver = ::geteuid();
+        if (saver != current_->st_uid && ::faccessat(Folder(), targetName_.c_str(), W_OK, AT_EACCESS) != 0
             && errno == EACCES)
             throw CannotCreateFile(path_, EACCES);
     }
@@ -284,7 +288,7 @@ private:
     void RequireTargetUnchanged() const
     {
         struct stat now {};
-        if (::fstatat(folder_.get(), targetName_.c_str(), &now, 0) != 0)
+        if (::fstatat(Folder(), targetName_.c_str(), &now, 0) != 0)
             throw CannotCreateFile(path_, errno);
         if (!SameVersion(now, *current_))
             throw CannotCreateFile(path_, ChangedDuringSave);
@@ -300,10 +304,10 @@ private:
     // that exists: whatever took it meanwhile stays.
     void TakeFreeName()
     {
-        const bool named = tempName_.empty() ? LinkAs(targetName_)
-                                             : ::renameat2(folder_.get(), tempName_.c_str(), folder_.get(),
-                                                           targetName_.c_str(), RENAME_NOREPLACE)
-                                                   == 0;
+        const bool named =
+            tempName_.empty()
+                ? LinkAs(targetName_)
+                : ::renameat2(Folder(), tempName_.c_str(), Folder(), targetName_.c_str(), RENAME_NOREPLACE) == 0;
         if (!named)
             throw CannotCreateFile(path_, errno);
         tempName_.clear();
@@ -313,12 +317,20 @@ private:
     // reason in errno, when that fails (EEXIST: the name is taken).
     bool LinkAs(const std::string& name) const
     {
+        // The descriptor itself is linked where the process may find files
+        // by descriptor (CAP_DAC_READ_SEARCH); that spares the kernel the
+        // walk of the /proc link. Elsewhere the call answers ENOENT, and the
+        // process links through /proc from then on.
+        static std::atomic<bool> linksDescriptors = true;
+        if (linksDescriptors) {
+            if (::linkat(file_.get(), "", Folder(), name.c_str(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != ENOENT)
+                return false;
+            linksDescriptors = false;
+        }
         const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
-        if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        // Without /proc, the descriptor itself can be linked where the
-        // process is allowed to.
-        return errno == ENOENT && ::linkat(file_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0;
+        return ::linkat(AT_FDCWD, self.c_str(), Folder(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
 
     // Tries fresh hidden names until `claim` succeeds with one; a name taken
@@ -342,8 +354,7 @@ private:
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     std::string targetPath_;              // the file replaced, links followed
     std::string targetName_;
-    FileDescriptor folder_;
-    struct stat folderStatus_ {};
+    std::shared_ptr<OpenFolder> folder_;
     FileDescriptor file_;
     std::string tempName_;  // the new file's name in the folder while it has one
     FlushState flush_ = FlushState::Pending;
@@ -354,8 +365,8 @@ private:
 };
 
 StagedReplacement::StagedReplacement(const std::string& path, const std::optional<struct stat>& current,
-                                     TempNameListings& listings, NewFileKind kind, mode_t newFileMode)
-    : file_(std::make_unique<NewFile>(path, current, listings, kind, newFileMode))
+                                     GroupFolders& folders, NewFileKind kind, mode_t newFileMode)
+    : file_(std::make_unique<NewFile>(path, current, folders, kind, newFileMode))
 {
 }
 
@@ -442,8 +453,8 @@ void ReplaceFile(const std::string& path, std::span<const std::string_view> piec
     const std::optional<struct stat> current = StatusOf(path);
     if (!current)
         throw CannotCreateFile(path, errno);
-    TempNameListings listings;
-    StagedReplacement replacement(path, current, listings, kind);
+    GroupFolders folders;
+    StagedReplacement replacement(path, current, folders, kind);
     for (std::string_view piece : pieces)
         replacement.Write(piece);
     CommitAlone(replacement);
@@ -455,8 +466,8 @@ void WriteFile(const std::string& path, std::string_view content, mode_t newFile
         const std::optional<struct stat> current = StatusOf(path);
         if (!current && errno != ENOENT)
             throw CannotCreateFile(path, errno);
-        TempNameListings listings;
-        StagedReplacement replacement(path, current, listings, NewFileKind::Unnamed, newFileMode);
+        GroupFolders folders;
+        StagedReplacement replacement(path, current, folders, NewFileKind::Unnamed, newFileMode);
         replacement.Write(content);
         CommitAlone(replacement);
     } catch (const Error& error) {
@@ -469,7 +480,7 @@ void WriteFile(const std::string& path, std::string_view content, mode_t newFile
 }
 
 std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
-                                             TempNameListings& listings)
+                                             GroupFolders& folders)
 {
     try {
         struct stat existing {};
@@ -484,7 +495,7 @@ std::optional<StagedReplacement> StageBackup(const std::string& path, const std:
         if (!S_ISREG(status.st_mode))
             throw CannotOpenFile(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 
-        StagedReplacement backup(backupPath, std::nullopt, listings, NewFileKind::Unnamed, 0600);
+        StagedReplacement backup(backupPath, std::nullopt, folders, NewFileKind::Unnamed, 0600);
         const auto writable = static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(status.st_mode & 07777), false));
         backup.file_->TakeLikenessOf(TargetOf(path), status, writable);
         backup.CopyFrom(source, 0, static_cast<std::uint64_t>(status.st_size));

@@ -13,7 +13,7 @@
 namespace notaline {
 
 class FileDescriptor;
-class TempNameListings;
+class GroupFolders;
 
 // How the new content is first put down beside the file.
 enum class NewFileKind {
@@ -53,9 +53,9 @@ public:
     // Without a status, the file does not exist yet: the new one gets
     // `newFileMode` less the umask (or the folder's default ACL), like any
     // file created there, and the commit refuses to go ahead when another
-    // file has taken the name meanwhile. `listings` holds the folders' hidden
-    // names for the group of saves this one belongs to.
-    StagedReplacement(const std::string& path, const std::optional<struct stat>& current, TempNameListings& listings,
+    // file has taken the name meanwhile. `folders` holds the folders open for the
+    // group of saves this one belongs to.
+    StagedReplacement(const std::string& path, const std::optional<struct stat>& current, GroupFolders& folders,
                       NewFileKind kind = NewFileKind::Unnamed, mode_t newFileMode = 0666);
     StagedReplacement(StagedReplacement&&) noexcept;
     StagedReplacement& operator=(StagedReplacement&&) noexcept;
@@ -92,7 +92,7 @@ public:
 private:
     class NewFile;
     friend std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
-                                                        TempNameListings& listings);
+                                                        GroupFolders& folders);
     friend void FlushStaged(std::span<StagedReplacement* const> staged);
     friend void FlushFolders(std::span<StagedReplacement* const> committed);
 
@@ -132,7 +132,7 @@ void WriteFile(const std::string& path, std::string_view content, mode_t newFile
 // the oldest backup is kept. Errors name the backup, except a file at `path`
 // that cannot be opened.
 std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
-                                             TempNameListings& listings);
+                                             GroupFolders& folders);
 
 // Why a save was refused whose file another program changed meanwhile.
 extern const char* const ChangedDuringSave;

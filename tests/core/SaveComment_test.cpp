@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,7 +194,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
                                                          const SaveOptions& options)
 {
     std::vector<std::pair<std::string, std::string>> reports;
-    SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure) {
+    SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure, bool) {
         reports.emplace_back(file, failure ? test::ErrorMessage([&] { std::rethrow_exception(failure); }) : "");
     });
     return reports;
@@ -223,6 +224,32 @@ TEST(SaveComments, AFailingFileStopsNoOtherAndKeepsItsMode)
         EXPECT_EQ(ModeOf(file), Mode(0751)) << file;
     EXPECT_EQ(ModeOf(broken), Mode(0551));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
+// A second name of a file already staged in the group is staged, found to
+// be the same file, given up and saved after the first name's commit: the
+// second name then holds a file of its own, and no link is detached twice.
+TEST(SaveComments, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
+{
+    TempDir dir;
+    const std::string first = dir.file("a.jpg");
+    const std::string link = dir.file("b.jpg");
+    WriteBytes(first, Picture);
+    fs::create_hard_link(first, link);
+
+    std::vector<std::tuple<std::string, bool, bool>> reports;  // name, saved, links detached
+    SaveComments(std::vector{first, link}, "abc", {.Backup = true},
+                 [&](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
+                     reports.emplace_back(file, !failure, detachedLinks);
+                 });
+
+    EXPECT_THAT(reports, ElementsAre(std::tuple(first, true, true), std::tuple(link, true, false)));
+    for (const std::string& file : {first, link}) {
+        EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
+        EXPECT_EQ(ReadBytes(file + ".bak"), Picture) << file;
+        EXPECT_EQ(fs::hard_link_count(file), 1u) << file;
+    }
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "a.jpg.bak", "b.jpg", "b.jpg.bak"));
 }
 
 TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)

@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
-#include "platform/HiddenNames.h"
+#include "platform/GroupFolders.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/SystemCallRefusal.h"
@@ -140,9 +140,9 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
-    TempNameListings listings;
+    GroupFolders folders;
     {
-        StagedReplacement underWay(path, StatusOf(path), listings, NewFileKind::Named);
+        StagedReplacement underWay(path, StatusOf(path), folders, NewFileKind::Named);
         underWay.Write("first");
         const std::vector<std::string> named = FolderNames(dir.path());
         ASSERT_EQ(named.size(), 2u);
@@ -176,9 +176,9 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         WriteBytes(source, "0123456789");
         const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(fd.valid());
-        TempNameListings listings;
+        GroupFolders folders;
         {
-            StagedReplacement staged(path, StatusOf(path), listings);
+            StagedReplacement staged(path, StatusOf(path), folders);
             staged.Write("<");
             staged.CopyFrom(fd, 2, 5);
             staged.CopyFrom(fd, 9, 1);
@@ -188,7 +188,7 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         EXPECT_EQ(ReadBytes(path), "<234569>");
         {
             // The source holds 10 bytes, fewer than the size it was taken for.
-            StagedReplacement staged(path, StatusOf(path), listings);
+            StagedReplacement staged(path, StatusOf(path), folders);
             EXPECT_EQ(test::ErrorMessage([&] { staged.CopyFrom(fd, 8, 3); }), "Stream read error");
         }
         fs::remove(source);
@@ -213,8 +213,8 @@ TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
     for (const int refusal : {EXDEV, EINVAL, EOPNOTSUPP, ENOSYS}) {
         SCOPED_TRACE(refusal);
         test::RunWithRefusal({SYS_copy_file_range, refusal, std::nullopt}, [&] {
-            TempNameListings listings;
-            StagedReplacement staged(path, StatusOf(path), listings);
+            GroupFolders folders;
+            StagedReplacement staged(path, StatusOf(path), folders);
             staged.CopyFrom(fd, 1, content.size() - 1);
             CommitAlone(staged);
         });
@@ -223,8 +223,8 @@ TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
     // Any other refusal is the target's failure to take the bytes.
     EXPECT_EQ(test::ErrorMessage([&] {
                   test::RunWithRefusal({SYS_copy_file_range, ENOSPC, std::nullopt}, [&] {
-                      TempNameListings listings;
-                      StagedReplacement staged(path, StatusOf(path), listings);
+                      GroupFolders folders;
+                      StagedReplacement staged(path, StatusOf(path), folders);
                       staged.CopyFrom(fd, 0, content.size());
                   });
               }),
