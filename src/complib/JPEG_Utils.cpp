@@ -321,11 +321,12 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text)
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view payload)
 {
-    // Everything that can fail is checked before anything is written.
+    // Everything that can fail is checked before anything is written. Every
+    // byte of the payload is stored, NUL included: a comment segment holds
+    // any bytes, and a comment read and written back must not lose its tail.
     RequireJpegFileName(fileName);
-    const std::string_view payload = text.substr(0, text.find('\0'));
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};

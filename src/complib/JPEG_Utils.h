@@ -58,7 +58,7 @@ public:
     // failure, "Cannot open file ..." (the list untouched), "Stream read
     // error" when the payload runs past the end (the list left empty).
     void ReadComment(const std::string& fileName, CommentLines& lines);
-    // Rewrites the file with `text` up to its first NUL as its comment,
+    // Rewrites the file with every byte of `text` as its comment,
     // directly after the first two bytes; an empty text removes the comment.
     // The file is replaced atomically and is left as it was on any failure:
     // the name failure, a text over MaxCommentPayload bytes, a file that

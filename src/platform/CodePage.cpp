@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <utility>
 
 namespace notaline {
@@ -103,6 +104,11 @@ void CodePage::IconvCloser::operator()(iconv_t handle) const
 CodePage CodePage::Current()
 {
     return CodePage(nl_langinfo(CODESET));
+}
+
+std::string CodePage::CurrentLocaleName()
+{
+    return std::setlocale(LC_CTYPE, nullptr);  // a query: never null
 }
 
 CodePage::CodePage(std::string charset) : charset_(std::move(charset))

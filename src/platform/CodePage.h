@@ -19,6 +19,8 @@ public:
     // The character set of LC_CTYPE at this moment. The library never calls
     // setlocale itself; the programs do, once at start.
     static CodePage Current();
+    // The name of LC_CTYPE's locale at this moment ("ru_RU.UTF-8", "C").
+    static std::string CurrentLocaleName();
 
     // A character set by the name iconv knows it by ("UTF-8", "ISO-8859-15",
     // "CP1252", ...). A name iconv does not know falls back to UTF-8, which

@@ -122,6 +122,17 @@ std::u16string DecodeUtf8(std::string_view bytes)
     return text;
 }
 
+bool IsValidUtf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t length = ReadSequence(bytes).length;
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
 std::string EncodeUtf8(std::u16string_view text)
 {
     std::string bytes;

@@ -1,6 +1,5 @@
 #include "window/TForm1.h"
 
-#include "complib/CommentText.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
@@ -148,6 +147,10 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments)
         return;
     }
     AcceptFileDrops();
+    // The settings are applied after the file is opened, but its comment is
+    // read in the code page they may name.
+    legacyCodePage_ = ReadSettings(SettingsFilePath()).LegacyCodePage;
+    commentText_ = CommentConversion::ForLocale(legacyCodePage_);
     if (!arguments.empty() && IsJpegFileName(arguments.front()))
         RunHandler([&] { OpenFile(arguments.front()); });
     RunHandler([this] { LoadSettings(); });
@@ -191,13 +194,14 @@ void TForm1::WMDropFiles(const std::string& droppedName)
     }
     setWindowTitle(QStringLiteral("File not a JPEG"));
     Memo1->clear();
+    commentText_.Clear();
     Image1->Clear();
 }
 
 void TForm1::LoadFileComment(const std::string& path)
 {
     setWindowTitle(QString::fromLocal8Bit(FileNameOf(path)));
-    MemoLines lines(*Memo1);
+    MemoLines lines(*Memo1, commentText_);
     commentStore_.ReadComment(path, lines);
 }
 
@@ -219,6 +223,7 @@ void TForm1::SaveSettings()
     settings.Date = KeepDateBx->isChecked();
     settings.Show = ShowBx->isChecked();
     settings.ReadOnly = Readonlybox->isChecked();
+    settings.LegacyCodePage = legacyCodePage_;
     WriteSettings(SettingsFilePath(), settings);
 }
 
@@ -233,7 +238,7 @@ void TForm1::Button1Click()
     options.Backup = BackBx->isChecked();
     options.KeepDate = KeepDateBx->isChecked();
     options.ReadOnly = Readonlybox->isChecked();
-    SaveComment(commentStore_, FileName, TextToComment(text), options);
+    SaveComment(commentStore_, FileName, commentText_.Save(text), options);
 }
 
 void TForm1::ShowBxClick()
