@@ -3,7 +3,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/Progress.h"
 #include "cli/TerminalText.h"
+#include "complib/CommentText.h"
 #include "complib/JPEG_Utils.h"
+#include "core/Settings.h"
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 
 #include <cerrno>
@@ -56,9 +59,9 @@ std::string MessageOf(std::exception_ptr failure)
 
 // The bytes on standard output; on a terminal with their control characters
 // shown, so that a comment cannot drive the terminal.
-void WriteToStandardOutput(std::string_view payload)
+void WriteToStandardOutput(std::string_view payload, bool terminal)
 {
-    const std::string shown = isatty(STDOUT_FILENO) ? EscapeForTerminal(payload) : std::string(payload);
+    const std::string shown = terminal ? EscapeForTerminal(payload, CodePage::CurrentIsUtf8()) : std::string(payload);
     if (std::fwrite(shown.data(), 1, shown.size(), stdout) != shown.size() || std::fflush(stdout) != 0)
         throw Error(SystemReason(errno));
 }
@@ -70,7 +73,7 @@ void ReportFailure(const std::string& what, const std::string& message)
     std::fprintf(stderr, "notaline-cli: %s: %s\n", what.c_str(), message.c_str());
 }
 
-int GetComment(const std::string& file)
+int GetComment(const std::string& file, bool decode)
 {
     std::string payload;
     try {
@@ -81,8 +84,15 @@ int GetComment(const std::string& file)
         ReportFailure(file, e.what());
         return ExitFailure;
     }
+    // Only what shows or converts text needs the locale's character type;
+    // bytes into a pipe need nothing.
+    const bool terminal = isatty(STDOUT_FILENO);
+    if (terminal || decode)
+        CodePage::UseCharacterTypeOfEnvironment();
+    if (decode)
+        payload = CommentConversion::ForLocale(ReadSettings(SettingsFilePath()).LegacyCodePage).Readable(payload);
     try {
-        WriteToStandardOutput(payload);
+        WriteToStandardOutput(payload, terminal);
     } catch (const Error& e) {
         ReportFailure("standard output", e.what());
         return ExitFailure;

@@ -15,6 +15,18 @@ constexpr char LF = '\n';
 constexpr char NUL = '\0';
 constexpr char16_t NulEscape = 0xDC00;  // the escape of byte 00, next to those of 80..FF
 
+// The first NUL escape in the text: a U+DC00 that is not the second half of
+// a surrogate pair (U+1F000 is D83C DC00). No decoder ends a piece with a
+// lone high surrogate, so an escape never follows one.
+std::size_t FindNulEscape(std::u16string_view text)
+{
+    for (std::size_t at = 0; (at = text.find(NulEscape, at)) != std::u16string_view::npos; ++at) {
+        if (at == 0 || text[at - 1] < 0xD800 || text[at - 1] > 0xDBFF)
+            return at;
+    }
+    return std::u16string_view::npos;
+}
+
 // The payload without the NUL bytes at its very end.
 std::string_view WithoutTrailingNuls(std::string_view payload)
 {
@@ -56,7 +68,7 @@ std::optional<std::string> TextToPayload(std::u16string_view text, Encode encode
 {
     std::string payload;
     for (;;) {
-        const auto nul = text.find(NulEscape);
+        const std::size_t nul = FindNulEscape(text);
         const std::optional<std::string> piece = encode(text.substr(0, nul));
         if (!piece)
             return std::nullopt;

@@ -111,6 +111,17 @@ std::string CodePage::CurrentLocaleName()
     return std::setlocale(LC_CTYPE, nullptr);  // a query: never null
 }
 
+bool CodePage::CurrentIsUtf8()
+{
+    return MeansUtf8(nl_langinfo(CODESET));
+}
+
+void CodePage::UseCharacterTypeOfEnvironment()
+{
+    // A locale the system lacks leaves the C locale, which counts as UTF-8.
+    (void)std::setlocale(LC_CTYPE, "");  // null only when the locale is missing; see above
+}
+
 CodePage::CodePage(std::string charset) : charset_(std::move(charset))
 {
     if (MeansUtf8(charset_))

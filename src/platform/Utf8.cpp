@@ -122,6 +122,11 @@ std::u16string DecodeUtf8(std::string_view bytes)
     return text;
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes)
+{
+    return bytes.empty() ? 0 : ReadSequence(bytes).length;
+}
+
 bool IsValidUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -27,14 +27,14 @@ struct Pipe {
     }
 };
 
-std::vector<char*> Environment(std::vector<std::string>& storage)
+std::vector<char*> Environment(std::vector<std::string>& storage, const std::string& locale)
 {
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view variable(*entry);
         if (!variable.starts_with("LC_ALL=") && !variable.starts_with("LANGUAGE="))
             storage.emplace_back(variable);
     }
-    storage.emplace_back("LC_ALL=C");
+    storage.emplace_back("LC_ALL=" + locale);
     std::vector<char*> pointers;
     for (std::string& variable : storage)
         pointers.push_back(variable.data());
@@ -88,7 +88,7 @@ void Exchange(int input, std::string_view bytes, int out, int err, CliRun& run)
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input, const std::string& locale)
 {
     // A child that stops reading early must not kill the test with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
@@ -108,7 +108,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::vector<std::string> environmentStorage;
-    std::vector<char*> envp = Environment(environmentStorage);
+    std::vector<char*> envp = Environment(environmentStorage, locale);
 
     pid_t child;
     const int spawned = posix_spawn(&child, NOTALINE_CLI, &actions, nullptr, argv.data(), envp.data());

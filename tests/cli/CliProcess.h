@@ -14,7 +14,8 @@ struct CliRun {
 };
 
 // Runs the built notaline-cli with the arguments, `input` on its standard
-// input, in the C locale so that the system's messages are predictable.
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {});
+// input, in the locale given (LC_ALL): by default the C locale, so that the
+// system's messages are predictable.
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {}, const std::string& locale = "C");
 
 }  // namespace notaline::test

@@ -42,6 +42,8 @@ TEST(CommentTextUtf8, LoadAndUneditedSave)
         {Hex("00"), u"", ""},
         {Hex("41 00 42"), u"A" + nul + u"B\r\n", Hex("41 00 42 0D 0A")},
         {Hex("00 41 0D 0A 00 0D 0A 00"), nul + u"A\r\n" + nul + u"\r\n", Hex("00 41 0D 0A 00 0D 0A")},
+        // U+1F000 ends in the unit of the NUL escape, and is no NUL.
+        {Hex("F0 9F 80 80 00"), u"\U0001F000\r\n", Hex("F0 9F 80 80 0D 0A")},
     };
     for (const Case& c : cases) {
         CommentConversion conversion = Utf8Western();
