@@ -44,12 +44,11 @@ std::string MessageOf(std::exception_ptr failure)
 }
 
 // The bytes on standard output; on a terminal with their control characters
-// shown, so that a comment cannot drive the terminal.
+// shown, so that a comment cannot drive the terminal. Written straight to
+// the descriptor: a single write needs none of the buffering stdio sets up.
 void WriteToStandardOutput(std::string_view payload, bool terminal)
 {
-    const std::string shown = terminal ? EscapeForTerminal(payload, CodePage::CurrentIsUtf8()) : std::string(payload);
-    if (std::fwrite(shown.data(), 1, shown.size(), stdout) != shown.size() || std::fflush(stdout) != 0)
-        throw Error(SystemReason(errno));
+    WriteStandardOutput(terminal ? EscapeForTerminal(payload, CodePage::CurrentIsUtf8()) : std::string(payload));
 }
 
 }  // namespace

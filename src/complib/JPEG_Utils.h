@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace notaline {
 
 // The moment a file was last changed, at full precision. It stands in for the
@@ -28,6 +30,9 @@ inline constexpr std::size_t MaxCommentPayload = 65533;
 
 // True when the name's extension is ".jpg" in any letter case.
 bool IsJpegFileName(std::string_view name);
+
+// The modification time in a file's status.
+FileTime ModificationTimeOf(const struct stat& status);
 
 // The file's modification time, stored in `time` when the file is there;
 // otherwise `time` is left as it was.
