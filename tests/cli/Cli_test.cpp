@@ -1,6 +1,6 @@
-#include "CliProcess.h"
-
 #include "complib/JPEG_Utils.h"
+#include "support/CliProcess.h"
+#include "support/CommentSegment.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -20,9 +20,7 @@ const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
 
 std::string WithComment(std::string_view payload)
 {
-    const auto length = payload.size() + 2;
-    return Hex("FF D8 FF FE") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xff) + std::string(payload)
-           + Hex("FF DB 00 04 01 02 FF D9");
+    return Hex("FF D8") + CommentSegment(payload) + Hex("FF DB 00 04 01 02 FF D9");
 }
 
 // Bytes no text conversion leaves alone: CR LF, a lone CR, an escape
@@ -214,6 +212,21 @@ TEST_F(Cli, BackupAndKeepDateReachTheSave)
     EXPECT_EQ(ReadBytes(file + ".bak"), WithComment("old"));
     EXPECT_EQ(fs::last_write_time(file), lastChange);
     EXPECT_EQ(ReadBytes(file), WithComment("new"));
+}
+
+TEST_F(Cli, AFileWithOtherHardLinksIsSavedAndTheDetachmentTold)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string other = dir.file("b.jpg");
+    fs::create_hard_link(file, other);
+
+    const CliRun run = RunCli({"set", "--text", "new", file});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "notaline-cli: " + file
+                           + ": this name now holds the new file; the file's other hard links keep the old content\n");
+    EXPECT_EQ(ReadBytes(file), WithComment("new"));
+    EXPECT_EQ(ReadBytes(other), WithComment("old"));
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
