@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/JpegDecompress.h"
+#include "core/PictureGeometry.h"
 #include "platform/Error.h"
 
 namespace notaline {
@@ -78,12 +79,14 @@ JpegPicture JpegPicture::Load(const std::string& path)
     picture.bytes_ = ReadWholeFile(path);
     if (picture.bytes_.empty())
         return picture;
-    JpegSize size;
-    if (const int code = ReadJpegHeader(picture.bytes_.data(), picture.bytes_.size(), size))
+    JpegHeader header;
+    if (const int code = ReadJpegHeader(picture.bytes_.data(), picture.bytes_.size(), header))
         throw JpegError(code);
     // libjpeg holds both below 65,536, so they fit an int.
-    picture.headerWidth_ = static_cast<int>(size.width);
-    picture.headerHeight_ = static_cast<int>(size.height);
+    const bool swapped = SwapsSides(header.orientation);
+    picture.headerWidth_ = static_cast<int>(swapped ? header.height : header.width);
+    picture.headerHeight_ = static_cast<int>(swapped ? header.width : header.height);
+    picture.orientation_ = header.orientation;
     return picture;
 }
 
@@ -97,13 +100,18 @@ int JpegPicture::Height() const
     return decoded_ ? bitmapHeight_ : headerHeight_;
 }
 
-void JpegPicture::Decode()
+void JpegPicture::Decode(Size shown)
 {
     if (decoded_)
         return;
     decoded_ = true;
+    const Rect drawn = PictureDestination(headerWidth_, headerHeight_, shown.Width, shown.Height);
+    const DecodeRequest request{.maxBitmapBytes = MaxBitmapBytes,
+                                .orientation = orientation_,
+                                .coverWidth = static_cast<unsigned>(drawn.Width),
+                                .coverHeight = static_cast<unsigned>(drawn.Height)};
     RgbBitmap bitmap;
-    const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), MaxBitmapBytes, bitmap);
+    const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), request, bitmap);
     pixels_ = std::move(bitmap.pixels);
     bitmapWidth_ = static_cast<int>(bitmap.width);
     bitmapHeight_ = static_cast<int>(bitmap.height);

@@ -3,11 +3,6 @@
 namespace notaline {
 namespace {
 
-struct Size {
-    int width;
-    int height;
-};
-
 Size ShrunkToFit(int pictureWidth, int pictureHeight, int paneWidth, int paneHeight)
 {
     if (pictureWidth <= 0 || pictureHeight <= 0)
@@ -34,7 +29,7 @@ Rect PictureDestination(int pictureWidth, int pictureHeight, int paneWidth, int 
     const bool fits = pictureWidth <= paneWidth && pictureHeight <= paneHeight;
     const Size size =
         fits ? Size{pictureWidth, pictureHeight} : ShrunkToFit(pictureWidth, pictureHeight, paneWidth, paneHeight);
-    return {(paneWidth - size.width) / 2, (paneHeight - size.height) / 2, size.width, size.height};
+    return {(paneWidth - size.Width) / 2, (paneHeight - size.Height) / 2, size.Width, size.Height};
 }
 
 }  // namespace notaline

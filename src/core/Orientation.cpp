@@ -1,0 +1,75 @@
+#include "core/Orientation.h"
+
+#include <cstring>
+
+namespace notaline {
+namespace {
+
+// Where stored pixel (x, y) lands in the bitmap: origin + x * stepX + y * stepY
+// bytes.
+struct Placement {
+    std::ptrdiff_t origin;
+    std::ptrdiff_t stepX;
+    std::ptrdiff_t stepY;
+};
+
+Placement PlacementOf(int orientation, std::ptrdiff_t width, std::ptrdiff_t height)
+{
+    const std::ptrdiff_t pixel = 3;
+    const std::ptrdiff_t row = (SwapsSides(orientation) ? height : width) * pixel;
+    const std::ptrdiff_t lastColumn = (width - 1) * pixel;  // of the stored picture, when the sides stay
+    const std::ptrdiff_t lastRow = (height - 1) * row;
+    switch (orientation) {
+    case 2:  // mirrored left to right
+        return {lastColumn, -pixel, row};
+    case 3:  // turned half round
+        return {lastRow + lastColumn, -pixel, -row};
+    case 4:  // mirrored top to bottom
+        return {lastRow, pixel, -row};
+    case 5:  // mirrored along the diagonal from the top-left
+        return {0, row, pixel};
+    case 6:  // turned a quarter clockwise
+        return {(height - 1) * pixel, row, -pixel};
+    case 7:  // mirrored along the other diagonal
+        return {(width - 1) * row + (height - 1) * pixel, -row, -pixel};
+    case 8:  // turned a quarter anticlockwise
+        return {(width - 1) * row, -row, pixel};
+    default:
+        return {0, pixel, row};
+    }
+}
+
+}  // namespace
+
+bool SwapsSides(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+void PlaceRows(const unsigned char* const* rows, unsigned firstRow, unsigned count, unsigned width, unsigned height,
+               int orientation, unsigned char* bitmap)
+{
+    const Placement at = PlacementOf(orientation, width, height);
+    if (!SwapsSides(orientation)) {
+        for (unsigned i = 0; i < count; ++i) {
+            unsigned char* target = bitmap + at.origin + std::ptrdiff_t{firstRow + i} * at.stepY;
+            if (at.stepX > 0) {
+                std::memcpy(target, rows[i], std::size_t{width} * 3);
+                continue;
+            }
+            for (unsigned x = 0; x < width; ++x, target += at.stepX)
+                std::memcpy(target, rows[i] + std::size_t{x} * 3, 3);
+        }
+        return;
+    }
+    // A stored row becomes a column: column by column, the pixels of the
+    // strip's rows lie side by side in one row of the bitmap, which keeps the
+    // writes close together.
+    for (unsigned x = 0; x < width; ++x) {
+        unsigned char* target = bitmap + at.origin + std::ptrdiff_t{x} * at.stepX + std::ptrdiff_t{firstRow} * at.stepY;
+        for (unsigned i = 0; i < count; ++i, target += at.stepY)
+            std::memcpy(target, rows[i] + std::size_t{x} * 3, 3);
+    }
+}
+
+}  // namespace notaline
