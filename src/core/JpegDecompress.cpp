@@ -161,16 +161,22 @@ void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, boo
 // every path out of it) on their way to the bitmap.
 void ReadRowsThroughStrip(j_decompress_ptr cinfo, const DecodeJob& job, bool cmyk)
 {
-    constexpr JDIMENSION StripRows = 16;
+    // A turned strip lands as runs of StripRows pixels in the bitmap's rows:
+    // the longer the runs, the fewer the cache lines each run touches.
+    constexpr JDIMENSION StripRows = 64;
     const auto pool = reinterpret_cast<j_common_ptr>(cinfo);
     const JDIMENSION width = cinfo->output_width;
     JSAMPARRAY strip = (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, width * 3, StripRows);
     JSAMPARRAY decoded = cmyk ? (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, width * 4, StripRows) : strip;
     while (cinfo->output_scanline < cinfo->output_height) {
         const JDIMENSION first = cinfo->output_scanline;
-        const JDIMENSION count = jpeg_read_scanlines(cinfo, decoded, StripRows);
-        if (count == 0)
-            return;  // as in ReadRgbRows: never happens with data in memory
+        JDIMENSION count = 0;
+        while (count < StripRows && cinfo->output_scanline < cinfo->output_height) {
+            const JDIMENSION read = jpeg_read_scanlines(cinfo, decoded + count, StripRows - count);
+            if (read == 0)
+                return;  // as in ReadRgbRows: never happens with data in memory
+            count += read;
+        }
         for (JDIMENSION i = 0; cmyk && i < count; ++i)
             CmykRowToRgb(decoded[i], strip[i], width, cinfo->saw_Adobe_marker);
         PlaceRows(strip, first, count, width, cinfo->output_height, job.request->orientation,

@@ -1,5 +1,6 @@
 #include "core/Orientation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace notaline {
@@ -62,13 +63,26 @@ void PlaceRows(const unsigned char* const* rows, unsigned firstRow, unsigned cou
         }
         return;
     }
-    // A stored row becomes a column: column by column, the pixels of the
-    // strip's rows lie side by side in one row of the bitmap, which keeps the
-    // writes close together.
-    for (unsigned x = 0; x < width; ++x) {
-        unsigned char* target = bitmap + at.origin + std::ptrdiff_t{x} * at.stepX + std::ptrdiff_t{firstRow} * at.stepY;
-        for (unsigned i = 0; i < count; ++i, target += at.stepY)
-            std::memcpy(target, rows[i] + std::size_t{x} * 3, 3);
+    // A stored row becomes a column. The strip goes over in tiles of a few
+    // columns: a tile's pixels of one stored row are read together, and the
+    // tile's rows in the bitmap are written in runs as long as the strip is
+    // high, so that neither side leaves the cache.
+    constexpr unsigned TileColumns = 8;
+    for (unsigned x0 = 0; x0 < width; x0 += TileColumns) {
+        const unsigned columns = std::min(TileColumns, width - x0);
+        unsigned char* targets[TileColumns];
+        for (unsigned k = 0; k < columns; ++k)
+            targets[k] = bitmap + at.origin + std::ptrdiff_t{x0 + k} * at.stepX + std::ptrdiff_t{firstRow} * at.stepY;
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned char* source = rows[i] + std::size_t{x0} * 3;
+            const std::ptrdiff_t along = std::ptrdiff_t{i} * at.stepY;
+            for (unsigned k = 0; k < columns; ++k, source += 3) {
+                unsigned char* target = targets[k] + along;
+                target[0] = source[0];
+                target[1] = source[1];
+                target[2] = source[2];
+            }
+        }
     }
 }
 
