@@ -5,13 +5,13 @@
 #include "cli/TerminalText.h"
 #include "complib/JPEG_Utils.h"
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <span>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace notaline::cli {
@@ -29,20 +29,6 @@ void RequireJpegFileName(const std::string& file)
 {
     if (!IsJpegFileName(file))
         throw NotJpegName();
-}
-
-// A many-file save holds two descriptors for each file of a group until
-// the group is flushed, and a group is kept to a quarter of the limit on open
-// descriptors: the higher the limit, the fewer flushes. The soft limit is
-// raised as far as the hard one allows; where it cannot be, the groups are
-// smaller, which is slower and no less safe, so the outcome is not looked at.
-void AllowManyOpenFiles()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        (void)::setrlimit(RLIMIT_NOFILE, &limit);
-    }
 }
 
 std::string MessageOf(std::exception_ptr failure)
@@ -92,8 +78,11 @@ int GetComment(const std::string& file)
 
 int SetComments(const std::vector<std::string>& files, std::string_view payload, const SaveOptions& options)
 {
+    // A many-file save holds two descriptors for each file of a group until
+    // the group is flushed, and a group is kept to a quarter of the limit on
+    // open descriptors: the higher the limit, the fewer flushes.
     if (files.size() > 1)
-        AllowManyOpenFiles();
+        RaiseOpenFileLimit();
     Progress progress(files.size(), files.size() > 1 && isatty(STDERR_FILENO));
     int status = ExitSuccess;
     const SaveReport report = [&](const std::string& file, std::exception_ptr failure) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <string>
 #include <string_view>
 
@@ -29,13 +28,6 @@ inline constexpr std::size_t MaxCommentPayload = 65533;
 
 // True when the name's extension is ".jpg" in any letter case.
 bool IsJpegFileName(std::string_view name);
-
-// Walks the segment chain of the JPEG data from offset 2 up to the first start
-// of scan. When a comment segment with a well-formed length field is on the
-// chain, leaves the stream just after its marker and answers true; otherwise
-// leaves it at offset 2. Data that does not begin with FF D8 has no comment,
-// and a malformed segment ends the walk.
-bool FindCommentMarker(std::istream& stream);
 
 // The file's modification time, stored in `time` when the file is there;
 // otherwise `time` is left as it was.
@@ -71,7 +63,10 @@ public:
     // until the staged replacement is committed. Only the segments up to the
     // old comment are read into memory; the rest of the file is copied from
     // the same open file whose segments were checked.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text);
+    // `listings` holds the folders' hidden names for the group of saves this
+    // one belongs to.
+    static StagedReplacement StageComment(const std::string& fileName, std::string_view text,
+                                          TempNameListings& listings);
 };
 
 }  // namespace notaline

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "support/FileSizeLimit.h"
+#include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
+
+#include <sys/syscall.h>
 
 namespace notaline {
 namespace {
@@ -293,6 +297,25 @@ TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     }
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
+}
+
+TEST_F(JpegUtilsTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
+{
+    // The comment lies behind a segment longer than the walk's first block,
+    // and every read beyond that block fails, as a bad sector would.
+    const std::string original = Soi + Segment('\xE1', std::string(10000, 'x')) + Com("hi") + Picture;
+    WriteBytes(path, original);
+    const test::SystemCallRefusal badSector{SYS_pread64, EIO, 4096};
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"read", [&] { (void)store.ReadCommentPayload(path); }},
+        {"rewrite", [&] { store.WriteComment(path, "new", false); }},
+    };
+    for (const auto& [what, use] : uses) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(MessageOf([&] { test::RunWithRefusal(badSector, use); }), "Stream read error");
+        EXPECT_EQ(ReadBytes(path), original);
+        EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "core/ShellVerb.h"
 
 #include "platform/Error.h"
+#include "platform/ReplaceFile.h"
+#include "support/KilledAtRandom.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -297,6 +300,45 @@ TEST_F(ShellVerbTest, ARemovalTheSystemRefusesIsAnErrorNotAReportOfRemoval)
         EXPECT_EQ(error.what(), "Cannot remove file \"" + entry + "\". Is a directory");
     }
     EXPECT_EQ(ReadBytes(entry + "/inside"), "keep");
+}
+
+TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
+{
+    // Without the cache tool, so that no process outlives a killed toggle.
+    ScopedEnvironment noTools{"PATH", temp.file("no-tools")};
+    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    const std::string whole = ReadBytes(entry);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_FALSE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    const auto twoToggles =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    test::KillAtRandomMoments(
+        100, 2 * twoToggles, [&](int) { ToggleShellVerb(folder, "/usr/bin/notaline"); },
+        [&](int kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            if (fs::exists(entry)) {
+                ASSERT_EQ(ReadBytes(entry), whole) << "the entry is cut off";
+            }
+            // A kill between the naming of the new file and its rename leaves
+            // it, whole, under its hidden name; the next write removes it.
+            std::vector<std::string> names = test::FolderNames(folder);
+            std::erase(names, std::string(ShellEntryFileName));
+            if (!names.empty()) {
+                ASSERT_EQ(names.size(), 1u);
+                ASSERT_TRUE(names[0].starts_with("." + std::string(ShellEntryFileName) + ".notaline.")) << names[0];
+                ASSERT_EQ(ReadBytes(folder + "/" + names[0]), whole);
+                if (!fs::exists(entry)) {
+                    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+                } else {
+                    WriteFile(entry, whole, 0644);
+                }
+            }
+            names = test::FolderNames(folder);
+            std::erase(names, std::string(ShellEntryFileName));
+            ASSERT_TRUE(names.empty()) << names[0];
+        });
 }
 
 TEST(ShellEntryFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)

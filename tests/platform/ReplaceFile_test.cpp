@@ -2,7 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HiddenNames.h"
 #include "support/FileSizeLimit.h"
+#include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -144,10 +147,9 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
-    struct stat current {};
-    ASSERT_EQ(stat(path.c_str(), &current), 0);
+    TempNameListings listings;
     {
-        StagedReplacement underWay(path, current, NewFileKind::Named);
+        StagedReplacement underWay(path, StatusOf(path), listings, NewFileKind::Named);
         underWay.Write("first");
         const std::vector<std::string> named = FolderNames(dir.path());
         ASSERT_EQ(named.size(), 2u);
@@ -160,14 +162,6 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
         EXPECT_NE(flock(hidden.get(), LOCK_EX | LOCK_NB), 0);
     }
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
-}
-
-struct stat StatusOf(const std::string& path)
-{
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        ADD_FAILURE() << "cannot stat " << path;
-    return status;
 }
 
 TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
@@ -189,20 +183,21 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         WriteBytes(source, "0123456789");
         const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(fd.valid());
+        TempNameListings listings;
         {
-            StagedReplacement staged(path, StatusOf(path));
+            StagedReplacement staged(path, StatusOf(path), listings);
             staged.Write("<");
-            staged.CopyFrom(fd.get(), 2, 5);
-            staged.CopyFrom(fd.get(), 9, 1);
+            staged.CopyFrom(fd, 2, 5);
+            staged.CopyFrom(fd, 9, 1);
             staged.Write(">");
             CommitAlone(staged);
         }
         EXPECT_EQ(ReadBytes(path), "<234569>");
         {
             // The source holds 10 bytes, fewer than the size it was taken for.
-            StagedReplacement staged(path, StatusOf(path));
+            StagedReplacement staged(path, StatusOf(path), listings);
             try {
-                staged.CopyFrom(fd.get(), 8, 3);
+                staged.CopyFrom(fd, 8, 3);
                 ADD_FAILURE() << "a source that ended early was copied";
             } catch (const Error& error) {
                 EXPECT_STREQ(error.what(), "Stream read error");
@@ -212,6 +207,43 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         EXPECT_EQ(ReadBytes(path), "<234569>");
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
+}
+
+TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, "old");
+    const std::string source = dir.file("source");
+    std::string content(300000, '\0');  // several blocks of the buffered copy
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 251);
+    WriteBytes(source, content);
+    const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+
+    for (const int refusal : {EXDEV, EINVAL, EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(refusal);
+        test::RunWithRefusal({SYS_copy_file_range, refusal, std::nullopt}, [&] {
+            TempNameListings listings;
+            StagedReplacement staged(path, StatusOf(path), listings);
+            staged.CopyFrom(fd, 1, content.size() - 1);
+            CommitAlone(staged);
+        });
+        EXPECT_TRUE(ReadBytes(path) == content.substr(1));
+    }
+    // Any other refusal is the target's failure to take the bytes.
+    try {
+        test::RunWithRefusal({SYS_copy_file_range, ENOSPC, std::nullopt}, [&] {
+            TempNameListings listings;
+            StagedReplacement staged(path, StatusOf(path), listings);
+            staged.CopyFrom(fd, 0, content.size());
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "Stream write error");
+    }
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "source"));
 }
 
 }  // namespace

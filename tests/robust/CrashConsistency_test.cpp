@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace notaline::test {
 namespace {
 
@@ -98,6 +100,41 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
         "%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
         "%d of them came between the naming and the rename\n",
         Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
+}
+
+TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
+    int state = 0;
+    const auto saveTime = MeasureSave(path, photo, state);
+
+    std::mt19937 random(Seed);
+    std::uniform_int_distribution<std::int64_t> pickDelay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
+    for (int kill = 0; kill < Kills / 2; ++kill) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const std::chrono::microseconds delay(pickDelay(random));
+        {
+            CliChild save({"set", "--writable", "--text", photo.Text[1 - state], path});
+            std::this_thread::sleep_for(delay);
+            save.Kill();
+            save.Wait();
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
+        const int found = photo.Which(ReadWholeFile(path));
+        ASSERT_NE(found, -1) << "the photo is damaged";
+        std::vector<std::string> names = FolderNames(dir.path());
+        if (names.size() == 2) {  // killed between the naming and the rename, as above
+            ASSERT_EQ(found, state);
+            CliChild save({"set", "--text", photo.Text[state], path});
+            ASSERT_EQ(save.Wait(), 0) << save.Err();
+            names = FolderNames(dir.path());
+        }
+        ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
+        state = found;
+    }
 }
 
 }  // namespace
