@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "core/Orientation.h"
 #include "core/WindowLayout.h"
@@ -47,7 +46,7 @@ public:
 private:
     JpegPicture() = default;
 
-    std::vector<unsigned char> bytes_;
+    std::string bytes_;
     int headerWidth_ = 0;
     int headerHeight_ = 0;
     int orientation_ = Upright;
