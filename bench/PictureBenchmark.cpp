@@ -99,10 +99,13 @@ double ChildrenCpuMs()
 }
 
 // djpeg's own CPU time is in the counter cpu_ms: the CPU column only counts
-// this process, which merely waits.
-void DjpegToDevNull(benchmark::State& state)
+// this process, which merely waits. The 400-megapixel picture is decoded at
+// one eighth, as the pane decodes it.
+void DjpegToDevNull(benchmark::State& state, const Picture* picture)
 {
-    const char* argv[] = {"/usr/bin/djpeg", "-outfile", "/dev/null", PathOf(Photo).c_str(), nullptr};
+    const char* scale = picture == &Panorama ? "1/8" : "1/1";
+    const char* argv[] = {"/usr/bin/djpeg",         "-scale", scale, "-outfile", "/dev/null",
+                          PathOf(*picture).c_str(), nullptr};
     const double before = ChildrenCpuMs();
     for (auto _ : state) {
         if (Run(argv) != 0)
@@ -163,10 +166,12 @@ void RegisterBenchmarks(PicturePane* pane)
             ->UseRealTime()
             ->MinTime(3);
     }
-    benchmark::RegisterBenchmark("DjpegToDevNull", DjpegToDevNull)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(3);
+    for (const Picture* picture : {&Photo, &Panorama}) {
+        benchmark::RegisterBenchmark((std::string("DjpegToDevNull/") + picture->name).c_str(), DjpegToDevNull, picture)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3);
+    }
     benchmark::RegisterBenchmark("Repaint", Repaint, pane)->Unit(benchmark::kMillisecond)->UseRealTime();
     for (const Picture* picture : {&Photo, &TurnedPhoto, &Panorama}) {
         benchmark::RegisterBenchmark((std::string("PeakMemory/") + picture->name).c_str(), PeakMemory, picture)
