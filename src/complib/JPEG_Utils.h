@@ -32,12 +32,10 @@ bool IsJpegFileName(std::string_view name);
 // The file's modification time, stored in `time` when the file is there;
 // otherwise `time` is left as it was.
 void GetFileCreationTime(const std::string& fileName, FileTime& time);
-// A rewrite with keep-date puts the time back on the new file before it is
-// flushed, so the date reaches the disk together with the content; there is
-// no separate setter to call after the file is in place.
 
 // The comment store. It keeps, between calls, only the time captured by the
-// last read, which a rewrite with keep-date puts back.
+// last read, which a rewrite with keep-date puts on the new file before it is
+// flushed, so the date reaches the disk together with the content.
 class JPEG_Utils {
 public:
     FileTime LastReadCreationTime{};

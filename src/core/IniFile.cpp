@@ -45,8 +45,8 @@ std::optional<std::string_view> SectionOf(std::string_view line)
 }
 
 struct Entry {
-    std::string_view key;
-    std::string_view value;
+    std::string_view Key;
+    std::string_view Value;
 };
 
 // The key and value of a "key=value" line.
@@ -168,7 +168,7 @@ std::optional<std::size_t> IniFile::FindKey(std::size_t header, std::string_view
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto entry = EntryOf(lines_[i]);
-        if (entry && EqualIgnoringCase(entry->key, key))
+        if (entry && EqualIgnoringCase(entry->Key, key))
             return i;
     }
     return std::nullopt;
@@ -180,7 +180,7 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     const auto line = header ? FindKey(*header, key) : std::nullopt;
     if (!line)
         return std::nullopt;
-    return std::string(EntryOf(lines_[*line])->value);
+    return std::string(EntryOf(lines_[*line])->Value);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const

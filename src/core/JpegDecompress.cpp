@@ -13,15 +13,15 @@ namespace notaline {
 namespace {
 
 struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf escape;
+    jpeg_error_mgr Pub;
+    std::jmp_buf Escape;
 };
 
 // libjpeg expects error_exit not to return; leaving by longjmp takes us past
 // its C frames without unwinding them, which is what it is written for.
 [[noreturn]] void LeaveLibjpeg(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Escape, 1);
 }
 
 // Warnings (damaged or missing data, a truncated file) and trace messages are
@@ -37,12 +37,12 @@ int RunDecompressor(const unsigned char* data, std::size_t size, DecompressWork 
 {
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = LeaveLibjpeg;
-    errors.pub.emit_message = IgnoreMessage;
-    if (setjmp(errors.escape)) {
+    cinfo.err = jpeg_std_error(&errors.Pub);
+    errors.Pub.error_exit = LeaveLibjpeg;
+    errors.Pub.emit_message = IgnoreMessage;
+    if (setjmp(errors.Escape)) {
         jpeg_destroy_decompress(&cinfo);
-        return errors.pub.msg_code;
+        return errors.Pub.msg_code;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, size);  // empty data raises JERR_INPUT_EMPTY here
@@ -70,14 +70,14 @@ void ReadHeader(j_decompress_ptr cinfo, void* context)
     // memory never needs: the whole header is there or an error is raised.
     (void)jpeg_read_header(cinfo, TRUE);
     auto& header = *static_cast<JpegHeader*>(context);
-    header.width = cinfo->image_width;
-    header.height = cinfo->image_height;
-    header.orientation = OrientationOfSavedMarkers(cinfo);
+    header.Width = cinfo->image_width;
+    header.Height = cinfo->image_height;
+    header.Orientation = OrientationOfSavedMarkers(cinfo);
 }
 
 struct DecodeJob {
-    const DecodeRequest* request;
-    RgbBitmap* bitmap;
+    const DecodeRequest* Request;
+    RgbBitmap* Bitmap;
 };
 
 std::uint64_t BitmapBytes(j_decompress_ptr cinfo)
@@ -89,16 +89,16 @@ std::uint64_t BitmapBytes(j_decompress_ptr cinfo)
 // covers what the pane draws; libjpeg rounds the reduced sides up.
 void ReduceToFit(j_decompress_ptr cinfo, const DecodeRequest& request)
 {
-    if (BitmapBytes(cinfo) <= request.maxBitmapBytes)
+    if (BitmapBytes(cinfo) <= request.MaxBitmapBytes)
         return;
-    const bool swapped = SwapsSides(request.orientation);
+    const bool swapped = SwapsSides(request.Orientation);
     for (unsigned eighths = 1; eighths < 8; ++eighths) {
         cinfo->scale_num = eighths;
         cinfo->scale_denom = 8;
         jpeg_calc_output_dimensions(cinfo);
         const unsigned across = swapped ? cinfo->output_height : cinfo->output_width;
         const unsigned down = swapped ? cinfo->output_width : cinfo->output_height;
-        if (across >= request.coverWidth && down >= request.coverHeight)
+        if (across >= request.CoverWidth && down >= request.CoverHeight)
             return;
     }
     cinfo->scale_num = 1;
@@ -109,23 +109,23 @@ void ReduceToFit(j_decompress_ptr cinfo, const DecodeRequest& request)
 bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
 {
     const std::uint64_t bytes = BitmapBytes(cinfo);
-    if (bytes > job.request->maxBitmapBytes) {
-        job.bitmap->refused = true;
+    if (bytes > job.Request->MaxBitmapBytes) {
+        job.Bitmap->Refused = true;
         return false;
     }
-    if (!job.bitmap->pixels.Allocate(static_cast<std::size_t>(bytes))) {
-        job.bitmap->refused = true;
+    if (!job.Bitmap->Pixels.Allocate(static_cast<std::size_t>(bytes))) {
+        job.Bitmap->Refused = true;
         return false;
     }
-    const bool swapped = SwapsSides(job.request->orientation);
-    job.bitmap->width = swapped ? cinfo->output_height : cinfo->output_width;
-    job.bitmap->height = swapped ? cinfo->output_width : cinfo->output_height;
+    const bool swapped = SwapsSides(job.Request->Orientation);
+    job.Bitmap->Width = swapped ? cinfo->output_height : cinfo->output_width;
+    job.Bitmap->Height = swapped ? cinfo->output_width : cinfo->output_height;
     return true;
 }
 
 unsigned char* BitmapRow(const RgbBitmap& bitmap, JDIMENSION row)
 {
-    return bitmap.pixels.data() + std::size_t{row} * bitmap.width * 3;
+    return bitmap.Pixels.data() + std::size_t{row} * bitmap.Width * 3;
 }
 
 void ReadRgbRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
@@ -179,8 +179,8 @@ void ReadRowsThroughStrip(j_decompress_ptr cinfo, const DecodeJob& job, bool cmy
         }
         for (JDIMENSION i = 0; cmyk && i < count; ++i)
             CmykRowToRgb(decoded[i], strip[i], width, cinfo->saw_Adobe_marker);
-        PlaceRows(strip, first, count, width, cinfo->output_height, job.request->orientation,
-                  job.bitmap->pixels.data());
+        PlaceRows(strip, first, count, width, cinfo->output_height, job.Request->Orientation,
+                  job.Bitmap->Pixels.data());
     }
 }
 
@@ -196,19 +196,19 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     // Multi-scan pictures also hold all their coefficients while decoding;
     // past the bitmap's limit libjpeg refuses them (it has no backing store)
     // rather than exhaust the machine's memory.
-    cinfo->mem->max_memory_to_use = static_cast<long>(job.request->maxBitmapBytes);
+    cinfo->mem->max_memory_to_use = static_cast<long>(job.Request->MaxBitmapBytes);
     jpeg_calc_output_dimensions(cinfo);
-    ReduceToFit(cinfo, *job.request);
+    ReduceToFit(cinfo, *job.Request);
     if (!SizeBitmap(cinfo, job))
         return;
     // jpeg_finish_decompress is left out: once every row is in, trouble in
     // what follows the last scan must not turn a shown picture into an error.
     (void)jpeg_start_decompress(cinfo);  // no suspension from memory
     // Upright RGB rows, nearly every photo, are decoded straight into place.
-    if (fourComponents || job.request->orientation != Upright)
+    if (fourComponents || job.Request->Orientation != Upright)
         ReadRowsThroughStrip(cinfo, job, fourComponents);
     else
-        ReadRgbRows(cinfo, *job.bitmap);
+        ReadRgbRows(cinfo, *job.Bitmap);
 }
 
 }  // namespace

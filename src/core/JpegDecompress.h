@@ -11,10 +11,10 @@
 namespace notaline {
 
 struct JpegHeader {
-    unsigned width = 0;
-    unsigned height = 0;
+    unsigned Width = 0;
+    unsigned Height = 0;
     // From the first APP1 segment holding EXIF; Upright without one.
-    int orientation = Upright;
+    int Orientation = Upright;
 };
 
 // Parses the markers up to the first start of scan. Returns 0, or libjpeg's
@@ -24,24 +24,24 @@ int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader& head
 // A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. Its memory
 // starts zeroed, so pixels the decoder never reached stay black.
 struct RgbBitmap {
-    PageBuffer pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    // Set instead of pixels when width * height * 3 exceeds the limit or
+    PageBuffer Pixels;
+    unsigned Width = 0;
+    unsigned Height = 0;
+    // Set instead of Pixels when Width * Height * 3 exceeds the limit or
     // cannot be allocated.
-    bool refused = false;
+    bool Refused = false;
 };
 
 struct DecodeRequest {
-    std::size_t maxBitmapBytes = 0;
+    std::size_t MaxBitmapBytes = 0;
     // The turn applied to the rows as they are decoded.
-    int orientation = Upright;
-    // A picture whose full-size bitmap would exceed maxBitmapBytes is decoded
+    int Orientation = Upright;
+    // A picture whose full-size bitmap would exceed MaxBitmapBytes is decoded
     // reduced by libjpeg's DCT scaling (by 1/8 to 7/8), as far as it goes
     // while the turned result still has at least this many pixels across and
     // down: the most the pane ever draws of it.
-    unsigned coverWidth = 0;
-    unsigned coverHeight = 0;
+    unsigned CoverWidth = 0;
+    unsigned CoverHeight = 0;
 };
 
 // Decodes with the accurate integer IDCT and block smoothing, turned by the

@@ -54,10 +54,10 @@ JpegPicture JpegPicture::Load(const std::string& path)
     if (const int code = ReadJpegHeader(Bytes(picture.bytes_), picture.bytes_.size(), header))
         throw JpegError(code);
     // libjpeg holds both below 65,536, so they fit an int.
-    const bool swapped = SwapsSides(header.orientation);
-    picture.headerWidth_ = static_cast<int>(swapped ? header.height : header.width);
-    picture.headerHeight_ = static_cast<int>(swapped ? header.width : header.height);
-    picture.orientation_ = header.orientation;
+    const bool swapped = SwapsSides(header.Orientation);
+    picture.headerWidth_ = static_cast<int>(swapped ? header.Height : header.Width);
+    picture.headerHeight_ = static_cast<int>(swapped ? header.Width : header.Height);
+    picture.orientation_ = header.Orientation;
     return picture;
 }
 
@@ -77,18 +77,18 @@ void JpegPicture::Decode(Size shown)
         return;
     decoded_ = true;
     const Rect drawn = PictureDestination(headerWidth_, headerHeight_, shown.Width, shown.Height);
-    const DecodeRequest request{.maxBitmapBytes = MaxBitmapBytes,
-                                .orientation = orientation_,
-                                .coverWidth = static_cast<unsigned>(drawn.Width),
-                                .coverHeight = static_cast<unsigned>(drawn.Height)};
+    const DecodeRequest request{.MaxBitmapBytes = MaxBitmapBytes,
+                                .Orientation = orientation_,
+                                .CoverWidth = static_cast<unsigned>(drawn.Width),
+                                .CoverHeight = static_cast<unsigned>(drawn.Height)};
     RgbBitmap bitmap;
     const int code = DecodeJpegRgb(Bytes(bytes_), bytes_.size(), request, bitmap);
-    pixels_ = std::move(bitmap.pixels);
-    bitmapWidth_ = static_cast<int>(bitmap.width);
-    bitmapHeight_ = static_cast<int>(bitmap.height);
+    pixels_ = std::move(bitmap.Pixels);
+    bitmapWidth_ = static_cast<int>(bitmap.Width);
+    bitmapHeight_ = static_cast<int>(bitmap.Height);
     if (code != 0)
         throw JpegError(code);
-    if (bitmap.refused)
+    if (bitmap.Refused)
         throw Error("Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x "
                     + std::to_string(headerHeight_) + " pixels");
 }

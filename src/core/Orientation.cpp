@@ -6,12 +6,12 @@
 namespace notaline {
 namespace {
 
-// Where stored pixel (x, y) lands in the bitmap: origin + x * stepX + y * stepY
+// Where stored pixel (x, y) lands in the bitmap: Origin + x * StepX + y * StepY
 // bytes.
 struct Placement {
-    std::ptrdiff_t origin;
-    std::ptrdiff_t stepX;
-    std::ptrdiff_t stepY;
+    std::ptrdiff_t Origin;
+    std::ptrdiff_t StepX;
+    std::ptrdiff_t StepY;
 };
 
 Placement PlacementOf(int orientation, std::ptrdiff_t width, std::ptrdiff_t height)
@@ -53,12 +53,12 @@ void PlaceRows(const unsigned char* const* rows, unsigned firstRow, unsigned cou
     const Placement at = PlacementOf(orientation, width, height);
     if (!SwapsSides(orientation)) {
         for (unsigned i = 0; i < count; ++i) {
-            unsigned char* target = bitmap + at.origin + std::ptrdiff_t{firstRow + i} * at.stepY;
-            if (at.stepX > 0) {
+            unsigned char* target = bitmap + at.Origin + std::ptrdiff_t{firstRow + i} * at.StepY;
+            if (at.StepX > 0) {
                 std::memcpy(target, rows[i], std::size_t{width} * 3);
                 continue;
             }
-            for (unsigned x = 0; x < width; ++x, target += at.stepX)
+            for (unsigned x = 0; x < width; ++x, target += at.StepX)
                 std::memcpy(target, rows[i] + std::size_t{x} * 3, 3);
         }
         return;
@@ -72,10 +72,10 @@ void PlaceRows(const unsigned char* const* rows, unsigned firstRow, unsigned cou
         const unsigned columns = std::min(TileColumns, width - x0);
         unsigned char* targets[TileColumns];
         for (unsigned k = 0; k < columns; ++k)
-            targets[k] = bitmap + at.origin + std::ptrdiff_t{x0 + k} * at.stepX + std::ptrdiff_t{firstRow} * at.stepY;
+            targets[k] = bitmap + at.Origin + std::ptrdiff_t{x0 + k} * at.StepX + std::ptrdiff_t{firstRow} * at.StepY;
         for (unsigned i = 0; i < count; ++i) {
             const unsigned char* source = rows[i] + std::size_t{x0} * 3;
-            const std::ptrdiff_t along = std::ptrdiff_t{i} * at.stepY;
+            const std::ptrdiff_t along = std::ptrdiff_t{i} * at.StepY;
             for (unsigned k = 0; k < columns; ++k, source += 3) {
                 unsigned char* target = targets[k] + along;
                 target[0] = source[0];

@@ -57,8 +57,8 @@ std::filesystem::path TargetOf(const std::string& path)
 
 // A descriptor to flush and the file system it lies on.
 struct Flushable {
-    int fd;
-    dev_t device;
+    int Fd;
+    dev_t Device;
 };
 
 // Flushes what was written through each descriptor: a file system that holds
@@ -69,11 +69,11 @@ std::vector<bool> FlushByFileSystem(std::span<const Flushable> items)
 {
     std::map<dev_t, std::vector<std::size_t>> byDevice;
     for (std::size_t i = 0; i < items.size(); ++i)
-        byDevice[items[i].device].push_back(i);
+        byDevice[items[i].Device].push_back(i);
 
     std::vector<bool> flushed(items.size());
     for (const auto& [device, members] : byDevice) {
-        const int fd = items[members.front()].fd;
+        const int fd = items[members.front()].Fd;
         const bool done = (members.size() == 1 ? ::fsync(fd) : ::syncfs(fd)) == 0;
         for (std::size_t i : members)
             flushed[i] = done;

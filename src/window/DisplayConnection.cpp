@@ -33,9 +33,9 @@ const char* ReadEnvironment(const char* name)
 // The toolkit's messages while it connects: held back, since on failure
 // ours says what matters, and handed on once the connection stands.
 struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
+    QtMsgType Type;
+    std::string Category;
+    QString Text;
 };
 std::vector<HeldMessage> heldMessages;
 // The displays the user named, before the program chose a platform.
@@ -64,8 +64,8 @@ std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv)
     auto application = std::make_unique<QApplication>(argc, argv);
     (void)qInstallMessageHandler(previous);  // the handler returned is ours
     for (const HeldMessage& held : heldMessages) {
-        const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
-        qt_message_output(held.type, context, held.text);
+        const QMessageLogContext context(nullptr, 0, nullptr, held.Category.c_str());
+        qt_message_output(held.Type, context, held.Text);
     }
     heldMessages.clear();
     return application;

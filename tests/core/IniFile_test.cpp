@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
 #include "support/KilledAtRandom.h"
 #include "support/TempDir.h"
 
@@ -160,12 +161,7 @@ TEST(IniFileSave, FailureNamesTheFile)
     WriteBytes(dir.file("plain"), "");
     std::filesystem::create_directory(dir.file("folder.ini"));
     for (const std::string& path : {dir.file("plain/sub/settings.ini"), dir.file("folder.ini")}) {
-        try {
-            IniFile().Save(path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { IniFile().Save(path); }), "Unable to write to " + path);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no litter
 }

@@ -22,8 +22,8 @@ Decoded Decode(const std::string& bytes, const DecodeRequest& request)
 {
     RgbBitmap bitmap;
     const int code = DecodeJpegRgb(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), request, bitmap);
-    EXPECT_EQ(bitmap.pixels.data() == nullptr, bitmap.refused);
-    return {code, bitmap.width, bitmap.height, bitmap.refused};
+    EXPECT_EQ(bitmap.Pixels.data() == nullptr, bitmap.Refused);
+    return {code, bitmap.Width, bitmap.Height, bitmap.Refused};
 }
 
 // The memory cap, stepped down from the real one so that a small picture
@@ -37,15 +37,15 @@ TEST(JpegDecompress, PastTheCapThePictureIsReducedAsFarAsItStillCoversThePane)
         DecodeRequest request;
         unsigned width, height;
     } cases[] = {
-        {"at the cap: full size", {.maxBitmapBytes = fullSize, .coverWidth = 363, .coverHeight = 272}, 1600, 1200},
+        {"at the cap: full size", {.MaxBitmapBytes = fullSize, .CoverWidth = 363, .CoverHeight = 272}, 1600, 1200},
         // One eighth (200 x 150) would be smaller than the pane draws it.
-        {"past the cap: a quarter", {.maxBitmapBytes = fullSize - 1, .coverWidth = 363, .coverHeight = 272}, 400, 300},
+        {"past the cap: a quarter", {.MaxBitmapBytes = fullSize - 1, .CoverWidth = 363, .CoverHeight = 272}, 400, 300},
         {"twice the density: a half",
-         {.maxBitmapBytes = fullSize - 1, .coverWidth = 726, .coverHeight = 544},
+         {.MaxBitmapBytes = fullSize - 1, .CoverWidth = 726, .CoverHeight = 544},
          800,
          600},
         // Upright it is 1200 x 1600 and drawn 204 x 272: a quarter is 300 x 400.
-        {"turned", {.maxBitmapBytes = fullSize - 1, .orientation = 6, .coverWidth = 204, .coverHeight = 272}, 300, 400},
+        {"turned", {.MaxBitmapBytes = fullSize - 1, .Orientation = 6, .CoverWidth = 204, .CoverHeight = 272}, 300, 400},
     };
     for (const auto& c : cases) {
         const Decoded decoded = Decode(photo, c.request);
@@ -59,7 +59,7 @@ TEST(JpegDecompress, PictureThatPassesTheCapEvenReducedIsRefused)
 {
     // A quarter, the least that covers the pane, needs 360,000 bytes.
     const Decoded decoded = Decode(MakeJpeg({.width = 1600, .height = 1200}),
-                                   {.maxBitmapBytes = 359'999, .coverWidth = 363, .coverHeight = 272});
+                                   {.MaxBitmapBytes = 359'999, .CoverWidth = 363, .CoverHeight = 272});
     EXPECT_EQ(decoded.code, 0);
     EXPECT_TRUE(decoded.refused);
 }

@@ -3,6 +3,7 @@
 #include "core/WindowLayout.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -27,16 +28,6 @@ using test::JpegFixture;
 using test::MakeJpeg;
 using test::TempDir;
 using test::WriteBytes;
-
-std::string ErrorOf(JpegPicture& picture)
-{
-    try {
-        picture.Decode();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "";
-}
 
 std::array<int, 3> PixelAt(const JpegPicture& picture, int x, int y)
 {
@@ -69,21 +60,12 @@ TEST_F(JpegPictureTest, LoadTakesTheSizeFromTheHeaderWithoutDecoding)
 TEST_F(JpegPictureTest, LoadRefusesWhatIsNotJpegAndFilesThatCannotBeOpened)
 {
     WriteBytes(path_, test::Hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D 49 48 44 52"));
-    EXPECT_THROW(
-        try { JpegPicture::Load(path_); } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), ("JPEG error #" + std::to_string(JERR_NO_SOI)).c_str());
-            EXPECT_EQ(JERR_NO_SOI, 53);  // the 6b numbering the user sees
-            throw;
-        },
-        Error);
+    EXPECT_EQ(test::ErrorMessage([&] { JpegPicture::Load(path_); }), "JPEG error #" + std::to_string(JERR_NO_SOI));
+    EXPECT_EQ(JERR_NO_SOI, 53);  // the 6b numbering the user sees
 
     const std::string missing = dir_.file("missing.jpg");
-    EXPECT_THROW(
-        try { JpegPicture::Load(missing); } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing + "\". No such file or directory");
-            throw;
-        },
-        Error);
+    EXPECT_EQ(test::ErrorMessage([&] { JpegPicture::Load(missing); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
 }
 
 TEST_F(JpegPictureTest, ZeroByteFileLoadsEmptyAndFailsToDecodeOnceWithError42)
@@ -92,10 +74,10 @@ TEST_F(JpegPictureTest, ZeroByteFileLoadsEmptyAndFailsToDecodeOnceWithError42)
     EXPECT_EQ(picture.Width(), 0);
     EXPECT_EQ(picture.Height(), 0);
 
-    EXPECT_EQ(ErrorOf(picture), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
+    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
     EXPECT_EQ(JERR_INPUT_EMPTY, 42);
     EXPECT_TRUE(picture.Decoded());
-    EXPECT_EQ(ErrorOf(picture), "") << "a picture is decoded once only";
+    EXPECT_NO_THROW(picture.Decode()) << "a picture is decoded once only";
 }
 
 TEST_F(JpegPictureTest, EveryColourModelDecodesToTheRightRgb)
@@ -141,7 +123,7 @@ TEST_F(JpegPictureTest, TruncatedFileDecodesWhatIsThereWithoutError)
     complete.Decode();
     JpegPicture truncated = LoadBytes(whole.substr(0, whole.size() * 3 / 4));
 
-    EXPECT_EQ(ErrorOf(truncated), "");
+    EXPECT_NO_THROW(truncated.Decode());
     ASSERT_EQ(truncated.Width(), 64);
     ASSERT_EQ(truncated.Height(), 64);
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(truncated.Pixels()), truncated.BytesPerLine()),
@@ -159,7 +141,7 @@ TEST_F(JpegPictureTest, DecoderErrorKeepsTheSizedBitmap)
     bytes[lastScan + 6] = '\x33';  // the first component's table selectors
     JpegPicture picture = LoadBytes(bytes);
 
-    EXPECT_EQ(ErrorOf(picture), "JPEG error #" + std::to_string(JERR_NO_HUFF_TABLE));
+    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }), "JPEG error #" + std::to_string(JERR_NO_HUFF_TABLE));
     EXPECT_EQ(picture.Width(), 32);
     EXPECT_EQ(picture.Height(), 16);
     EXPECT_NE(picture.Pixels(), nullptr);
@@ -245,7 +227,7 @@ TEST_F(JpegPictureTest, BrokenExifShowsThePictureAsStoredWithoutError)
     outside.replace(10, 4, "\xF0\xFF\xFF\x7F");
     for (const std::string& app1 : {truncated, looping, outside}) {
         JpegPicture picture = LoadBytes(MakeJpeg(QuarterRed(app1)));
-        EXPECT_EQ(ErrorOf(picture), "");
+        EXPECT_NO_THROW(picture.Decode());
         ASSERT_EQ(picture.Width(), 32);
         ExpectRedQuarterAt(picture, false, false);
     }
@@ -257,7 +239,7 @@ TEST_F(JpegPictureTest, PictureTooLargeForMemoryAtFullSizeIsDecodedReduced)
     // The pane draws it at most 352 x 272, and one eighth, 2750 x 2125, still
     // covers that. One colour keeps the file small.
     JpegPicture picture = LoadBytes(MakeJpeg({.width = 22000, .height = 17000, .sample = {40, 160, 90}}));
-    EXPECT_EQ(ErrorOf(picture), "");
+    EXPECT_NO_THROW(picture.Decode());
     EXPECT_EQ(picture.Width(), 2750);
     EXPECT_EQ(picture.Height(), 2125);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1375, 1062}, std::pair{2749, 2124}}) {
@@ -290,7 +272,7 @@ TEST_F(JpegPictureTest, BitmapTheSystemCannotGiveIsRefusedClearly)
     // 64 MiB more than is mapped now: room for the decoder, not for the 69 MiB bitmap.
     const rlimit tight{MappedBytes() + (rlim_t{64} << 20), old.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    const std::string error = ErrorOf(picture);
+    const std::string error = test::ErrorMessage([&] { picture.Decode(); });
     ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
 
     EXPECT_EQ(error, "Not enough memory to show a picture of 6000 x 4000 pixels");

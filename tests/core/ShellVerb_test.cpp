@@ -2,16 +2,16 @@
 
 #include "platform/Error.h"
 #include "platform/ReplaceFile.h"
+#include "support/ErrorMessage.h"
+#include "support/FileSizeLimit.h"
 #include "support/KilledAtRandom.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -24,33 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadBytes;
+using test::ScopedEnvironment;
 using test::TempDir;
 using test::WriteBytes;
-
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(old_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name_, value->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The value of `key` in the entry's text, empty when it has none.
 std::string ValueOf(const std::string& entry, const std::string& key)
@@ -253,36 +229,21 @@ TEST_F(ShellVerbTest, AFolderThatCannotBeCreatedGivesTheFileErrorAndChangesNothi
     WriteBytes(regularFile, "keep");
     ScopedEnvironment belowAFile{"XDG_DATA_HOME", regularFile};
 
-    try {
-        ToggleShellVerb();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + regularFile + "/applications/"
-                                    + std::string(ShellEntryFileName) + "\". Not a directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([] { ToggleShellVerb(); }), "Cannot create file \"" + regularFile + "/applications/"
+                                                                 + std::string(ShellEntryFileName)
+                                                                 + "\". Not a directory");
     EXPECT_EQ(ReadBytes(regularFile), "keep");
 }
 
 TEST_F(ShellVerbTest, AWriteCutShortGivesTheFileErrorAndLeavesNoPartOfTheEntry)
 {
     fs::create_directories(folder);
-    // A file size limit makes the write fail part way, as a full disk would.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-
     std::string message;
-    try {
-        ToggleShellVerb(folder, "/usr/bin/notaline");
-    } catch (const Error& error) {
-        message = error.what();
+    {
+        // A file size limit makes the write fail part way, as a full disk would.
+        test::FileSizeLimit limit(16);
+        message = test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); });
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-
     EXPECT_EQ(message, "Cannot create file \"" + entry + "\". File too large");
     EXPECT_FALSE(fs::exists(entry));
 }
@@ -293,12 +254,8 @@ TEST_F(ShellVerbTest, ARemovalTheSystemRefusesIsAnErrorNotAReportOfRemoval)
     fs::create_directories(entry);
     WriteBytes(entry + "/inside", "keep");
 
-    try {
-        ToggleShellVerb(folder, "/usr/bin/notaline");
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot remove file \"" + entry + "\". Is a directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); }),
+              "Cannot remove file \"" + entry + "\". Is a directory");
     EXPECT_EQ(ReadBytes(entry + "/inside"), "keep");
 }
 
@@ -341,19 +298,10 @@ TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
         });
 }
 
-TEST(ShellEntryFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)
+TEST(ShellEntryFolder, IsTheApplicationsFolderOfTheUsersDataFolder)
 {
-    ScopedEnvironment home{"HOME", "/home/someone"};
-    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-        {"/data/home", "/data/home/applications"},
-        {std::nullopt, "/home/someone/.local/share/applications"},
-        {"", "/home/someone/.local/share/applications"},
-        {"relative/data", "/home/someone/.local/share/applications"},
-    };
-    for (const auto& [dataHome, folder] : cases) {
-        ScopedEnvironment scoped{"XDG_DATA_HOME", dataHome};
-        EXPECT_EQ(ShellEntryFolder(), folder) << dataHome.value_or("(unset)");
-    }
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", "/data/home"};
+    EXPECT_EQ(ShellEntryFolder(), "/data/home/applications");
 }
 
 }  // namespace

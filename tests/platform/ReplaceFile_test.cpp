@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/HiddenNames.h"
+#include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
@@ -93,12 +94,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
     WriteBytes(path, "old");
     {
         test::FileSizeLimit limit(4);
-        try {
-            Replace(path, "new content beyond the limit", GetParam());
-            ADD_FAILURE() << "the write did not fail";
-        } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), "Stream write error");
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content beyond the limit", GetParam()); }),
+                  "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
@@ -106,12 +103,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
 
 TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
 {
-    try {
-        Replace(path, "new content", GetParam());
-        ADD_FAILURE() << "a missing file was replaced";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content", GetParam()); }),
+              "Cannot create file \"" + path + "\". No such file or directory");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
@@ -196,12 +189,7 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         {
             // The source holds 10 bytes, fewer than the size it was taken for.
             StagedReplacement staged(path, StatusOf(path), listings);
-            try {
-                staged.CopyFrom(fd, 8, 3);
-                ADD_FAILURE() << "a source that ended early was copied";
-            } catch (const Error& error) {
-                EXPECT_STREQ(error.what(), "Stream read error");
-            }
+            EXPECT_EQ(test::ErrorMessage([&] { staged.CopyFrom(fd, 8, 3); }), "Stream read error");
         }
         fs::remove(source);
         EXPECT_EQ(ReadBytes(path), "<234569>");
@@ -233,16 +221,14 @@ TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
         EXPECT_TRUE(ReadBytes(path) == content.substr(1));
     }
     // Any other refusal is the target's failure to take the bytes.
-    try {
-        test::RunWithRefusal({SYS_copy_file_range, ENOSPC, std::nullopt}, [&] {
-            TempNameListings listings;
-            StagedReplacement staged(path, StatusOf(path), listings);
-            staged.CopyFrom(fd, 0, content.size());
-        });
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_STREQ(error.what(), "Stream write error");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] {
+                  test::RunWithRefusal({SYS_copy_file_range, ENOSPC, std::nullopt}, [&] {
+                      TempNameListings listings;
+                      StagedReplacement staged(path, StatusOf(path), listings);
+                      staged.CopyFrom(fd, 0, content.size());
+                  });
+              }),
+              "Stream write error");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "source"));
 }
 

@@ -5,6 +5,7 @@
 #include "window/TForm1.h"
 
 #include "TestApplication.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "window/PicturePane.h"
 
@@ -30,16 +31,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(scaledBy2);
-        setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-        form = std::make_unique<TForm1>(std::vector<std::string>{}, FormServices{.showError = [](const QString&) {},
-                                                                                 .showReport = [](const QString&) {},
-                                                                                 .ctrlKeyHeld = [] { return false; }});
+        form = std::make_unique<TForm1>(std::vector<std::string>{}, FormServices{.ShowError = [](const QString&) {},
+                                                                                 .ShowReport = [](const QString&) {},
+                                                                                 .CtrlKeyHeld = [] { return false; }});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_EQ(form->devicePixelRatio(), 2);
     }
 
     test::TempDir dir;
+    test::ScopedEnvironment configHome{"XDG_CONFIG_HOME", dir.path().string()};
     std::unique_ptr<TForm1> form;
 };
 
