@@ -10,7 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <set>
 #include <span>
+
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -49,6 +53,16 @@ void WriteToStandardOutput(std::string_view payload)
         throw Error(SystemReason(errno));
 }
 
+// A save replaces the file by a new one under this name; the file's other
+// hard links keep the old content. Not an error: the user learns of it.
+void ReportDetachedLinks(const std::string& file)
+{
+    std::fprintf(stderr,
+                 "notaline-cli: %s: this name now holds the new file; the file's other hard links keep the old "
+                 "content\n",
+                 file.c_str());
+}
+
 }  // namespace
 
 void ReportFailure(const std::string& what, const std::string& message)
@@ -85,11 +99,15 @@ int SetComments(const std::vector<std::string>& files, std::string_view payload,
         RaiseOpenFileLimit();
     Progress progress(files.size(), files.size() > 1 && isatty(STDERR_FILENO));
     int status = ExitSuccess;
+    std::set<std::string> linked;
     const SaveReport report = [&](const std::string& file, std::exception_ptr failure) {
         if (failure) {
             progress.Clear();
             ReportFailure(file, MessageOf(failure));
             status = ExitFailure;
+        } else if (linked.contains(file)) {
+            progress.Clear();
+            ReportDetachedLinks(file);
         }
         progress.Advance();
     };
@@ -100,7 +118,11 @@ int SetComments(const std::vector<std::string>& files, std::string_view payload,
     for (std::size_t i = 0; i <= names.size(); ++i) {
         if (i < names.size() && IsJpegFileName(names[i]))
             continue;
-        SaveComments(names.subspan(runStart, i - runStart), payload, options, report);
+        const std::span<const std::string> run = names.subspan(runStart, i - runStart);
+        for (const std::string& name : run)
+            if (const std::optional<struct stat> status = StatusOf(name); status && status->st_nlink > 1)
+                linked.insert(name);
+        SaveComments(run, payload, options, report);
         if (i < names.size())
             report(names[i], std::make_exception_ptr(NotJpegName()));
         runStart = i + 1;

@@ -289,7 +289,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
-    const FileDescriptor source = OpenForReading(fileName, status);
+    FileDescriptor source = OpenForReading(fileName, status);
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size < StartOfImageBytes.size())
         throw StreamReadError();
@@ -311,6 +311,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     staged.Write(head);
     staged.CopyFrom(source, 2, old.begin - 2);
     staged.CopyFrom(source, old.end, size - old.end);
+    staged.GuardAgainstWriters(std::move(source));
     return staged;
 }
 
