@@ -6,7 +6,7 @@
 # a thumbnail in it) and XMP, a 1-megapixel one with the same metadata, and
 # 500 files of about 100 KB. Each photo gets a comment before the timing.
 #
-#   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/cli/notaline-cli)
+#   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/notaline-cli)
 #
 # Uses hyperfine when it is installed, otherwise a loop timed with date.
 # NOTALINE_BENCH_DIR picks the folder for the files (default /var/tmp); it
@@ -16,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=$(realpath "${1:-build/src/cli/notaline-cli}")
+cli=$(realpath "${1:-build/src/notaline-cli}")
 [[ -x $cli ]] || { echo "compare: build notaline-cli first ($cli)" >&2; exit 1; }
 runs=${RUNS:-15}
 work=$(mktemp -d "${NOTALINE_BENCH_DIR:-/var/tmp}/notaline-compare-XXXXXX")

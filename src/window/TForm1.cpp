@@ -57,7 +57,7 @@ void TForm1::CreateControls()
     // The margin lies inside Qt's client area: the window manager draws only
     // the frame, and the controls live in ClientArea, inset on every side.
     setFixedSize(ClientWidth + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
-    move(555, 181);
+    move(WindowLeft, WindowTop);
 
     ClientArea = new QWidget(this);
     ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
@@ -100,7 +100,7 @@ void TForm1::CreateControls()
     setTabOrder(ShowBx, Readonlybox);
     Memo1->setFocus();
 
-    SetTextBoxHeight(105);  // the design height, until LoadSettings applies the stored one
+    SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
 }
 
 void TForm1::PlaceBottomBarControls()
