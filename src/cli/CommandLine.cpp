@@ -16,7 +16,7 @@ namespace notaline::cli {
 namespace {
 
 constexpr const char* ShortUsage =
-    "Usage: notaline-cli get FILE\n"
+    "Usage: notaline-cli get [--decode] FILE\n"
     "       notaline-cli set [--backup] [--keep-date] [--readonly | --writable] (--text TEXT | --from PATH) FILE...\n"
     "       notaline-cli remove [--backup] [--keep-date] [--readonly | --writable] FILE...\n"
     "       notaline-cli --help | --version\n";
@@ -63,7 +63,11 @@ int RunCommandLine(int argc, char** argv)
     app.require_subcommand(1);
 
     std::string getFile;
+    bool decode = false;
     CLI::App* get = app.add_subcommand("get", "Write FILE's comment to standard output, byte for byte");
+    get->add_flag("--decode", decode,
+                  "Convert the comment to the locale's character set (UTF-8 when it is valid UTF-8, else the "
+                  "Windows code page of the locale's language)");
     get->add_option("FILE", getFile, "A JPEG file (.jpg)")->type_name("")->required();
 
     SaveArguments setArguments;
@@ -91,7 +95,7 @@ int RunCommandLine(int argc, char** argv)
     }
 
     if (get->parsed())
-        return GetComment(getFile);
+        return GetComment(getFile, decode);
     if (remove->parsed())
         return SetComments(removeArguments.Files, "", removeArguments.Resolved());
 

@@ -3,7 +3,10 @@
 #include "cli/ExitStatus.h"
 #include "cli/Progress.h"
 #include "cli/TerminalText.h"
+#include "complib/CommentText.h"
 #include "complib/JPEG_Utils.h"
+#include "core/Settings.h"
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 
@@ -41,12 +44,11 @@ std::string MessageOf(std::exception_ptr failure)
 }
 
 // The bytes on standard output; on a terminal with their control characters
-// shown, so that a comment cannot drive the terminal.
-void WriteToStandardOutput(std::string_view payload)
+// shown, so that a comment cannot drive the terminal. Written straight to
+// the descriptor: a single write needs none of the buffering stdio sets up.
+void WriteToStandardOutput(std::string_view payload, bool terminal)
 {
-    const std::string shown = isatty(STDOUT_FILENO) ? EscapeForTerminal(payload) : std::string(payload);
-    if (std::fwrite(shown.data(), 1, shown.size(), stdout) != shown.size() || std::fflush(stdout) != 0)
-        throw Error(SystemReason(errno));
+    WriteStandardOutput(terminal ? EscapeForTerminal(payload, CodePage::CurrentIsUtf8()) : std::string(payload));
 }
 
 // A save replaces the file by a new one under this name; the file's other
@@ -66,7 +68,7 @@ void ReportFailure(const std::string& what, const std::string& message)
     std::fprintf(stderr, "notaline-cli: %s: %s\n", what.c_str(), message.c_str());
 }
 
-int GetComment(const std::string& file)
+int GetComment(const std::string& file, bool decode)
 {
     std::string payload;
     try {
@@ -77,8 +79,15 @@ int GetComment(const std::string& file)
         ReportFailure(file, e.what());
         return ExitFailure;
     }
+    // Only what shows or converts text needs the locale's character type;
+    // bytes into a pipe need nothing.
+    const bool terminal = isatty(STDOUT_FILENO);
+    if (terminal || decode)
+        CodePage::UseCharacterTypeOfEnvironment();
+    if (decode)
+        payload = CommentConversion::ForLocale(ReadSettings(SettingsFilePath()).LegacyCodePage).Readable(payload);
     try {
-        WriteToStandardOutput(payload);
+        WriteToStandardOutput(payload, terminal);
     } catch (const Error& e) {
         ReportFailure("standard output", e.what());
         return ExitFailure;

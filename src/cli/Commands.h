@@ -8,8 +8,10 @@
 
 namespace notaline::cli {
 
-// `get`: the file's comment payload on standard output. Answers the exit status.
-int GetComment(const std::string& file);
+// `get`: the file's comment payload on standard output; with `decode`, in
+// the locale's character set by the window's rule (UTF-8 when it is valid,
+// else the legacy code page). Answers the exit status.
+int GetComment(const std::string& file, bool decode);
 
 // `set` and `remove`: each file gets the payload as its comment through the
 // save sequence; a file that fails is reported and the others are still

@@ -28,8 +28,8 @@ struct Pipe {
     }
 };
 
-// The test's own environment with the locale forced to C.
-std::vector<std::string> ChildEnvironment()
+// The test's own environment with the locale forced to the one given.
+std::vector<std::string> ChildEnvironment(const std::string& locale)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -37,7 +37,7 @@ std::vector<std::string> ChildEnvironment()
         if (!variable.starts_with("LC_ALL=") && !variable.starts_with("LANGUAGE="))
             variables.emplace_back(variable);
     }
-    variables.emplace_back("LC_ALL=C");
+    variables.emplace_back("LC_ALL=" + locale);
     return variables;
 }
 
@@ -95,7 +95,7 @@ void Exchange(int& input, std::string_view bytes, int& out, int& err, CliRun& ru
 }  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, std::string_view input,
-                       std::optional<rlim_t> fileSizeLimit)
+                       std::optional<rlim_t> fileSizeLimit, const std::string& locale)
     : pendingInput_(input)
 {
     // A child that stops reading early must not kill the test with SIGPIPE.
@@ -105,7 +105,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, std::string_vi
     std::vector<std::string> argumentStrings{NOTALINE_CLI};
     argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = Pointers(argumentStrings);
-    std::vector<std::string> environmentStrings = ChildEnvironment();
+    std::vector<std::string> environmentStrings = ChildEnvironment(locale);
     std::vector<char*> envp = Pointers(environmentStrings);
     Pipe in, out, err;
 
@@ -163,9 +163,9 @@ CliRun CliProcess::Wait()
     return run;
 }
 
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input, const std::string& locale)
 {
-    return CliProcess(arguments, input).Wait();
+    return CliProcess(arguments, input, {}, locale).Wait();
 }
 
 std::string CliPath()
