@@ -4,7 +4,8 @@
 # against the floors of a plain copy, with and without flushing it to disk.
 # The files are made first: a 24-megapixel photo of about 9 MB with EXIF (and
 # a thumbnail in it) and XMP, a 1-megapixel one with the same metadata, and
-# 500 files of about 100 KB. Each photo gets a comment before the timing.
+# 500 files of about 100 KB in one folder, and a tree of 10,000 such files in
+# 100 folders. Each photo gets a comment before the timing.
 #
 #   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/notaline-cli)
 #
@@ -12,7 +13,7 @@
 # NOTALINE_BENCH_DIR picks the folder for the files (default /var/tmp); it
 # must be on a real disk, not tmpfs, or the flushes cost nothing. RUNS sets
 # the number of timed runs of each command (default 15; 3 for the slow
-# one-process-per-file loop).
+# one-process-per-file loop and the tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,6 +80,11 @@ make_photo 1200x800 0.3 onemp.jpg
 make_photo 640x480 0.23 small.jpg
 mkdir small
 for i in $(seq -w 1 500); do cp small.jpg "small/$i.jpg"; done
+# The tree: 10,000 of the same files in 100 folders (about 1.4 GB).
+for d in $(seq -w 1 100); do
+  mkdir -p "tree/$d"
+  for i in $(seq -w 1 100); do cp small.jpg "tree/$d/$i.jpg"; done
+done
 echo "compare: large.jpg $(stat -c %s large.jpg) bytes; small/ 500 x $(stat -c %s small.jpg) bytes" >&2
 
 # --- timing ----------------------------------------------------------------
@@ -140,6 +146,11 @@ have exiftool && median "set, 500 x 100 KB: exiftool" "" "exiftool -q -overwrite
 median "set --backup, 500 x 100 KB: notaline-cli" "rm -f small/*.bak" "$cli_q set --backup --text '$text' small/*.jpg"
 median "set, 500 x 100 KB: floor cp -r" "rm -rf copies" "cp -r small copies"
 median "set, 500 x 100 KB: floor cp -r + sync -f" "rm -rf copies" "cp -r small copies && sync -f copies"
+
+median "set, 10,000 x 100 KB in 100 folders: notaline-cli" "" "$cli_q set --text '$text' tree/*/*.jpg" 3
+median "set, 10,000 x 100 KB in 100 folders: floor cp -r + sync -f" "rm -rf copies" \
+  "cp -r tree copies && sync -f copies" 3
+rm -rf copies
 
 if [[ -x /usr/bin/time ]]; then
   peak=$(/usr/bin/time -f %M "$cli" set --text "$text" large.jpg 2>&1 >/dev/null | tail -1)
