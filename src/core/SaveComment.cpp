@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -104,15 +108,17 @@ public:
             Try([staged] { staged->Commit(); });
     }
 
-    // Removes what was staged and not committed and tells `report` how the
-    // save ended.
-    void Finish(const SaveReport& report)
+    // Removes what was staged and not committed, and closes the old file,
+    // which frees it where it was replaced.
+    void Release()
     {
         detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
         backup_.reset();
         staged_.reset();
-        report(fileName_, failure_, detachedLinks_);
     }
+
+    // Tells `report` how the save ended.
+    void Report(const SaveReport& report) const { report(fileName_, failure_, detachedLinks_); }
 
 private:
     template <typename Step>
@@ -164,14 +170,34 @@ public:
         for (FileSave& save : saves_)
             save.Commit();
         FlushFolders(Waiting(false));
-        for (FileSave& save : saves_)
-            save.Finish(report);
+        ReleaseAll();
+        for (const FileSave& save : saves_)
+            save.Report(report);
         saves_.clear();
         keys_.clear();
         folders_ = {};
     }
 
 private:
+    // Freeing a replaced file, at the close of its last descriptor, costs the
+    // file system more than anything else in the save of a small file, so
+    // half of the group is released on a second core. Every file is in its
+    // place by now and its rename on disk: nothing is left whose order
+    // matters. Without a second thread, one does all.
+    void ReleaseAll()
+    {
+        const auto half = saves_.begin() + static_cast<std::ptrdiff_t>(saves_.size() / 2);
+        std::optional<std::jthread> helper;  // joined before the reports
+        if (half != saves_.begin()) {
+            try {
+                helper.emplace([this, half] { std::for_each(saves_.begin(), half, std::mem_fn(&FileSave::Release)); });
+            } catch (const std::system_error&) {
+                std::for_each(saves_.begin(), half, std::mem_fn(&FileSave::Release));
+            }
+        }
+        std::for_each(half, saves_.end(), std::mem_fn(&FileSave::Release));
+    }
+
     // The files still on their way (after the commits, those committed),
     // with their backups when asked.
     std::vector<StagedReplacement*> Waiting(bool withBackups)
