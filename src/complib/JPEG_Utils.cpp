@@ -10,6 +10,7 @@
 #include <fstream>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,12 +117,10 @@ bool WalkToComment(std::istream& stream)
     }
 }
 
-// The comment's payload; empty when the data holds no comment. A payload
-// that runs past the end of the data is a "Stream read error".
-std::string ReadPayload(std::istream& stream)
+// The payload of the comment segment whose marker the stream has just
+// passed. A payload that runs past the end of the data is a "Stream read error".
+std::string ReadSegmentPayload(std::istream& stream)
 {
-    if (!FindCommentMarker(stream))
-        return {};
     unsigned length = 0;
     if (!ReadLength(stream, length))  // the walk has seen it; only a file cut meanwhile ends here
         throw StreamReadError();
@@ -130,6 +129,14 @@ std::string ReadPayload(std::istream& stream)
     if (static_cast<std::size_t>(stream.gcount()) != payload.size())
         throw StreamReadError();
     return payload;
+}
+
+// The comment's payload; empty when the data holds no comment.
+std::string ReadPayload(std::istream& stream)
+{
+    if (!FindCommentMarker(stream))
+        return {};
+    return ReadSegmentPayload(stream);
 }
 
 // An open file as a read-only, seekable stream buffer that reads a small
@@ -204,18 +211,27 @@ struct SegmentRange {
     std::uint64_t end;
 };
 
-SegmentRange LocateComment(std::istream& stream, std::uint64_t fileSize)
+// The comment segments to take out, in file order: the first alone, or
+// every one on the chain.
+std::vector<SegmentRange> LocateComments(std::istream& stream, std::uint64_t fileSize, CommentsReplaced replaced)
 {
-    if (!FindCommentMarker(stream))
-        return {2, 2};
-    const auto afterMarker = static_cast<std::uint64_t>(stream.tellg());
-    unsigned length = 0;
-    if (!ReadLength(stream, length))  // the walk has checked it
-        throw StreamReadError();
-    const std::uint64_t end = afterMarker + length;
-    if (end > fileSize)
-        throw StreamReadError();
-    return {afterMarker - 2, end};
+    std::vector<SegmentRange> found;
+    bool onComment = FindCommentMarker(stream);
+    while (onComment) {
+        const auto afterMarker = static_cast<std::uint64_t>(stream.tellg());
+        unsigned length = 0;
+        if (!ReadLength(stream, length))  // the walk has checked it
+            throw StreamReadError();
+        const std::uint64_t end = afterMarker + length;
+        if (end > fileSize)
+            throw StreamReadError();
+        found.push_back({afterMarker - 2, end});
+        if (replaced == CommentsReplaced::First)
+            break;
+        stream.seekg(static_cast<std::streamoff>(end));
+        onComment = WalkToComment(stream);
+    }
+    return found;
 }
 
 // A folder or a device under the name is an open failure too: it must not
@@ -321,7 +337,8 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text)
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text,
+                                           CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written.
     RequireJpegFileName(fileName);
@@ -337,13 +354,13 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     std::istream stream(&buffer);
     if (!StartsWithStartOfImage(stream))
         throw buffer.Failed() ? StreamReadError() : NotJpegData();
-    const SegmentRange old = LocateComment(stream, size);
+    const std::vector<SegmentRange> old = LocateComments(stream, size, replaced);
     if (buffer.Failed())
         throw StreamReadError();
 
     // The new segment goes directly after the start-of-image marker; an empty
     // text writes none, which removes the comment. The rest of the file
-    // follows without the old segment.
+    // follows without the old segments.
     std::string head(StartOfImageBytes);
     if (!payload.empty()) {
         const std::size_t length = payload.size() + 2;
@@ -352,9 +369,32 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     }
     StagedReplacement staged(fileName, status);
     staged.Write(head);
-    staged.CopyFrom(source.get(), 2, old.begin - 2);
-    staged.CopyFrom(source.get(), old.end, size - old.end);
+    std::uint64_t kept = 2;
+    for (const SegmentRange& segment : old) {
+        staged.CopyFrom(source.get(), kept, segment.begin - kept);
+        kept = segment.end;
+    }
+    staged.CopyFrom(source.get(), kept, size - kept);
     return staged;
+}
+
+CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
+{
+    RequireJpegFileName(fileName);
+    std::ifstream stream = OpenForReading(fileName);
+    if (!StartsWithStartOfImage(stream))
+        throw stream.bad() ? StreamReadError() : NotJpegData();
+    CommentSegments segments;
+    if (!FindCommentMarker(stream))
+        return segments;
+    segments.First = ReadSegmentPayload(stream);
+    while (WalkToComment(stream)) {
+        ++segments.Further;
+        unsigned length = 0;
+        (void)ReadLength(stream, length);  // the walk has checked it
+        stream.seekg(length - 2, std::ios::cur);
+    }
+    return segments;
 }
 
 void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)

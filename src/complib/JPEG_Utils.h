@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,18 @@ void GetFileCreationTime(const std::string& fileName, FileTime& time);
 // flushed, so the date reaches the disk together with the content; there is
 // no separate setter to call after the file is in place.
 
+// Which comment segments a rewrite takes out of the file.
+enum class CommentsReplaced {
+    First,  // the first on the segment chain; further ones stay as they are
+    Every,  // all of them, so that no comment the user did not see is left behind
+};
+
+// The comment segments on a file's segment chain.
+struct CommentSegments {
+    std::optional<std::string> First;  // the first one's payload; none when the file has no comment
+    std::size_t Further = 0;           // how many more follow it
+};
+
 // The comment store. It keeps, between calls, only the time captured by the
 // last read, which a rewrite with keep-date puts back.
 class JPEG_Utils {
@@ -71,7 +84,16 @@ public:
     // until the staged replacement is committed. Only the segments up to the
     // old comment are read into memory; the rest of the file is copied from
     // the same open file whose segments were checked.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text);
+    // With CommentsReplaced::Every, every comment segment on the chain is
+    // taken out, not only the first.
+    static StagedReplacement StageComment(const std::string& fileName, std::string_view text,
+                                          CommentsReplaced replaced = CommentsReplaced::First);
+    // Every comment segment of the file, read without capturing its time.
+    // Unlike the other reads, a file that does not begin with FF D8 is an
+    // error here ("File is not a JPEG: ..."), as it is for a rewrite: a
+    // command line that lists comments must not show such a file as one
+    // without a comment. Other errors as ReadComment.
+    static CommentSegments ReadCommentSegments(const std::string& fileName);
 };
 
 }  // namespace notaline

@@ -84,8 +84,8 @@ class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-             FileAttributes& attributes, std::optional<FileTime> keptDate)
+    FileSave(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
+             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate)
         : fileName_(fileName), attributes_(attributes, fileName, options.ReadOnly)
     {
         // The backup is a convenience: an existing one is kept on purpose,
@@ -94,7 +94,7 @@ public:
         if (options.Backup)
             (void)CopyFile(fileName, fileName + ".bak");
         Try([&] {
-            staged_.emplace(JPEG_Utils::StageComment(fileName, payload));
+            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, replaced));
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
         });
@@ -157,9 +157,10 @@ public:
     bool Holds(const FileKey& key) const { return keys_.contains(key); }
 
     void Add(const std::string& fileName, std::optional<FileKey> key, std::string_view payload,
-             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate)
+             CommentsReplaced replaced, const SaveOptions& options, FileAttributes& attributes,
+             std::optional<FileTime> keptDate)
     {
-        saves_.emplace_back(fileName, payload, options, attributes, keptDate);
+        saves_.emplace_back(fileName, payload, replaced, options, attributes, keptDate);
         if (key)
             keys_.insert(*key);
     }
@@ -191,18 +192,37 @@ private:
     std::set<FileKey> keys_;
 };
 
-void SaveInGroups(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+// The file a save changes, the comment it gets and the segments it loses.
+struct FileChange {
+    const std::string& FileName;
+    std::string_view Payload;
+    CommentsReplaced Replaced;
+};
+
+// The change of the file at an index of a many-file save.
+using FileChangeAt = std::function<FileChange(std::size_t index)>;
+
+void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
                   FileAttributes& attributes, std::optional<FileTime> keptDate, const SaveReport& report)
 {
     const std::size_t groupSize = FilesPerFlush();
     SaveGroup group;
-    for (const std::string& fileName : fileNames) {
-        const std::optional<FileKey> key = KeyOf(fileName);
+    for (std::size_t index = 0; index < count; ++index) {
+        const FileChange change = changeAt(index);
+        const std::optional<FileKey> key = KeyOf(change.FileName);
         if (group.Size() == groupSize || (key && group.Holds(*key)))
             group.Finish(report);
-        group.Add(fileName, key, payload, options, attributes, keptDate);
+        group.Add(change.FileName, key, change.Payload, change.Replaced, options, attributes, keptDate);
     }
     group.Finish(report);
+}
+
+// The same comment for every file, in place of its first comment segment.
+FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_view payload)
+{
+    return [fileNames, payload](std::size_t index) {
+        return FileChange{fileNames[index], payload, CommentsReplaced::First};
+    };
 }
 
 }  // namespace
@@ -213,7 +233,7 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
     if (fileName.empty())
         return;
     std::exception_ptr failure;
-    SaveInGroups({&fileName, 1}, payload, options, attributes, store.LastReadCreationTime,
+    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, attributes, store.LastReadCreationTime,
                  [&failure](const std::string&, std::exception_ptr ended) { failure = ended; });
     if (failure)
         std::rethrow_exception(failure);
@@ -227,13 +247,22 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report, FileAttributes& attributes)
 {
-    SaveInGroups(fileNames, payload, options, attributes, std::nullopt, report);
+    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, attributes, std::nullopt, report);
 }
 
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report)
 {
     SaveComments(fileNames, payload, options, report, SystemFileAttributes());
+}
+
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report)
+{
+    const FileChangeAt changeAt = [changes](std::size_t index) {
+        const CommentChange& change = changes[index];
+        return FileChange{change.FileName, change.Payload, change.Replaced};
+    };
+    SaveInGroups(changes.size(), changeAt, options, SystemFileAttributes(), std::nullopt, report);
 }
 
 }  // namespace notaline

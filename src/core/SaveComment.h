@@ -1,5 +1,7 @@
 #pragma once
 
+#include "complib/JPEG_Utils.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -10,7 +12,6 @@
 namespace notaline {
 
 class FileAttributes;
-class JPEG_Utils;
 
 // What a save is asked to do besides storing the comment.
 struct SaveOptions {
@@ -52,5 +53,16 @@ void SaveComments(std::span<const std::string> fileNames, std::string_view paylo
 // The same over the given attribute service.
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report, FileAttributes& attributes);
+
+// One file of a many-file save where each file gets a comment of its own.
+struct CommentChange {
+    std::string FileName;
+    std::string_view Payload;  // held by the caller until the save ends
+    CommentsReplaced Replaced = CommentsReplaced::First;
+};
+
+// SaveComments with each file's own comment, and the comment segments each
+// one loses.
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report);
 
 }  // namespace notaline

@@ -1,0 +1,91 @@
+#include "cli/FileSaver.h"
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+
+#include <exception>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace notaline::cli {
+
+namespace {
+
+// The names waiting for one call of the many-file save: as many as its
+// largest group, so that no group is cut short by a batch's end.
+constexpr std::size_t BatchSize = 1000;
+
+// A many-file save holds two descriptors for each file of a group until
+// the group is flushed, and a group is kept to a quarter of the limit on open
+// descriptors: the higher the limit, the fewer flushes. The soft limit is
+// raised as far as the hard one allows; where it cannot be, the groups are
+// smaller, which is slower and no less safe, so the outcome is not looked at.
+void AllowManyOpenFiles()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        (void)::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+std::string MessageOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+}  // namespace
+
+FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
+    : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
+{
+    if (total != 1)
+        AllowManyOpenFiles();
+}
+
+void FileSaver::Save(CommentChange change)
+{
+    waiting_.push_back(std::move(change));
+    if (waiting_.size() == BatchSize)
+        SaveWaiting();
+}
+
+void FileSaver::Fail(const std::string& what, const std::string& message)
+{
+    SaveWaiting();
+    progress_.Clear();
+    ReportFailure(what, message);
+    failed_ = true;
+    progress_.Advance();
+}
+
+void FileSaver::Skip()
+{
+    progress_.Advance();
+}
+
+int FileSaver::Finish()
+{
+    SaveWaiting();
+    return failed_ ? ExitFailure : ExitSuccess;
+}
+
+void FileSaver::SaveWaiting()
+{
+    SaveComments(waiting_, options_, [this](const std::string& file, std::exception_ptr failure) {
+        if (failure) {
+            progress_.Clear();
+            ReportFailure(file, MessageOf(failure));
+            failed_ = true;
+        }
+        progress_.Advance();
+    });
+    waiting_.clear();
+}
+
+}  // namespace notaline::cli
