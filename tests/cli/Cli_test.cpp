@@ -193,7 +193,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_THAT(run.Err, StartsWith("notaline-cli: "));
-        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get FILE\n"));
+        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] PATH...\n"));
         EXPECT_EQ(run.Out, "");
     }
     EXPECT_EQ(ReadBytes(file), WithComment("old"));
