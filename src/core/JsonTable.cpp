@@ -59,6 +59,8 @@ public:
     {
         if (depth_ == 0)
             return Fail("The table is not an array of objects");
+        if (IsTakenKey())
+            return Fail(key_ + " is not text");
         if (depth_ == 1) {
             Rows.emplace_back().Line = line_;
             hasSourceFile_ = false;
@@ -76,6 +78,8 @@ public:
     {
         if (depth_ == 1)
             return Fail("The table is not an array of objects");
+        if (IsTakenKey())
+            return Fail(key_ + " is not text");
         return Enter();
     }
     bool end_array() override
@@ -99,6 +103,9 @@ public:
     }
 
 private:
+    // Whether the value that follows belongs to a key the table is read for.
+    bool IsTakenKey() const { return depth_ == 2 && (key_ == "SourceFile" || key_ == "Comment"); }
+
     bool Enter()
     {
         ++depth_;
@@ -111,7 +118,7 @@ private:
     {
         if (depth_ < 2)
             return Fail("The table is not an array of objects");
-        if (depth_ > 2 || (key_ != "SourceFile" && key_ != "Comment"))
+        if (!IsTakenKey())
             return true;
         if (refusal || (key_ == "SourceFile" && !text))
             return Fail(key_ + " " + (refusal ? refusal : "is not text"));

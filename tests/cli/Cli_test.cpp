@@ -177,7 +177,10 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
     const std::vector<std::string> usageErrors[] = {
         {},
         {"get"},
-        {"get", file, file},
+        {"get", "--json", "--csv", file},
+        {"import"},
+        {"import", "-"},
+        {"import", "--json", "--csv", "-"},
         {"set", file},
         {"set", "--text", "a", "--from", "-", file},
         {"set", "--readonly", "--writable", "--text", "a", file},

@@ -233,6 +233,51 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
     }
 }
 
+TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
+{
+    const std::string exif = Segment('\xE1', Com("EXIF"));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"three comments", Soi + Com("one") + App0 + Com("") + Com("three") + Picture, "", Soi + App0 + Picture},
+        {"a new comment in place of all", Soi + Com("one") + App0 + Com("two") + Picture, "new",
+         Soi + Com("new") + App0 + Picture},
+        {"comment bytes inside EXIF and behind the scan stay", Soi + exif + Com("a") + Picture + Com("b"), "",
+         Soi + exif + Picture + Com("b")},
+        {"no comment at all", Soi + App0 + Picture, "", Soi + App0 + Picture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.file);
+        StagedReplacement staged = JPEG_Utils::StageComment(path, c.text, CommentsReplaced::Every);
+        CommitAlone(staged);
+        EXPECT_EQ(ReadBytes(path), c.result);
+    }
+}
+
+TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
+{
+    WriteBytes(path, Soi + Com("one") + App0 + Com("") + Com("three") + Picture + Com("behind"));
+    const CommentSegments three = JPEG_Utils::ReadCommentSegments(path);
+    EXPECT_EQ(three.First, "one");
+    EXPECT_EQ(three.Further, 2u);
+
+    WriteBytes(path, Soi + App0 + Picture);
+    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, std::nullopt);
+    WriteBytes(path, Soi + Com("") + Picture);
+    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, "");
+
+    for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text"), std::string()}) {
+        WriteBytes(path, notJpeg);
+        EXPECT_EQ(MessageOf([&] { JPEG_Utils::ReadCommentSegments(path); }),
+                  "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
+    }
+}
+
 TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
 {
     struct Case {
