@@ -90,6 +90,13 @@ void Exchange(int input, std::string_view bytes, int out, int err, CliRun& run)
 
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
 {
+    std::vector<std::string> command{NOTALINE_CLI};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunCommand(command, input);
+}
+
+CliRun RunCommand(const std::vector<std::string>& command, std::string_view input)
+{
     // A child that stops reading early must not kill the test with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;
@@ -101,8 +108,7 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
     for (int end : {in.write, out.read, err.read, in.read, out.write, err.write})
         posix_spawn_file_actions_addclose(&actions, end);
 
-    std::vector<std::string> argumentStorage{NOTALINE_CLI};
-    argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> argumentStorage = command;
     std::vector<char*> argv;
     for (std::string& argument : argumentStorage)
         argv.push_back(argument.data());
@@ -111,13 +117,13 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
     std::vector<char*> envp = Environment(environmentStorage);
 
     pid_t child;
-    const int spawned = posix_spawn(&child, NOTALINE_CLI, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(in.read);
     close(out.write);
     close(err.write);
     if (spawned != 0)
-        throw std::runtime_error("cannot start " NOTALINE_CLI);
+        throw std::runtime_error("cannot start " + command.front());
 
     CliRun run;
     Exchange(in.write, input, out.read, err.read, run);

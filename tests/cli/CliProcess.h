@@ -17,4 +17,7 @@ struct CliRun {
 // input, in the C locale so that the system's messages are predictable.
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {});
 
+// Runs any program the same way: `command` is its path and arguments.
+CliRun RunCommand(const std::vector<std::string>& command, std::string_view input = {});
+
 }  // namespace notaline::test
