@@ -96,8 +96,9 @@ TEST_F(Collections, GetThenImportOfEachTableRestoresEveryFileByteForByte)
         const std::string table = dir.file(format == std::string("--json") ? "table.json" : "table.CSV");
         WriteBytes(table, exported.Out);
         for (const auto& [path, bytes] : original) {
-            if (path != unchanged)
+            if (path != unchanged) {
                 ASSERT_EQ(RunCli({"set", "--text", "changed", path}).ExitCode, 0);
+            }
         }
         const FileStamp before = StampOf(unchanged);
 
