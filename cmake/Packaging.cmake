@@ -1,6 +1,7 @@
 # Install rules and the Debian package: the two programs, the desktop entry
 # that puts Notaline in the menus and in "Open With" for JPEG files, its icon
-# in the hicolor theme, the manual pages and the package's change log.
+# in the hicolor theme, the shell completions of notaline-cli, the manual
+# pages and the package's change log.
 
 install(TARGETS notaline notaline-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -14,6 +15,16 @@ foreach(size 16 32)
           DESTINATION ${icon_theme}/${size}x${size}/apps
           RENAME notaline.png)
 endforeach()
+
+# Shell completions for notaline-cli, where each shell looks for those that
+# packages install.
+install(FILES ${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME notaline-cli)
+install(FILES ${PROJECT_SOURCE_DIR}/data/completions/_notaline-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 # Debian's policy wants manual pages and change logs compressed. -n leaves
 # name and time out of the gzip header, so the same text always gives the
@@ -57,7 +68,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "read-only state."
   ""
   "notaline-cli does the same from a terminal or a script: it prints, sets"
-  "or removes the comment of many files at once.")
+  "or removes the comment of many files or whole folders at once, and"
+  "exports and imports comments as JSON or CSV tables in exiftool's shape.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -53,6 +53,9 @@ for path in \
   ./usr/bin/notaline \
   ./usr/bin/notaline-cli \
   ./usr/share/applications/notaline.desktop \
+  ./usr/share/bash-completion/completions/notaline-cli \
+  ./usr/share/fish/vendor_completions.d/notaline-cli.fish \
+  ./usr/share/zsh/vendor-completions/_notaline-cli \
   ./usr/share/doc/notaline/changelog.gz \
   ./usr/share/icons/hicolor/16x16/apps/notaline.png \
   ./usr/share/icons/hicolor/32x32/apps/notaline.png \

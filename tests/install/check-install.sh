@@ -24,12 +24,15 @@ expected=(
   bin/notaline
   bin/notaline-cli
   share/applications/notaline.desktop
+  share/bash-completion/completions/notaline-cli
+  share/fish/vendor_completions.d/notaline-cli.fish
   share/doc/notaline/changelog.gz
   share/icons/hicolor/16x16/apps/notaline.png
   share/icons/hicolor/32x32/apps/notaline.png
   share/icons/hicolor/scalable/apps/notaline.svg
   share/man/man1/notaline-cli.1.gz
   share/man/man1/notaline.1.gz
+  share/zsh/vendor-completions/_notaline-cli
 )
 installed=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
