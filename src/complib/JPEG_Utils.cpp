@@ -381,19 +381,27 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
 CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
 {
     RequireJpegFileName(fileName);
-    std::ifstream stream = OpenForReading(fileName);
+    // Read a block at a time through one descriptor: the walk's seeks stay
+    // inside the block a small file is read in, so a whole collection is
+    // read with a few system calls a file.
+    struct stat status {};
+    const FileDescriptor file = OpenForRewrite(fileName, status);
+    DescriptorStreamBuf buffer(file.get(), static_cast<std::uint64_t>(status.st_size));
+    std::istream stream(&buffer);
     if (!StartsWithStartOfImage(stream))
-        throw stream.bad() ? StreamReadError() : NotJpegData();
+        throw buffer.Failed() ? StreamReadError() : NotJpegData();
     CommentSegments segments;
-    if (!FindCommentMarker(stream))
-        return segments;
-    segments.First = ReadSegmentPayload(stream);
-    while (WalkToComment(stream)) {
-        ++segments.Further;
-        unsigned length = 0;
-        (void)ReadLength(stream, length);  // the walk has checked it
-        stream.seekg(length - 2, std::ios::cur);
+    if (FindCommentMarker(stream)) {
+        segments.First = ReadSegmentPayload(stream);
+        while (WalkToComment(stream)) {
+            ++segments.Further;
+            unsigned length = 0;
+            (void)ReadLength(stream, length);  // the walk has checked it
+            stream.seekg(length - 2, std::ios::cur);
+        }
     }
+    if (buffer.Failed())
+        throw StreamReadError();
     return segments;
 }
 

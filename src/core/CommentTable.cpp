@@ -3,8 +3,6 @@
 #include "complib/JPEG_Utils.h"
 #include "core/Base64.h"
 
-#include <nlohmann/json.hpp>
-
 #include <unordered_map>
 
 namespace notaline {
@@ -13,24 +11,16 @@ namespace {
 
 constexpr std::string_view Base64Prefix = "base64:";
 
-bool IsValidUtf8(std::string_view bytes)
-{
-    // The JSON library's own check, the one its writer applies.
-    try {
-        (void)nlohmann::json(std::string(bytes)).dump();  // only the check is wanted
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
-}
-
 }  // namespace
 
-std::string TableText(std::string_view bytes, bool needsUtf8)
+std::string TableText(std::string_view bytes)
 {
-    if (bytes.starts_with(Base64Prefix) || (needsUtf8 && !IsValidUtf8(bytes)))
-        return std::string(Base64Prefix) + EncodeBase64(bytes);
-    return std::string(bytes);
+    return bytes.starts_with(Base64Prefix) ? Base64TableText(bytes) : std::string(bytes);
+}
+
+std::string Base64TableText(std::string_view bytes)
+{
+    return std::string(Base64Prefix) + EncodeBase64(bytes);
 }
 
 std::string BytesOfTableText(std::string_view text)

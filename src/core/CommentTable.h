@@ -25,11 +25,13 @@ public:
     std::size_t Line;
 };
 
-// The text that stands for a value's bytes in a table. Bytes that are not
-// valid UTF-8 (when `needsUtf8`), and bytes that begin with "base64:"
-// themselves, are written as "base64:" and their base64, exiftool's
-// convention, so that every value comes back byte for byte.
-std::string TableText(std::string_view bytes, bool needsUtf8);
+// The text that stands for a value's bytes in a table: the bytes as they
+// are, but bytes that begin with "base64:" themselves as "base64:" and
+// their base64, exiftool's convention, so that they come back byte for byte.
+std::string TableText(std::string_view bytes);
+
+// "base64:" and the base64 of the bytes.
+std::string Base64TableText(std::string_view bytes);
 
 // The bytes a table's text stands for: "base64:" values decoded. Raises an
 // Error for a "base64:" value that is not base64.

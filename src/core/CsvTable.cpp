@@ -113,7 +113,7 @@ std::string CsvTableHeader()
 
 std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_view> comment)
 {
-    return Field(TableText(sourceFile, false)) + ',' + (comment ? Field(TableText(*comment, false)) : "") + '\n';
+    return Field(TableText(sourceFile)) + ',' + (comment ? Field(TableText(*comment)) : "") + '\n';
 }
 
 std::vector<TableRow> ReadCsvTable(std::string_view text)

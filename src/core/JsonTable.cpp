@@ -148,9 +148,16 @@ private:
     bool hasSourceFile_ = false;
 };
 
-std::string Quoted(std::string_view text)
+// A value as a JSON string. JSON text is UTF-8: bytes that are not go as
+// base64, as do those that look like it (TableText).
+std::string Quoted(std::string_view bytes)
 {
-    return Json(std::string(text)).dump();
+    const std::string text = TableText(bytes);
+    try {
+        return Json(text).dump();
+    } catch (const Json::type_error&) {  // the library's own check of the UTF-8
+        return Json(Base64TableText(bytes)).dump();
+    }
 }
 
 }  // namespace
@@ -159,9 +166,9 @@ std::string JsonTableWriter::Row(std::string_view sourceFile, std::optional<std:
 {
     std::string row = first_ ? "[{\n" : ",\n{\n";
     first_ = false;
-    row += "  \"SourceFile\": " + Quoted(TableText(sourceFile, true));
+    row += "  \"SourceFile\": " + Quoted(sourceFile);
     if (comment)
-        row += ",\n  \"Comment\": " + Quoted(TableText(*comment, true));
+        row += ",\n  \"Comment\": " + Quoted(*comment);
     row += "\n}";
     return row;
 }

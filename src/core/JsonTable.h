@@ -12,7 +12,8 @@ namespace notaline {
 // A JSON comment table in exiftool's layout, written a row at a time: an
 // array of objects {"SourceFile": PATH, "Comment": TEXT}, with "Comment"
 // left out for a file without a comment segment. The texts as TableText
-// makes them; line breaks and control characters as JSON escapes.
+// makes them, and bytes that are not valid UTF-8 as base64 too; line breaks
+// and control characters as JSON escapes.
 class JsonTableWriter {
 public:
     std::string Row(std::string_view sourceFile, std::optional<std::string_view> comment);
