@@ -24,7 +24,8 @@ bool SeenFiles::FirstVisit(const std::string& path, Reached how)
     const bool onlyName = identity->Links == 1;
     if (how == Reached::InWalkedFolder && onlyName)
         return true;
-    if (onlyName && WalkTook(path))
+    // Without a walk, the names given are all there is to remember.
+    if (onlyName && !folders_.empty() && WalkTook(path))
         return false;
     files_.insert(key);
     return true;
