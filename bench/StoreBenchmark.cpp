@@ -4,6 +4,7 @@
 // segments a camera writes and random entropy-coded data of the right size.
 
 #include "complib/JPEG_Utils.h"
+#include "support/CommentSegment.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Segment(unsigned char marker, std::string_view payload)
-{
-    const std::size_t length = payload.size() + 2;
-    std::string bytes{'\xff', static_cast<char>(marker), static_cast<char>(length >> 8),
-                      static_cast<char>(length & 0xff)};
-    return bytes + std::string(payload);
-}
+using notaline::test::CommentSegment;
+using notaline::test::Segment;
 
 // Random bytes as scan data: every FF is followed by a stuffed 00, so no
 // marker appears before the end of the image.
@@ -67,7 +62,7 @@ std::string Photo(unsigned width, unsigned height, std::size_t scanSize, bool ca
         file += Segment(0xe1, "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
                                   + std::string(4000, ' ') + "</x:xmpmeta>");
     }
-    file += Segment(0xfe, "A comment from the camera");
+    file += CommentSegment("A comment from the camera");
     file += Segment(0xdb, std::string(1 + 64, '\x10'));
     file += FrameHeader(width, height);
     file += Segment(0xc4, std::string(1 + 16 + 12, '\x01'));

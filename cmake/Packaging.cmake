@@ -1,30 +1,56 @@
 # Install rules and the Debian package: the two programs, the desktop entry
 # that puts Notaline in the menus and in "Open With" for JPEG files, its icon
 # in the hicolor theme, the shell completions of notaline-cli, the manual
-# pages and the package's change log.
+# pages, the package's change log and its copyright file.
+#
+# Every file is installed through notaline_install_program or
+# notaline_install_file, which also note its place below the prefix. The
+# notes become installed-files.txt in the build folder, the one list that
+# tests/install/check-install.sh and scripts/check-package.sh check against.
 
-install(TARGETS notaline notaline-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+function(notaline_note_installed path)
+  set_property(GLOBAL APPEND PROPERTY notaline_installed_files ${path})
+endfunction()
 
-install(FILES ${PROJECT_SOURCE_DIR}/data/notaline.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+function(notaline_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  notaline_note_installed(${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>)
+endfunction()
+
+# notaline_install_file(SOURCE DESTINATION_FOLDER [NAME])
+function(notaline_install_file source destination)
+  if(ARGC GREATER 2)
+    set(name ${ARGV2})
+  else()
+    get_filename_component(name ${source} NAME)
+  endif()
+  install(FILES ${source} DESTINATION ${destination} RENAME ${name})
+  notaline_note_installed(${destination}/${name})
+endfunction()
+
+notaline_install_program(notaline)
+notaline_install_program(notaline-cli)
+
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/notaline.desktop ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${PROJECT_SOURCE_DIR}/data/icons/notaline.svg DESTINATION ${icon_theme}/scalable/apps)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/icons/notaline.svg ${icon_theme}/scalable/apps)
 foreach(size 16 32)
-  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/notaline-${size}.png
-          DESTINATION ${icon_theme}/${size}x${size}/apps
-          RENAME notaline.png)
+  notaline_install_file(${PROJECT_SOURCE_DIR}/data/icons/notaline-${size}.png ${icon_theme}/${size}x${size}/apps
+                        notaline.png)
 endforeach()
 
 # Shell completions for notaline-cli, where each shell looks for those that
 # packages install.
-install(FILES ${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME notaline-cli)
-install(FILES ${PROJECT_SOURCE_DIR}/data/completions/_notaline-cli
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-install(FILES ${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.fish
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.bash
+                      ${CMAKE_INSTALL_DATADIR}/bash-completion/completions notaline-cli)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/_notaline-cli ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.fish
+                      ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
+set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/notaline)
+# Debian's machine-readable copyright file, uncompressed as its policy wants.
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/debian/copyright ${doc_folder})
 
 # Debian's policy wants manual pages and change logs compressed. -n leaves
 # name and time out of the gzip header, so the same text always gives the
@@ -44,13 +70,18 @@ endfunction()
 
 foreach(page notaline.1 notaline-cli.1)
   notaline_compressed_text(docs/man/${page} man/${page} @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  notaline_install_file(${PROJECT_BINARY_DIR}/man/${page}.gz ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 notaline_compressed_text(data/debian/changelog doc/changelog COPYONLY)
-install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/notaline)
+notaline_install_file(${PROJECT_BINARY_DIR}/doc/changelog.gz ${doc_folder})
 
 add_custom_target(notaline_compressed_texts ALL DEPENDS ${compressed_texts})
+
+get_property(installed_files GLOBAL PROPERTY notaline_installed_files)
+list(SORT installed_files)
+list(JOIN installed_files "\n" installed_files)
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/installed-files.txt CONTENT "${installed_files}\n")
 
 # The Debian package, from the same install rules.
 set(CPACK_GENERATOR DEB)

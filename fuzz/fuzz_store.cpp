@@ -15,6 +15,7 @@
 
 #include "complib/JPEG_Utils.h"
 #include "platform/Error.h"
+#include "support/CommentSegment.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,15 +48,11 @@ Input SplitInput(const std::uint8_t* data, std::size_t size)
     return {std::string(rest.substr(0, textSize)), std::string(rest.substr(textSize))};
 }
 
-// The new comment segment as the rewrite must put it after the first two bytes.
+// The new comment segment as the rewrite must put it after the first two
+// bytes: none for an empty text.
 std::string NewSegment(std::string_view payload)
 {
-    if (payload.empty())
-        return {};
-    const std::size_t length = payload.size() + 2;
-    std::string segment = {'\xFF', '\xFE', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
-    segment += payload;
-    return segment;
+    return payload.empty() ? std::string() : test::CommentSegment(payload);
 }
 
 std::size_t CommonPrefix(std::string_view a, std::string_view b)

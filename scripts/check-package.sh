@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks what it holds and what it
-# depends on. Usage: scripts/check-package.sh [BUILD_DIR] (default: build; a
+# Builds the Debian package with CPack and checks what it holds, what it
+# depends on and what lintian says of it. Usage: scripts/check-package.sh [BUILD_DIR] (default: build; a
 # build directory that is already built is reused as it is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,21 +49,13 @@ for package in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6wid
 done
 
 listing=$(dpkg-deb --contents "$deb")
-for path in \
-  ./usr/bin/notaline \
-  ./usr/bin/notaline-cli \
-  ./usr/share/applications/notaline.desktop \
-  ./usr/share/bash-completion/completions/notaline-cli \
-  ./usr/share/fish/vendor_completions.d/notaline-cli.fish \
-  ./usr/share/zsh/vendor-completions/_notaline-cli \
-  ./usr/share/doc/notaline/changelog.gz \
-  ./usr/share/icons/hicolor/16x16/apps/notaline.png \
-  ./usr/share/icons/hicolor/32x32/apps/notaline.png \
-  ./usr/share/icons/hicolor/scalable/apps/notaline.svg \
-  ./usr/share/man/man1/notaline.1.gz \
-  ./usr/share/man/man1/notaline-cli.1.gz; do
-  grep -Eq " $path\$" <<<"$listing" || fail "the package lacks $path"
-done
+# Exactly the files the install rules list, below the package's prefix /usr.
+packaged=$(grep '^-' <<<"$listing" | awk '{print $NF}' | sed 's|^\./usr/||' | LC_ALL=C sort)
+wanted=$(LC_ALL=C sort "$build/installed-files.txt")
+if [[ "$packaged" != "$wanted" ]]; then
+  fail "packaged files differ from the installed-files list (- listed, + packaged):"
+  diff <(echo "$wanted") <(echo "$packaged") | grep '^[<>]' | sed 's/^</-/; s/^>/+/' >&2 || true
+fi
 # Only root may own what a package installs, and the programs must be
 # executable by everyone.
 if grep -Ev '^[-dl][rwx-]{9} root/root ' <<<"$listing" | grep -q .; then
@@ -79,6 +71,12 @@ control=$(dpkg-deb --info "$deb")
 for script in preinst postinst prerm postrm; do
   if grep -q " $script " <<<"$control"; then fail "the package has a $script script"; fi
 done
+
+# Debian's package checker, with its error and warning tags (informational
+# ones are not shown unless asked for).
+if ! report=$(lintian --fail-on error,warning "$deb" 2>&1) || grep -Eq '^[EW]: ' <<<"$report"; then
+  fail "lintian: $report"
+fi
 
 if ((failures)); then
   echo "check-package: $failures check(s) failed" >&2

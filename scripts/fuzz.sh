@@ -16,7 +16,12 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 dir=build-fuzz
-targets=(store text settings picture)
+# Every fuzz/fuzz_NAME.cpp is a target; fuzz/CMakeLists.txt finds them the same way.
+targets=()
+for source in fuzz/fuzz_*.cpp; do
+  name=${source#fuzz/fuzz_}
+  targets+=("${name%.cpp}")
+done
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNOTALINE_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null

@@ -16,7 +16,7 @@ packages=(
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
   desktop-file-utils man-db groff-base locales
   # packaging
-  dpkg-dev file
+  dpkg-dev file lintian
 )
 
 missing=()

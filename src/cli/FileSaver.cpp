@@ -2,10 +2,10 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "platform/FileDescriptor.h"
 
 #include <exception>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace notaline::cli {
@@ -15,20 +15,6 @@ namespace {
 // The names waiting for one call of the many-file save: as many as its
 // largest group, so that no group is cut short by a batch's end.
 constexpr std::size_t BatchSize = 1000;
-
-// A many-file save holds two descriptors for each file of a group until
-// the group is flushed, and a group is kept to a quarter of the limit on open
-// descriptors: the higher the limit, the fewer flushes. The soft limit is
-// raised as far as the hard one allows; where it cannot be, the groups are
-// smaller, which is slower and no less safe, so the outcome is not looked at.
-void AllowManyOpenFiles()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-        limit.rlim_cur = limit.rlim_max;
-        (void)::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
 
 std::string MessageOf(std::exception_ptr failure)
 {
@@ -44,8 +30,11 @@ std::string MessageOf(std::exception_ptr failure)
 FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
     : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
 {
+    // A many-file save holds two descriptors for each file of a group until
+    // the group is flushed, and a group is kept to a quarter of the limit on
+    // open descriptors: the higher the limit, the fewer flushes.
     if (total != 1)
-        AllowManyOpenFiles();
+        RaiseOpenFileLimit();
 }
 
 void FileSaver::Save(CommentChange change)

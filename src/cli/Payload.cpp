@@ -1,51 +1,41 @@
 #include "cli/Payload.h"
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <memory>
-
-#include <sys/stat.h>
 
 namespace notaline::cli {
 
 namespace {
 
-// What a failed read names: the file, or standard input.
-Error CannotRead(const std::string& path, int errnum)
+// A read that failed, naming the file, or standard input, and the system's
+// reason: a folder given as the file ends here ("Is a directory").
+Error CannotRead(const std::string& path, const Error& failure)
 {
     const std::string what = path == "-" ? "standard input" : "file \"" + AbsolutePath(path) + "\"";
-    return Error("Cannot read " + what + ". " + SystemReason(errnum));
-}
-
-std::string ReadAll(std::FILE* stream, const std::string& path)
-{
-    // A folder opens, and only its read fails; it is named as what it is.
-    struct stat status {};
-    if (::fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode))
-        throw CannotRead(path, EISDIR);
-    std::string bytes;
-    char buffer[65536];
-    std::size_t count;
-    errno = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-        bytes.append(buffer, count);
-    if (std::ferror(stream))
-        throw CannotRead(path, errno != 0 ? errno : EIO);
-    return bytes;
+    return Error("Cannot read " + what + ". " + SystemReason(failure.Code() != 0 ? failure.Code() : EIO));
 }
 
 }  // namespace
 
 std::string ReadPayload(const std::string& path)
 {
-    if (path == "-")
-        return ReadAll(stdin, path);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
+    if (path == "-") {
+        try {
+            return ReadStandardInput();
+        } catch (const Error& e) {
+            throw CannotRead(path, e);
+        }
+    }
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    if (!file.valid())
         throw CannotOpenFile(path, errno);
-    return ReadAll(file.get(), path);
+    try {
+        return file.ReadToEnd();
+    } catch (const Error& e) {
+        throw CannotRead(path, e);
+    }
 }
 
 }  // namespace notaline::cli

@@ -2,19 +2,17 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HiddenNames.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <streambuf>
+#include <optional>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace notaline {
 namespace {
@@ -64,21 +62,75 @@ Error CommentTooLong()
     return Error("Comment too long: a JPEG comment holds at most 65,533 bytes");
 }
 
+// The bytes of an open file seen at the size it had when it was opened, read
+// a small block at a time: the chain walk reads a few bytes of each segment
+// and skips the rest, so neither a read nor a rewrite holds the picture data
+// in memory. A read that fails is a "Stream read error", never an early end.
+class FileBytes {
+public:
+    FileBytes(const FileDescriptor& file, std::uint64_t size) : file_(file), size_(size) {}
+
+    std::uint64_t Size() const { return size_; }
+    std::uint64_t Position() const { return position_; }
+    // Where the next byte is taken; past the end, there is none.
+    void Seek(std::uint64_t position) { position_ = position; }
+    void Skip(std::uint64_t count) { position_ += count; }
+
+    // The next byte, or -1 at the end.
+    int Get()
+    {
+        if (position_ >= size_)
+            return -1;
+        if (position_ < blockStart_ || position_ >= blockStart_ + blockLength_)
+            Fill();
+        return static_cast<unsigned char>(block_[position_++ - blockStart_]);
+    }
+
+    // The next `count` bytes; a "Stream read error" when the data ends first.
+    std::string Read(std::size_t count)
+    {
+        if (count > size_ - std::min(position_, size_))
+            throw StreamReadError();
+        std::string bytes(count, '\0');
+        if (file_.ReadAt(bytes, position_) != count)
+            throw StreamReadError();
+        position_ += count;
+        return bytes;
+    }
+
+private:
+    void Fill()
+    {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block_, size_ - position_));
+        blockLength_ = file_.ReadAt({block_, wanted}, position_);
+        blockStart_ = position_;
+        if (blockLength_ == 0)  // the file shrank since it was opened
+            throw StreamReadError();
+    }
+
+    const FileDescriptor& file_;
+    std::uint64_t size_;
+    std::uint64_t position_ = 0;
+    std::uint64_t blockStart_ = 0;  // the file offset of the block's first byte
+    std::size_t blockLength_ = 0;
+    char block_[4096];
+};
+
 // A length field: two bytes, high byte first. False when the data ends first.
-bool ReadLength(std::istream& stream, unsigned& length)
+bool ReadLength(FileBytes& bytes, unsigned& length)
 {
-    const int high = stream.get();
-    const int low = stream.get();
-    if (low == std::char_traits<char>::eof())
+    const int high = bytes.Get();
+    const int low = bytes.Get();
+    if (low < 0)
         return false;
     length = static_cast<unsigned>(high) << 8 | static_cast<unsigned>(low);
     return true;
 }
 
-bool StartsWithStartOfImage(std::istream& stream)
+bool StartsWithStartOfImage(FileBytes& bytes)
 {
-    stream.seekg(0);
-    return stream.get() == MarkerPrefix && stream.get() == StartOfImage;
+    bytes.Seek(0);
+    return bytes.Get() == MarkerPrefix && bytes.Get() == StartOfImage;
 }
 
 bool IsStandalone(int marker)
@@ -91,147 +143,87 @@ bool IsStandalone(int marker)
 // data. Stops just after the marker of the first comment segment, answering
 // true. Anything that is not a well-formed segment ends the walk: a comment
 // is never taken on a guess, so a rewrite never cuts a hole into the file.
-bool WalkToComment(std::istream& stream)
+bool WalkToComment(FileBytes& bytes)
 {
     for (;;) {
-        if (stream.get() != MarkerPrefix)
+        if (bytes.Get() != MarkerPrefix)
             return false;
-        int marker = stream.get();
+        int marker = bytes.Get();
         while (marker == MarkerPrefix)  // fill bytes may pad any marker
-            marker = stream.get();
+            marker = bytes.Get();
         if (IsStandalone(marker))
             continue;
-        if (marker == std::char_traits<char>::eof() || marker == 0x00 || marker == StartOfImage || marker == EndOfImage
-            || marker == StartOfScan)
+        if (marker < 0 || marker == 0x00 || marker == StartOfImage || marker == EndOfImage || marker == StartOfScan)
             return false;
 
-        const auto afterMarker = stream.tellg();
+        const std::uint64_t afterMarker = bytes.Position();
         unsigned length = 0;
-        if (!ReadLength(stream, length) || length < 2)  // the field counts its own two bytes
+        if (!ReadLength(bytes, length) || length < 2)  // the field counts its own two bytes
             return false;
         if (marker == Comment) {
-            stream.seekg(afterMarker);
+            bytes.Seek(afterMarker);
             return true;
         }
-        stream.seekg(length - 2, std::ios::cur);
+        bytes.Skip(length - 2);
     }
 }
 
-// The payload of the comment segment whose marker the stream has just
-// passed. A payload that runs past the end of the data is a "Stream read error".
-std::string ReadSegmentPayload(std::istream& stream)
-{
-    unsigned length = 0;
-    if (!ReadLength(stream, length))  // the walk has seen it; only a file cut meanwhile ends here
-        throw StreamReadError();
-    std::string payload(length - 2, '\0');
-    stream.read(payload.data(), static_cast<std::streamsize>(payload.size()));
-    if (static_cast<std::size_t>(stream.gcount()) != payload.size())
-        throw StreamReadError();
-    return payload;
-}
-
-// The comment's payload; empty when the data holds no comment.
-std::string ReadPayload(std::istream& stream)
-{
-    if (!FindCommentMarker(stream))
-        return {};
-    return ReadSegmentPayload(stream);
-}
-
-// An open file as a read-only, seekable stream buffer that reads a small
-// block at a time: the chain walk reads a few bytes of each segment and
-// skips the rest, so a rewrite never holds the picture data in memory. The
-// file is seen at the size it had when it was opened.
-class DescriptorStreamBuf : public std::streambuf {
-public:
-    DescriptorStreamBuf(int fd, std::uint64_t size) : fd_(fd), size_(size) { setg(block_, block_, block_); }
-
-    // True when a read failed, so that the end the walk saw was not the file's.
-    bool Failed() const { return failed_; }
-
-protected:
-    int_type underflow() override
-    {
-        // The next block follows the one that has been read.
-        const std::uint64_t position = blockStart_ + static_cast<std::uint64_t>(egptr() - eback());
-        if (position >= size_)
-            return traits_type::eof();
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof block_, size_ - position));
-        ssize_t got = 0;
-        do
-            got = ::pread(fd_, block_, wanted, static_cast<off_t>(position));
-        while (got < 0 && errno == EINTR);
-        if (got < 0)
-            failed_ = true;
-        if (got <= 0)
-            return traits_type::eof();
-        blockStart_ = position;
-        setg(block_, block_, block_ + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override
-    {
-        const auto current = static_cast<off_type>(blockStart_) + (gptr() - eback());
-        const off_type base = direction == std::ios::beg   ? 0
-                              : direction == std::ios::cur ? current
-                                                           : static_cast<off_type>(size_);
-        return seekpos(pos_type(base + offset), which);
-    }
-
-    pos_type seekpos(pos_type position, std::ios::openmode which) override
-    {
-        const off_type offset = position;
-        if (!(which & std::ios::in) || offset < 0 || static_cast<std::uint64_t>(offset) > size_)
-            return pos_type(off_type(-1));
-        const auto target = static_cast<std::uint64_t>(offset);
-        if (target >= blockStart_ && target <= blockStart_ + static_cast<std::uint64_t>(egptr() - eback())) {
-            setg(eback(), eback() + (target - blockStart_), egptr());
-        } else {
-            // An empty block at the target: the next read starts there.
-            blockStart_ = target;
-            setg(block_, block_, block_);
-        }
-        return position;
-    }
-
-private:
-    int fd_;
-    std::uint64_t size_;
-    std::uint64_t blockStart_ = 0;  // the file offset of the block's first byte
-    char block_[4096];
-    bool failed_ = false;
-};
-
-// Where the old comment segment lies in the file, [begin, end); an empty
-// range at offset 2 when there is none.
+// Where the comment segment lies in the data, [begin, end), with its
+// payload's length; nothing when the data holds no comment. Data that does
+// not begin with FF D8 has no segment chain to follow. A segment that runs
+// past the end of the data is a "Stream read error".
 struct SegmentRange {
     std::uint64_t begin;
     std::uint64_t end;
 };
 
-// The comment segments to take out, in file order: the first alone, or
-// every one on the chain.
-std::vector<SegmentRange> LocateComments(std::istream& stream, std::uint64_t fileSize, CommentsReplaced replaced)
+// The comment segment whose marker the walk has just passed.
+SegmentRange CommentHere(FileBytes& bytes)
+{
+    const std::uint64_t afterMarker = bytes.Position();
+    unsigned length = 0;
+    if (!ReadLength(bytes, length))  // the walk has checked it
+        throw StreamReadError();
+    const std::uint64_t end = afterMarker + length;
+    if (end > bytes.Size())
+        throw StreamReadError();
+    return SegmentRange{afterMarker - 2, end};
+}
+
+std::optional<SegmentRange> LocateComment(FileBytes& bytes)
+{
+    if (!StartsWithStartOfImage(bytes) || !WalkToComment(bytes))
+        return std::nullopt;
+    return CommentHere(bytes);
+}
+
+// The comment segments a rewrite takes out, in file order: the first alone,
+// or every one on the chain.
+std::vector<SegmentRange> LocateComments(FileBytes& bytes, CommentsReplaced replaced)
 {
     std::vector<SegmentRange> found;
-    bool onComment = FindCommentMarker(stream);
-    while (onComment) {
-        const auto afterMarker = static_cast<std::uint64_t>(stream.tellg());
-        unsigned length = 0;
-        if (!ReadLength(stream, length))  // the walk has checked it
-            throw StreamReadError();
-        const std::uint64_t end = afterMarker + length;
-        if (end > fileSize)
-            throw StreamReadError();
-        found.push_back({afterMarker - 2, end});
+    for (std::optional<SegmentRange> comment = LocateComment(bytes); comment;) {
+        found.push_back(*comment);
         if (replaced == CommentsReplaced::First)
             break;
-        stream.seekg(static_cast<std::streamoff>(end));
-        onComment = WalkToComment(stream);
+        bytes.Seek(comment->end);
+        comment = WalkToComment(bytes) ? std::optional(CommentHere(bytes)) : std::nullopt;
     }
     return found;
+}
+
+// The payload of a comment segment.
+std::string PayloadOf(FileBytes& bytes, const SegmentRange& comment)
+{
+    bytes.Seek(comment.begin + 4);
+    return bytes.Read(comment.end - comment.begin - 4);
+}
+
+// The comment's payload; empty when the data holds no comment.
+std::string ReadPayload(FileBytes& bytes)
+{
+    const std::optional<SegmentRange> comment = LocateComment(bytes);
+    return comment ? PayloadOf(bytes, *comment) : std::string();
 }
 
 // A folder or a device under the name is an open failure too: it must not
@@ -242,47 +234,31 @@ void RequireRegularFile(const std::string& fileName, const struct stat& status)
         throw CannotOpenFile(fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 }
 
-struct stat StatusOf(const std::string& fileName)
+// Opens an existing file, with its status as of the open. All of its content
+// that a read or a rewrite uses is read through this one descriptor, so that
+// a file replaced by another one meanwhile cannot mix into it.
+FileDescriptor OpenForReading(const std::string& fileName, struct stat& status)
 {
-    struct stat status {};
-    if (::stat(fileName.c_str(), &status) != 0)
+    const std::optional<struct stat> named = StatusOf(fileName);
+    if (!named)
         throw CannotOpenFile(fileName, errno);
-    return status;
-}
-
-// Opens an existing file for reading.
-std::ifstream OpenForReading(const std::string& fileName)
-{
-    RequireRegularFile(fileName, StatusOf(fileName));
-    errno = 0;
-    std::ifstream stream(fileName, std::ios::binary);
-    if (!stream)
-        throw CannotOpenFile(fileName, errno != 0 ? errno : EIO);
-    return stream;
+    RequireRegularFile(fileName, *named);
+    // Not blocking: should a pipe take the file's name after the check, the
+    // open returns at once and the check below refuses it.
+    FileDescriptor file = FileDescriptor::OpenForReading(fileName, FileDescriptor::Waiting::NonBlocking);
+    if (!file.valid() || !file.Status(status))
+        throw CannotOpenFile(fileName, errno);
+    RequireRegularFile(fileName, status);
+    return file;
 }
 
 // The first steps of every read: the name test, the capture of the file's
 // date, and the open.
-std::ifstream OpenForCommentRead(const std::string& fileName, FileTime& lastReadTime)
+FileDescriptor OpenForCommentRead(const std::string& fileName, FileTime& lastReadTime, struct stat& status)
 {
     RequireJpegFileName(fileName);
     GetFileCreationTime(fileName, lastReadTime);
-    return OpenForReading(fileName);
-}
-
-// Opens an existing file for a rewrite, with its status as of the open. All
-// of its content that the rewrite uses is read through this one descriptor,
-// so that a file replaced by another one meanwhile cannot mix into it.
-FileDescriptor OpenForRewrite(const std::string& fileName, struct stat& status)
-{
-    RequireRegularFile(fileName, StatusOf(fileName));
-    // Not blocking: should a pipe take the file's name after the check, the
-    // open returns at once and the check below refuses it.
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid() || ::fstat(file.get(), &status) != 0)
-        throw CannotOpenFile(fileName, errno);
-    RequireRegularFile(fileName, status);
-    return file;
+    return OpenForReading(fileName, status);
 }
 
 char AsciiLower(char c)
@@ -303,17 +279,6 @@ bool IsJpegFileName(std::string_view name)
                       [](char c, char wanted) { return AsciiLower(c) == wanted; });
 }
 
-bool FindCommentMarker(std::istream& stream)
-{
-    // Data that does not begin like a JPEG file has no segment chain to follow.
-    const bool found = StartsWithStartOfImage(stream) && WalkToComment(stream);
-    if (!found) {
-        stream.clear();
-        stream.seekg(2);
-    }
-    return found;
-}
-
 void GetFileCreationTime(const std::string& fileName, FileTime& time)
 {
     std::error_code error;
@@ -324,21 +289,25 @@ void GetFileCreationTime(const std::string& fileName, FileTime& time)
 
 std::string JPEG_Utils::ReadCommentPayload(const std::string& fileName)
 {
-    std::ifstream stream = OpenForCommentRead(fileName, LastReadCreationTime);
-    return ReadPayload(stream);
+    struct stat status {};
+    const FileDescriptor file = OpenForCommentRead(fileName, LastReadCreationTime, status);
+    FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+    return ReadPayload(bytes);
 }
 
 void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
 {
-    std::ifstream stream = OpenForCommentRead(fileName, LastReadCreationTime);
+    struct stat status {};
+    const FileDescriptor file = OpenForCommentRead(fileName, LastReadCreationTime, status);
     lines.Clear();
-    const std::string payload = ReadPayload(stream);
+    FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+    const std::string payload = ReadPayload(bytes);
     if (!payload.empty())
         lines.LoadFromPayload(payload);
 }
 
 StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text,
-                                           CommentsReplaced replaced)
+                                           TempNameListings& listings, CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written.
     RequireJpegFileName(fileName);
@@ -346,17 +315,14 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
-    const FileDescriptor source = OpenForRewrite(fileName, status);
+    const FileDescriptor source = OpenForReading(fileName, status);
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size < StartOfImageBytes.size())
         throw StreamReadError();
-    DescriptorStreamBuf buffer(source.get(), size);
-    std::istream stream(&buffer);
-    if (!StartsWithStartOfImage(stream))
-        throw buffer.Failed() ? StreamReadError() : NotJpegData();
-    const std::vector<SegmentRange> old = LocateComments(stream, size, replaced);
-    if (buffer.Failed())
-        throw StreamReadError();
+    FileBytes bytes(source, size);
+    if (!StartsWithStartOfImage(bytes))
+        throw NotJpegData();
+    const std::vector<SegmentRange> old = LocateComments(bytes, replaced);
 
     // The new segment goes directly after the start-of-image marker; an empty
     // text writes none, which removes the comment. The rest of the file
@@ -367,47 +333,38 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
         head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
         head += payload;
     }
-    StagedReplacement staged(fileName, status);
+    StagedReplacement staged(fileName, status, listings);
     staged.Write(head);
     std::uint64_t kept = 2;
     for (const SegmentRange& segment : old) {
-        staged.CopyFrom(source.get(), kept, segment.begin - kept);
+        staged.CopyFrom(source, kept, segment.begin - kept);
         kept = segment.end;
     }
-    staged.CopyFrom(source.get(), kept, size - kept);
+    staged.CopyFrom(source, kept, size - kept);
     return staged;
 }
 
 CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
 {
     RequireJpegFileName(fileName);
-    // Read a block at a time through one descriptor: the walk's seeks stay
-    // inside the block a small file is read in, so a whole collection is
-    // read with a few system calls a file.
     struct stat status {};
-    const FileDescriptor file = OpenForRewrite(fileName, status);
-    DescriptorStreamBuf buffer(file.get(), static_cast<std::uint64_t>(status.st_size));
-    std::istream stream(&buffer);
-    if (!StartsWithStartOfImage(stream))
-        throw buffer.Failed() ? StreamReadError() : NotJpegData();
+    const FileDescriptor file = OpenForReading(fileName, status);
+    FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+    if (!StartsWithStartOfImage(bytes))
+        throw NotJpegData();
+    const std::vector<SegmentRange> comments = LocateComments(bytes, CommentsReplaced::Every);
     CommentSegments segments;
-    if (FindCommentMarker(stream)) {
-        segments.First = ReadSegmentPayload(stream);
-        while (WalkToComment(stream)) {
-            ++segments.Further;
-            unsigned length = 0;
-            (void)ReadLength(stream, length);  // the walk has checked it
-            stream.seekg(length - 2, std::ios::cur);
-        }
+    if (!comments.empty()) {
+        segments.First = PayloadOf(bytes, comments.front());
+        segments.Further = comments.size() - 1;
     }
-    if (buffer.Failed())
-        throw StreamReadError();
     return segments;
 }
 
 void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
 {
-    StagedReplacement staged = StageComment(fileName, text);
+    TempNameListings listings;
+    StagedReplacement staged = StageComment(fileName, text, listings);
     if (keepDate)
         staged.KeepModificationTime(LastReadCreationTime);
     CommitAlone(staged);

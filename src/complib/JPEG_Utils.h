@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,19 +30,9 @@ inline constexpr std::size_t MaxCommentPayload = 65533;
 // True when the name's extension is ".jpg" in any letter case.
 bool IsJpegFileName(std::string_view name);
 
-// Walks the segment chain of the JPEG data from offset 2 up to the first start
-// of scan. When a comment segment with a well-formed length field is on the
-// chain, leaves the stream just after its marker and answers true; otherwise
-// leaves it at offset 2. Data that does not begin with FF D8 has no comment,
-// and a malformed segment ends the walk.
-bool FindCommentMarker(std::istream& stream);
-
 // The file's modification time, stored in `time` when the file is there;
 // otherwise `time` is left as it was.
 void GetFileCreationTime(const std::string& fileName, FileTime& time);
-// A rewrite with keep-date puts the time back on the new file before it is
-// flushed, so the date reaches the disk together with the content; there is
-// no separate setter to call after the file is in place.
 
 // Which comment segments a rewrite takes out of the file.
 enum class CommentsReplaced {
@@ -58,7 +47,8 @@ struct CommentSegments {
 };
 
 // The comment store. It keeps, between calls, only the time captured by the
-// last read, which a rewrite with keep-date puts back.
+// last read, which a rewrite with keep-date puts on the new file before it is
+// flushed, so the date reaches the disk together with the content.
 class JPEG_Utils {
 public:
     FileTime LastReadCreationTime{};
@@ -84,9 +74,11 @@ public:
     // until the staged replacement is committed. Only the segments up to the
     // old comment are read into memory; the rest of the file is copied from
     // the same open file whose segments were checked.
-    // With CommentsReplaced::Every, every comment segment on the chain is
-    // taken out, not only the first.
+    // `listings` holds the folders' hidden names for the group of saves this
+    // one belongs to. With CommentsReplaced::Every, every comment segment on
+    // the chain is taken out, not only the first.
     static StagedReplacement StageComment(const std::string& fileName, std::string_view text,
+                                          TempNameListings& listings,
                                           CommentsReplaced replaced = CommentsReplaced::First);
     // Every comment segment of the file, read without capturing its time.
     // Unlike the other reads, a file that does not begin with FF D8 is an

@@ -17,10 +17,10 @@ Error CannotQuote(std::string_view path, std::string_view reason)
 // The lead bytes of multi-byte UTF-8 sequences: which bits say so, how many
 // continuation bytes follow, and the least code point that needs that many.
 struct LeadByte {
-    std::uint8_t mask;
-    std::uint8_t pattern;
-    int trailing;
-    char32_t smallest;
+    std::uint8_t Mask;
+    std::uint8_t Pattern;
+    int Trailing;
+    char32_t Smallest;
 };
 constexpr LeadByte leadBytes[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
 
@@ -32,16 +32,16 @@ std::optional<char32_t> NextCodePoint(std::string_view bytes, std::size_t& at)
     if (lead < 0x80)
         return lead;
     for (const LeadByte& kind : leadBytes) {
-        if ((lead & kind.mask) != kind.pattern)
+        if ((lead & kind.Mask) != kind.Pattern)
             continue;
-        char32_t codePoint = lead & static_cast<std::uint8_t>(~kind.mask);
-        for (int i = 0; i < kind.trailing; ++i, ++at) {
+        char32_t codePoint = lead & static_cast<std::uint8_t>(~kind.Mask);
+        for (int i = 0; i < kind.Trailing; ++i, ++at) {
             if (at == bytes.size() || (static_cast<std::uint8_t>(bytes[at]) & 0xC0) != 0x80)
                 return std::nullopt;
             codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(bytes[at]) & 0x3F);
         }
         const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (codePoint < kind.smallest || surrogate || codePoint > 0x10FFFF)
+        if (codePoint < kind.Smallest || surrogate || codePoint > 0x10FFFF)
             return std::nullopt;
         return codePoint;
     }

@@ -1,17 +1,13 @@
 #include "core/IniFile.h"
 
 #include "platform/Error.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileDescriptor.h"
+#include "platform/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace notaline {
 
@@ -49,8 +45,8 @@ std::optional<std::string_view> SectionOf(std::string_view line)
 }
 
 struct Entry {
-    std::string_view key;
-    std::string_view value;
+    std::string_view Key;
+    std::string_view Value;
 };
 
 // The key and value of a "key=value" line.
@@ -103,31 +99,6 @@ std::optional<std::string_view> StripHexPrefix(std::string_view text)
     return std::nullopt;
 }
 
-void WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw std::system_error(errno, std::generic_category());
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// The file that a write replaces: the target of a symbolic link, so that the
-// rename replaces the file and the link stays.
-std::filesystem::path ReplacedFile(const std::string& path)
-{
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto target = std::filesystem::canonical(path, ec);
-        if (!ec)
-            return target;
-    }
-    return path;
-}
-
 }  // namespace
 
 std::optional<std::int32_t> ParseProfileInteger(std::string_view text)
@@ -168,19 +139,10 @@ IniFile::IniFile(std::string_view text)
 
 std::optional<IniFile> IniFile::Load(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text)
         return errno == ENOENT ? std::optional<IniFile>(IniFile()) : std::nullopt;
-    std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);  // read-only: closing cannot lose anything
-    if (failed)
-        return std::nullopt;
-    return IniFile(text);
+    return IniFile(*text);
 }
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const
@@ -206,7 +168,7 @@ std::optional<std::size_t> IniFile::FindKey(std::size_t header, std::string_view
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto entry = EntryOf(lines_[i]);
-        if (entry && EqualIgnoringCase(entry->key, key))
+        if (entry && EqualIgnoringCase(entry->Key, key))
             return i;
     }
     return std::nullopt;
@@ -218,7 +180,7 @@ std::optional<std::string> IniFile::ReadString(std::string_view section, std::st
     const auto line = header ? FindKey(*header, key) : std::nullopt;
     if (!line)
         return std::nullopt;
-    return std::string(EntryOf(lines_[*line])->value);
+    return std::string(EntryOf(lines_[*line])->Value);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
@@ -274,31 +236,14 @@ std::string IniFile::Text() const
 
 void IniFile::Save(const std::string& path) const
 {
-    const std::filesystem::path file = ReplacedFile(path);
-    const std::string temporary = file.string() + "." + std::to_string(getpid()) + ".new";
-    int fd = -1;
     try {
+        const std::filesystem::path file(path);
         if (file.has_parent_path())
             std::filesystem::create_directories(file.parent_path());
         // Mode 0666 lets the umask decide, as for any new file; an existing
-        // file's mode is carried over below.
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
-            throw std::system_error(errno, std::generic_category());
-        struct stat old {};
-        if (stat(file.c_str(), &old) == 0)
-            fchmod(fd, old.st_mode & 07777);  // a courtesy: the content is what counts, so a refusal is no failure
-        WriteAll(fd, Text());
-        if (fsync(fd) != 0)
-            throw std::system_error(errno, std::generic_category());
-        const int closed = close(fd);
-        fd = -1;
-        if (closed != 0 || std::rename(temporary.c_str(), file.c_str()) != 0)
-            throw std::system_error(errno, std::generic_category());
+        // file keeps its own.
+        WriteFile(path, Text(), 0666);
     } catch (const std::exception&) {
-        if (fd >= 0)
-            close(fd);              // the write already failed; there is nothing more to learn
-        unlink(temporary.c_str());  // may not exist; nothing to do either way
         throw Error("Unable to write to " + AbsolutePath(path));
     }
 }

@@ -45,8 +45,9 @@ public:
     // Every line followed by LF.
     std::string Text() const;
 
-    // Replaces the file with Text() as a whole: written to a new file beside
-    // it, flushed and renamed over it, so the file is never half written.
+    // Replaces the file with Text() as a whole, the way a photo is replaced:
+    // written to a new file beside it, flushed and renamed over it, so that
+    // after a crash the file is wholly old or wholly new.
     // Missing folders are created; a symbolic link stays a link. Raises
     // "Unable to write to %s" with the full path when any step fails.
     void Save(const std::string& path) const;

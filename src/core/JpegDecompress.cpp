@@ -11,15 +11,15 @@ namespace notaline {
 namespace {
 
 struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf escape;
+    jpeg_error_mgr Pub;
+    std::jmp_buf Escape;
 };
 
 // libjpeg expects error_exit not to return; leaving by longjmp takes us past
 // its C frames without unwinding them, which is what it is written for.
 [[noreturn]] void LeaveLibjpeg(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->Escape, 1);
 }
 
 // Warnings (damaged or missing data, a truncated file) and trace messages are
@@ -35,12 +35,12 @@ int RunDecompressor(const unsigned char* data, std::size_t size, DecompressWork 
 {
     jpeg_decompress_struct cinfo{};
     ErrorManager errors{};
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = LeaveLibjpeg;
-    errors.pub.emit_message = IgnoreMessage;
-    if (setjmp(errors.escape)) {
+    cinfo.err = jpeg_std_error(&errors.Pub);
+    errors.Pub.error_exit = LeaveLibjpeg;
+    errors.Pub.emit_message = IgnoreMessage;
+    if (setjmp(errors.Escape)) {
         jpeg_destroy_decompress(&cinfo);
-        return errors.pub.msg_code;
+        return errors.Pub.msg_code;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, size);  // empty data raises JERR_INPUT_EMPTY here
@@ -55,34 +55,34 @@ void ReadHeaderSize(j_decompress_ptr cinfo, void* context)
     // memory never needs: the whole header is there or an error is raised.
     (void)jpeg_read_header(cinfo, TRUE);
     auto& size = *static_cast<JpegSize*>(context);
-    size.width = cinfo->image_width;
-    size.height = cinfo->image_height;
+    size.Width = cinfo->image_width;
+    size.Height = cinfo->image_height;
 }
 
 struct DecodeJob {
-    std::size_t maxBitmapBytes;
-    RgbBitmap* bitmap;
+    std::size_t MaxBitmapBytes;
+    RgbBitmap* Bitmap;
 };
 
 bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
 {
     const std::uint64_t bytes = std::uint64_t{cinfo->output_width} * cinfo->output_height * 3;
-    if (bytes > job.maxBitmapBytes) {
-        job.bitmap->refused = true;
+    if (bytes > job.MaxBitmapBytes) {
+        job.Bitmap->Refused = true;
         return false;
     }
-    if (!job.bitmap->pixels.Allocate(static_cast<std::size_t>(bytes))) {
-        job.bitmap->refused = true;
+    if (!job.Bitmap->Pixels.Allocate(static_cast<std::size_t>(bytes))) {
+        job.Bitmap->Refused = true;
         return false;
     }
-    job.bitmap->width = cinfo->output_width;
-    job.bitmap->height = cinfo->output_height;
+    job.Bitmap->Width = cinfo->output_width;
+    job.Bitmap->Height = cinfo->output_height;
     return true;
 }
 
 unsigned char* BitmapRow(const RgbBitmap& bitmap, JDIMENSION row)
 {
-    return bitmap.pixels.data() + std::size_t{row} * bitmap.width * 3;
+    return bitmap.Pixels.data() + std::size_t{row} * bitmap.Width * 3;
 }
 
 void ReadRgbRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
@@ -139,7 +139,7 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     // Multi-scan pictures also hold all their coefficients while decoding;
     // past the bitmap's limit libjpeg refuses them (it has no backing store)
     // rather than exhaust the machine's memory.
-    cinfo->mem->max_memory_to_use = static_cast<long>(job.maxBitmapBytes);
+    cinfo->mem->max_memory_to_use = static_cast<long>(job.MaxBitmapBytes);
     jpeg_calc_output_dimensions(cinfo);
     if (!SizeBitmap(cinfo, job))
         return;
@@ -147,9 +147,9 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     // what follows the last scan must not turn a shown picture into an error.
     (void)jpeg_start_decompress(cinfo);  // no suspension from memory
     if (fourComponents)
-        ReadCmykRows(cinfo, *job.bitmap);
+        ReadCmykRows(cinfo, *job.Bitmap);
     else
-        ReadRgbRows(cinfo, *job.bitmap);
+        ReadRgbRows(cinfo, *job.Bitmap);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace notaline {
 
 struct JpegSize {
-    unsigned width = 0;
-    unsigned height = 0;
+    unsigned Width = 0;
+    unsigned Height = 0;
 };
 
 // Parses the markers up to the first start of scan. Returns 0, or libjpeg's
@@ -21,12 +21,12 @@ int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& header
 // A 24-bit RGB bitmap, rows top to bottom, 3 * width bytes each. Its memory
 // starts zeroed, so rows the decoder never reached stay black.
 struct RgbBitmap {
-    PageBuffer pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    // Set instead of pixels when width * height * 3 exceeds the limit or
+    PageBuffer Pixels;
+    unsigned Width = 0;
+    unsigned Height = 0;
+    // Set instead of Pixels when Width * Height * 3 exceeds the limit or
     // cannot be allocated.
-    bool refused = false;
+    bool Refused = false;
 };
 
 // Decodes at full size with the accurate integer IDCT and block smoothing;

@@ -82,8 +82,8 @@ JpegPicture JpegPicture::Load(const std::string& path)
     if (const int code = ReadJpegHeader(picture.bytes_.data(), picture.bytes_.size(), size))
         throw JpegError(code);
     // libjpeg holds both below 65,536, so they fit an int.
-    picture.headerWidth_ = static_cast<int>(size.width);
-    picture.headerHeight_ = static_cast<int>(size.height);
+    picture.headerWidth_ = static_cast<int>(size.Width);
+    picture.headerHeight_ = static_cast<int>(size.Height);
     return picture;
 }
 
@@ -104,12 +104,12 @@ void JpegPicture::Decode()
     decoded_ = true;
     RgbBitmap bitmap;
     const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), MaxBitmapBytes, bitmap);
-    pixels_ = std::move(bitmap.pixels);
-    bitmapWidth_ = static_cast<int>(bitmap.width);
-    bitmapHeight_ = static_cast<int>(bitmap.height);
+    pixels_ = std::move(bitmap.Pixels);
+    bitmapWidth_ = static_cast<int>(bitmap.Width);
+    bitmapHeight_ = static_cast<int>(bitmap.Height);
     if (code != 0)
         throw JpegError(code);
-    if (bitmap.refused)
+    if (bitmap.Refused)
         throw Error("Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x "
                     + std::to_string(headerHeight_) + " pixels");
 }

@@ -4,8 +4,8 @@ namespace notaline {
 namespace {
 
 struct Size {
-    int width;
-    int height;
+    int Width;
+    int Height;
 };
 
 Size ShrunkToFit(int pictureWidth, int pictureHeight, int paneWidth, int paneHeight)
@@ -34,7 +34,7 @@ Rect PictureDestination(int pictureWidth, int pictureHeight, int paneWidth, int 
     const bool fits = pictureWidth <= paneWidth && pictureHeight <= paneHeight;
     const Size size =
         fits ? Size{pictureWidth, pictureHeight} : ShrunkToFit(pictureWidth, pictureHeight, paneWidth, paneHeight);
-    return {(paneWidth - size.width) / 2, (paneHeight - size.height) / 2, size.width, size.height};
+    return {(paneWidth - size.Width) / 2, (paneHeight - size.Height) / 2, size.Width, size.Height};
 }
 
 }  // namespace notaline

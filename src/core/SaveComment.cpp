@@ -3,6 +3,8 @@
 #include "complib/JPEG_Utils.h"
 #include "platform/CopyFile.h"
 #include "platform/FileAttributes.h"
+#include "platform/FileDescriptor.h"
+#include "platform/HiddenNames.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace notaline {
@@ -26,10 +27,10 @@ constexpr std::size_t MaxFilesPerFlush = 1000;
 
 std::size_t FilesPerFlush()
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    const std::optional<std::size_t> limit = OpenFileLimit();
+    if (!limit)
         return MaxFilesPerFlush;
-    return std::clamp<std::size_t>(limit.rlim_cur / 4, 1, MaxFilesPerFlush);
+    return std::clamp<std::size_t>(*limit / 4, 1, MaxFilesPerFlush);
 }
 
 // A file's attributes, read and cleared when its save begins and written
@@ -85,7 +86,8 @@ public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
     FileSave(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
-             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate)
+             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate,
+             TempNameListings& listings)
         : fileName_(fileName), attributes_(attributes, fileName, options.ReadOnly)
     {
         // The backup is a convenience: an existing one is kept on purpose,
@@ -94,7 +96,7 @@ public:
         if (options.Backup)
             (void)CopyFile(fileName, fileName + ".bak");
         Try([&] {
-            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, replaced));
+            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, listings, replaced));
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
         });
@@ -140,10 +142,10 @@ using FileKey = std::pair<dev_t, ino_t>;
 
 std::optional<FileKey> KeyOf(const std::string& fileName)
 {
-    struct stat status {};
-    if (::stat(fileName.c_str(), &status) != 0)
+    const std::optional<struct stat> status = StatusOf(fileName);
+    if (!status)
         return std::nullopt;
-    return FileKey{status.st_dev, status.st_ino};
+    return FileKey{status->st_dev, status->st_ino};
 }
 
 // Files saved together: each staged in turn, all flushed to disk at once,
@@ -160,7 +162,7 @@ public:
              CommentsReplaced replaced, const SaveOptions& options, FileAttributes& attributes,
              std::optional<FileTime> keptDate)
     {
-        saves_.emplace_back(fileName, payload, replaced, options, attributes, keptDate);
+        saves_.emplace_back(fileName, payload, replaced, options, attributes, keptDate, listings_);
         if (key)
             keys_.insert(*key);
     }
@@ -175,6 +177,7 @@ public:
             save.Finish(report);
         saves_.clear();
         keys_.clear();
+        listings_ = {};
     }
 
 private:
@@ -190,6 +193,7 @@ private:
 
     std::deque<FileSave> saves_;  // a deque: a save stays where it was made
     std::set<FileKey> keys_;
+    TempNameListings listings_;  // each folder's hidden names, listed once for the group
 };
 
 // The file a save changes, the comment it gets and the segments it loses.

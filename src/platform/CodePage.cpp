@@ -66,8 +66,9 @@ std::u16string FromUtf16Bytes(std::string_view bytes)
 template <typename Skip>
 std::string Convert(iconv_t handle, std::string_view input, Skip skip)
 {
-    // Forget the shift state a previous conversion may have left behind.
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    // Forget the shift state a previous conversion may have left behind; a
+    // reset has nothing to convert and so nothing to fail at.
+    (void)iconv(handle, nullptr, nullptr, nullptr, nullptr);
 
     std::string output;
     std::array<char, 4096> chunk;
@@ -97,7 +98,7 @@ std::string Convert(iconv_t handle, std::string_view input, Skip skip)
 
 void CodePage::IconvCloser::operator()(iconv_t handle) const
 {
-    iconv_close(handle);  // cannot fail for a handle iconv_open gave
+    (void)iconv_close(handle);  // cannot fail for a handle iconv_open gave
 }
 
 CodePage CodePage::Current()

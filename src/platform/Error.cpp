@@ -23,27 +23,27 @@ std::string SystemReason(int errnum)
 
 Error CannotOpenFile(const std::string& path, int errnum)
 {
-    return Error("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+    return Error("Cannot open file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
 Error CannotCreateFile(const std::string& path, int errnum)
 {
-    return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+    return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
 Error CannotRemoveFile(const std::string& path, int errnum)
 {
-    return Error("Cannot remove file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
+    return Error("Cannot remove file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
-Error StreamReadError()
+Error StreamReadError(int errnum)
 {
-    return Error("Stream read error");
+    return Error("Stream read error", errnum);
 }
 
-Error StreamWriteError()
+Error StreamWriteError(int errnum)
 {
-    return Error("Stream write error");
+    return Error("Stream write error", errnum);
 }
 
 }  // namespace notaline

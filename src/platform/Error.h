@@ -9,7 +9,14 @@ namespace notaline {
 // exact text to show; each handler catches it at its own boundary.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `code` is the system's error code behind the failure, where there is one.
+    explicit Error(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
+
+    // The system's error code behind the failure; 0 when there is none.
+    int Code() const { return code_; }
+
+private:
+    int code_;
 };
 
 // The path made absolute against the current directory, as file messages name it.
@@ -25,7 +32,9 @@ Error CannotOpenFile(const std::string& path, int errnum);
 Error CannotCreateFile(const std::string& path, int errnum);
 Error CannotRemoveFile(const std::string& path, int errnum);
 
-Error StreamReadError();
-Error StreamWriteError();
+// The stream errors, carrying the system's error code that caused them where
+// there is one, for callers that name the file and the reason instead.
+Error StreamReadError(int errnum = 0);
+Error StreamWriteError(int errnum = 0);
 
 }  // namespace notaline

@@ -1,23 +1,23 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace notaline {
 
-// Owns an open file descriptor and closes it at the end of its scope.
+// Owns an open file descriptor and closes it at the end of its scope. The
+// program reads and writes files only through it.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        // Descriptors are read-only (a source file, a folder) or belong to a
-        // new file whose content was flushed, and its flush checked, before
-        // it was used; a failing close has nothing left to tell.
-        if (fd_ >= 0 && ::close(fd_) != 0) {
-        }
-    }
+    ~FileDescriptor();
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
@@ -25,11 +25,50 @@ public:
         return *this;
     }
 
+    // How an open of a pipe or a device waits for the other side.
+    enum class Waiting { Blocking, NonBlocking };
+
+    // Opens an existing file for reading. Invalid when the open fails, with
+    // the reason in errno. NonBlocking: a pipe or a device under the name
+    // cannot hold the program up.
+    static FileDescriptor OpenForReading(const std::string& path, Waiting waiting = Waiting::Blocking);
+
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+
+    // Writes every byte at the file's offset. A write that fails raises
+    // "Stream write error" with the system's error code.
+    void WriteAll(std::string_view bytes) const;
+    // Reads into `buffer` from `offset` on; answers how many bytes came, fewer
+    // only at the end of the file. A read that fails raises "Stream read error".
+    std::size_t ReadAt(std::span<char> buffer, std::uint64_t offset) const;
+    // Everything from the file's offset to its end; "Stream read error" when
+    // a read fails.
+    std::string ReadToEnd() const;
+    // The open file's status; false, with the reason in errno, when the
+    // system cannot give it.
+    bool Status(struct stat& status) const;
 
 private:
     int fd_;
 };
+
+// The whole content of the file at `path`; nothing, with the reason in errno,
+// when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Everything on standard input, up to its end; "Stream read error" when a
+// read fails.
+std::string ReadStandardInput();
+
+// The status of the file at `path`, symbolic links followed; nothing, with
+// the reason in errno, when the system cannot give it.
+std::optional<struct stat> StatusOf(const std::string& path);
+
+// How many descriptors this process may hold open at once; nothing when
+// there is no limit or it cannot be read.
+std::optional<std::size_t> OpenFileLimit();
+// Raises that limit as far as the system allows this process.
+void RaiseOpenFileLimit();
 
 }  // namespace notaline

@@ -12,6 +12,9 @@
 
 namespace notaline {
 
+class FileDescriptor;
+class TempNameListings;
+
 // How the new content is first put down beside the file.
 enum class NewFileKind {
     // An unnamed file (O_TMPFILE) that gets a name only just before the
@@ -46,7 +49,13 @@ public:
     // Begins the replacement of the file at `path`, whose status (stat,
     // following links) is `current`. The commit refuses to go ahead when the
     // file has been removed, replaced or changed after that status was taken.
-    StagedReplacement(const std::string& path, const struct stat& current, NewFileKind kind = NewFileKind::Unnamed);
+    // Without a status, the file does not exist yet: the new one gets
+    // `newFileMode` less the umask (or the folder's default ACL), like any
+    // file created there, and the commit refuses to go ahead when another
+    // file has taken the name meanwhile. `listings` holds the folders' hidden
+    // names for the group of saves this one belongs to.
+    StagedReplacement(const std::string& path, const std::optional<struct stat>& current, TempNameListings& listings,
+                      NewFileKind kind = NewFileKind::Unnamed, mode_t newFileMode = 0666);
     StagedReplacement(StagedReplacement&&) noexcept;
     StagedReplacement& operator=(StagedReplacement&&) noexcept;
     ~StagedReplacement();
@@ -56,7 +65,7 @@ public:
     // Appends `count` bytes of the open file `source`, from `offset` on,
     // copied inside the kernel where the file systems allow. A source that
     // ends first is a "Stream read error".
-    void CopyFrom(int source, std::uint64_t offset, std::uint64_t count);
+    void CopyFrom(const FileDescriptor& source, std::uint64_t offset, std::uint64_t count);
     // Gives the new file `time` as its modification time, or without one the
     // time of the file it replaces. A file system that cannot set times
     // keeps the time of the write; that is no reason to fail a save.
@@ -92,5 +101,17 @@ void CommitAlone(StagedReplacement& replacement);
 // one after the other: staged, flushed, committed and its folder flushed.
 void ReplaceFile(const std::string& path, std::span<const std::string_view> pieces,
                  NewFileKind kind = NewFileKind::Unnamed);
+
+// Writes `content` as the whole file at `path` the same way, so that after a
+// crash the file is wholly old or wholly new. A missing file is created with
+// `newFileMode` less the umask. Every failure is "Cannot create file "%s". %s"
+// with the system's reason.
+void WriteFile(const std::string& path, std::string_view content, mode_t newFileMode);
+
+// Removes the file at `path` (a symbolic link itself, not what it points to).
+// A file that is already gone is as removed as can be; any other refusal
+// raises "Cannot remove file "%s". %s", so that it is never reported as a
+// removal.
+void RemoveFile(const std::string& path);
 
 }  // namespace notaline

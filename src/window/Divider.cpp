@@ -30,7 +30,7 @@ void Divider::mouseMoveEvent(QMouseEvent* event)
     const int pointerY = mapToParent(event->position().toPoint()).y();
     const int height = ClampTextBoxHeight(pointerY - grabOffset_);
     if (height != y())
-        emit textBoxHeightRequested(height);
+        emit TextBoxHeightRequested(height);
 }
 
 void Divider::mouseReleaseEvent(QMouseEvent* event)

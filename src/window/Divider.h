@@ -16,7 +16,7 @@ public:
 
 signals:
     // The text box's new height, already within its limits.
-    void textBoxHeightRequested(int height);
+    void TextBoxHeightRequested(int height);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

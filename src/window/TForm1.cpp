@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace notaline {
@@ -29,12 +30,6 @@ namespace {
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
-}
-
-// The part of a path after its last "/": the name the caption shows.
-std::string FileNameOf(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
 }
 
 // The bottom bar's controls at their design places, left to right.
@@ -78,7 +73,7 @@ void TForm1::CreateControls()
     Memo1->document()->setDocumentMargin(2);
 
     Splitter1 = new Divider(ClientArea);
-    connect(Splitter1, &Divider::textBoxHeightRequested, this, &TForm1::SetTextBoxHeight);
+    connect(Splitter1, &Divider::TextBoxHeightRequested, this, &TForm1::SetTextBoxHeight);
 
     Image1 = new PicturePane(ClientArea);
     connect(Image1, &PicturePane::DecodeFailed, this,
@@ -143,7 +138,7 @@ void TForm1::SetTextBoxHeight(int height)
 void TForm1::FormCreate(const std::vector<std::string>& arguments)
 {
     FileName.clear();
-    if (services_.ctrlKeyHeld()) {
+    if (services_.CtrlKeyHeld()) {
         ToggleShellEntry();
         return;
     }
@@ -157,7 +152,7 @@ void TForm1::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
-        services_.showReport(added ? QStringLiteral("Application registered")
+        services_.ShowReport(added ? QStringLiteral("Application registered")
                                    : QStringLiteral("Application unregistered"));
     });
     // Reported or failed, the start with Ctrl held ends here.
@@ -196,7 +191,8 @@ void TForm1::WMDropFiles(const std::string& droppedName)
 
 void TForm1::LoadFileComment(const std::string& path)
 {
-    setWindowTitle(QString::fromLocal8Bit(FileNameOf(path)));
+    // The caption shows the file's name without its folder.
+    setWindowTitle(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
     MemoLines lines(*Memo1);
     commentStore_.ReadComment(path, lines);
 }
@@ -265,7 +261,7 @@ void TForm1::RunHandler(const std::function<void()>& handler)
 
 void TForm1::ShowFailure(const std::string& message)
 {
-    services_.showError(QString::fromLocal8Bit(ExceptionText(message)));
+    services_.ShowError(QString::fromLocal8Bit(ExceptionText(message)));
 }
 
 }  // namespace notaline

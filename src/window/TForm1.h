@@ -22,9 +22,9 @@ class PicturePane;
 // What the window asks of the desktop besides drawing its controls; tests put
 // recorders and fixed answers in their places.
 struct FormServices {
-    MessageDisplay showError = ShowErrorBox;
-    MessageDisplay showReport = ShowReportBox;
-    CtrlKeyTest ctrlKeyHeld = CtrlKeyHeld;
+    MessageDisplay ShowError = ShowErrorBox;
+    MessageDisplay ShowReport = ShowReportBox;
+    CtrlKeyTest CtrlKeyHeld = notaline::CtrlKeyHeld;
 };
 
 // The editor window: the open file's comment as editable text, the picture

@@ -1,6 +1,6 @@
-#include "CliProcess.h"
-
 #include "complib/JPEG_Utils.h"
+#include "support/CliProcess.h"
+#include "support/CommentSegment.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -20,9 +20,7 @@ const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
 
 std::string WithComment(std::string_view payload)
 {
-    const auto length = payload.size() + 2;
-    return Hex("FF D8 FF FE") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xff) + std::string(payload)
-           + Hex("FF DB 00 04 01 02 FF D9");
+    return Hex("FF D8") + CommentSegment(payload) + Hex("FF DB 00 04 01 02 FF D9");
 }
 
 // Bytes no text conversion leaves alone: CR LF, a lone CR, an escape

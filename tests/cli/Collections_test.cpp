@@ -1,5 +1,6 @@
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 
+#include "support/CommentSegment.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -20,19 +21,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string Segment(char marker, std::string_view payload)
-{
-    const std::size_t length = payload.size() + 2;
-    return std::string{'\xFF', marker, static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)}
-           + std::string(payload);
-}
-
 std::string Com(std::string_view payload)
 {
-    return Segment('\xFE', payload);
+    return CommentSegment(payload);
 }
 
-const std::string App0 = Segment('\xE0', "JFIF-like header");
+const std::string App0 = Segment(0xE0, "JFIF-like header");
 const std::string Picture = Hex("FF DB 00 04 01 02 FF DA 00 02 12 34 FF D9");
 
 // A photo whose segments around the comment show whether a save kept them.
@@ -244,7 +238,7 @@ TEST_F(Collections, AFailingFileIsReportedAndTheRestImported)
 
 TEST_F(Collections, AFolderThatCannotBeReadIsReportedAndTheRestDone)
 {
-    if (RunCommand({"sh", "-c", "command -v setpriv"}).ExitCode != 0)
+    if (RunProgram({"sh", "-c", "command -v setpriv"}).ExitCode != 0)
         GTEST_SKIP() << "setpriv is not installed";
     fs::permissions(dir.path(), fs::perms::all);
     const std::string a = Put("p/a.jpg", Photo("old"));
@@ -255,7 +249,7 @@ TEST_F(Collections, AFolderThatCannotBeReadIsReportedAndTheRestDone)
     fs::permissions(dir.file("p"), fs::perms::all);
     fs::permissions(dir.file("p/b"), fs::perms::none);
 
-    const CliRun run = RunCommand({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", NOTALINE_CLI, "set",
+    const CliRun run = RunProgram({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", NOTALINE_CLI, "set",
                                    "-r", "--text", "new", dir.file("p")});
 
     EXPECT_EQ(run.ExitCode, 1);

@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 
 #include "support/TempDir.h"
 
@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override
     {
-        if (RunCommand({"sh", "-c", "command -v exiftool"}).ExitCode != 0)
+        if (RunProgram({"sh", "-c", "command -v exiftool"}).ExitCode != 0)
             GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
         const std::pair<const char*, const char*> comments[] = {
             {"a.jpg", "h\xc3\xa9llo, w\xc3\xb6rld"},
@@ -66,7 +66,7 @@ TEST_F(ExiftoolInterop, ExiftoolImportsOurTables)
         // exiftool leaves a file alone that its table lists without a comment.
         Ok(RunCli({"remove", photos + "/none.jpg"}));
 
-        Ok(RunCommand(
+        Ok(RunProgram(
             {"exiftool", "-q", "-overwrite_original", "-r", "-" + std::string(format) + "=" + table, photos}));
 
         EXPECT_EQ(Ok(RunCli({"get", "-r", "--json", photos})), before);
@@ -75,17 +75,17 @@ TEST_F(ExiftoolInterop, ExiftoolImportsOurTables)
 
 TEST_F(ExiftoolInterop, WeImportExiftoolsTables)
 {
-    const std::string before = Ok(RunCommand({"exiftool", "-r", "-json", "-Comment", photos}));
+    const std::string before = Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos}));
     for (const char* format : {"json", "csv"}) {
         SCOPED_TRACE(format);
         const std::string table =
             Table(std::string("exiftool.") + format,
-                  Ok(RunCommand({"exiftool", "-r", "-" + std::string(format), "-Comment", photos})));
+                  Ok(RunProgram({"exiftool", "-r", "-" + std::string(format), "-Comment", photos})));
         ChangeEveryComment();
 
         Ok(RunCli({"import", table}));
 
-        EXPECT_EQ(Ok(RunCommand({"exiftool", "-r", "-json", "-Comment", photos})), before);
+        EXPECT_EQ(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})), before);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/DesktopEntryQuoting.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,8 @@ TEST(QuoteExecProgram, RefusesWhatNoEntryCanCarrySafely)
         {"/opt/a=b/notaline", "holds \"=\""},
     };
     for (const auto& [path, reason] : cases) {
-        try {
-            QuoteExecProgram(path);
-            ADD_FAILURE() << "accepted " << path;
-        } catch (const Error& error) {
-            EXPECT_EQ(error.what(),
-                      "Cannot put the program's path \"" + path + "\" into a desktop entry: it " + reason);
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { QuoteExecProgram(path); }),
+                  "Cannot put the program's path \"" + path + "\" into a desktop entry: it " + reason);
     }
 }
 

@@ -1,19 +1,27 @@
 #include "core/IniFile.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
+#include "support/KilledAtRandom.h"
 #include "support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace notaline {
 namespace {
 
+using test::FolderNames;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
+using ::testing::ElementsAre;
 
 TEST(ParseProfileInteger, ReadsValuesByTheIntegerRules)
 {
@@ -153,14 +161,39 @@ TEST(IniFileSave, FailureNamesTheFile)
     WriteBytes(dir.file("plain"), "");
     std::filesystem::create_directory(dir.file("folder.ini"));
     for (const std::string& path : {dir.file("plain/sub/settings.ini"), dir.file("folder.ini")}) {
-        try {
-            IniFile().Save(path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { IniFile().Save(path); }), "Unable to write to " + path);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // no litter
+}
+
+TEST(IniFileSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBeside)
+{
+    TempDir dir;
+    const std::string path = dir.file("notaline.ini");
+    const std::string texts[] = {"[S]\nK=old\n", "[S]\nK=" + std::string(20000, 'n') + "\n"};
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& text : texts)
+        IniFile(text).Save(path);
+    const auto twoSaves =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    test::KillAtRandomMoments(
+        100, 2 * twoSaves, [&](int round) { IniFile(texts[round % 2]).Save(path); },
+        [&](int kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            const std::string now = ReadBytes(path);
+            ASSERT_TRUE(now == texts[0] || now == texts[1]) << "the file is damaged";
+            // A kill between the naming of the new file and its rename leaves
+            // it, whole, under its hidden name; the next save removes it.
+            const std::vector<std::string> names = FolderNames(dir.path());
+            if (names.size() == 2) {
+                ASSERT_TRUE(names[0].starts_with(".notaline.ini.notaline.")) << names[0];
+                const std::string hidden = ReadBytes(dir.file(names[0]));
+                ASSERT_TRUE(hidden == texts[0] || hidden == texts[1]);
+                IniFile(texts[0]).Save(path);
+            }
+            ASSERT_THAT(FolderNames(dir.path()), ElementsAre("notaline.ini"));
+        });
 }
 
 TEST(IniFileLoad, MissingFileIsEmptyAndUnreadableIsNothing)

@@ -1,6 +1,7 @@
 #include "core/JpegPicture.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -21,16 +22,6 @@ using test::JpegFixture;
 using test::MakeJpeg;
 using test::TempDir;
 using test::WriteBytes;
-
-std::string ErrorOf(JpegPicture& picture)
-{
-    try {
-        picture.Decode();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "";
-}
 
 std::array<int, 3> PixelAt(const JpegPicture& picture, int x, int y)
 {
@@ -63,21 +54,12 @@ TEST_F(JpegPictureTest, LoadTakesTheSizeFromTheHeaderWithoutDecoding)
 TEST_F(JpegPictureTest, LoadRefusesWhatIsNotJpegAndFilesThatCannotBeOpened)
 {
     WriteBytes(path_, test::Hex("89 50 4E 47 0D 0A 1A 0A 00 00 00 0D 49 48 44 52"));
-    EXPECT_THROW(
-        try { JpegPicture::Load(path_); } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), ("JPEG error #" + std::to_string(JERR_NO_SOI)).c_str());
-            EXPECT_EQ(JERR_NO_SOI, 53);  // the 6b numbering the user sees
-            throw;
-        },
-        Error);
+    EXPECT_EQ(test::ErrorMessage([&] { JpegPicture::Load(path_); }), "JPEG error #" + std::to_string(JERR_NO_SOI));
+    EXPECT_EQ(JERR_NO_SOI, 53);  // the 6b numbering the user sees
 
     const std::string missing = dir_.file("missing.jpg");
-    EXPECT_THROW(
-        try { JpegPicture::Load(missing); } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + missing + "\". No such file or directory");
-            throw;
-        },
-        Error);
+    EXPECT_EQ(test::ErrorMessage([&] { JpegPicture::Load(missing); }),
+              "Cannot open file \"" + missing + "\". No such file or directory");
 }
 
 TEST_F(JpegPictureTest, ZeroByteFileLoadsEmptyAndFailsToDecodeOnceWithError42)
@@ -86,10 +68,10 @@ TEST_F(JpegPictureTest, ZeroByteFileLoadsEmptyAndFailsToDecodeOnceWithError42)
     EXPECT_EQ(picture.Width(), 0);
     EXPECT_EQ(picture.Height(), 0);
 
-    EXPECT_EQ(ErrorOf(picture), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
+    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }), "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
     EXPECT_EQ(JERR_INPUT_EMPTY, 42);
     EXPECT_TRUE(picture.Decoded());
-    EXPECT_EQ(ErrorOf(picture), "") << "a picture is decoded once only";
+    EXPECT_NO_THROW(picture.Decode()) << "a picture is decoded once only";
 }
 
 TEST_F(JpegPictureTest, EveryColourModelDecodesToTheRightRgb)
@@ -135,7 +117,7 @@ TEST_F(JpegPictureTest, TruncatedFileDecodesWhatIsThereWithoutError)
     complete.Decode();
     JpegPicture truncated = LoadBytes(whole.substr(0, whole.size() * 3 / 4));
 
-    EXPECT_EQ(ErrorOf(truncated), "");
+    EXPECT_NO_THROW(truncated.Decode());
     ASSERT_EQ(truncated.Width(), 64);
     ASSERT_EQ(truncated.Height(), 64);
     EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(truncated.Pixels()), truncated.BytesPerLine()),
@@ -153,7 +135,7 @@ TEST_F(JpegPictureTest, DecoderErrorKeepsTheSizedBitmap)
     bytes[lastScan + 6] = '\x33';  // the first component's table selectors
     JpegPicture picture = LoadBytes(bytes);
 
-    EXPECT_EQ(ErrorOf(picture), "JPEG error #" + std::to_string(JERR_NO_HUFF_TABLE));
+    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }), "JPEG error #" + std::to_string(JERR_NO_HUFF_TABLE));
     EXPECT_EQ(picture.Width(), 32);
     EXPECT_EQ(picture.Height(), 16);
     EXPECT_NE(picture.Pixels(), nullptr);
@@ -168,7 +150,8 @@ TEST_F(JpegPictureTest, PictureTooLargeForMemoryIsRefusedClearly)
     JpegPicture picture = LoadBytes(bytes);
     ASSERT_EQ(picture.Width(), 60000);
 
-    EXPECT_EQ(ErrorOf(picture), "Not enough memory to show a picture of 60000 x 60000 pixels");
+    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }),
+              "Not enough memory to show a picture of 60000 x 60000 pixels");
     EXPECT_EQ(picture.Pixels(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "complib/JPEG_Utils.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
+#include "support/ErrorMessage.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -179,12 +180,9 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessageAndWritesNoAttributes)
     RecordingAttributes attributes;
     JPEG_Utils store;
 
-    try {
-        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}, attributes);
-        FAIL() << "the save of a missing file succeeded";
-    } catch (const Error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("Cannot open file \"" + file + "\"."));
-    }
+    EXPECT_THAT(
+        test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}, attributes); }),
+        HasSubstr("Cannot open file \"" + file + "\"."));
     EXPECT_TRUE(attributes.Written.empty());
     EXPECT_FALSE(fs::exists(file + ".bak"));
 }
@@ -231,14 +229,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
 {
     std::vector<std::pair<std::string, std::string>> reports;
     SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure) {
-        std::string message;
-        try {
-            if (failure)
-                std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            message = e.what();
-        }
-        reports.emplace_back(file, message);
+        reports.emplace_back(file, failure ? test::ErrorMessage([&] { std::rethrow_exception(failure); }) : "");
     });
     return reports;
 }

@@ -1,13 +1,11 @@
 #include "core/Settings.h"
 
 #include "platform/Error.h"
+#include "support/ErrorMessage.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <map>
-#include <optional>
 
 namespace notaline {
 namespace {
@@ -87,52 +85,13 @@ TEST(Settings, AFileThatCannotBeWrittenIsReported)
     TempDir dir;
     WriteBytes(dir.file("plain"), "");
     const std::string path = dir.file("plain/notaline.ini");
-    try {
-        WriteSettings(path, Settings{});
-        FAIL() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { WriteSettings(path, Settings{}); }), "Unable to write to " + path);
 }
 
-// Sets environment variables for one test and restores them afterwards.
-class EnvironmentTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-    }
-
-    void Set(const std::string& name, const char* value)
-    {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        value ? setenv(name.c_str(), value, 1) : unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
-TEST_F(EnvironmentTest, SettingsFileLivesInTheUsersConfigFolder)
+TEST(Settings, FileLivesInTheUsersConfigFolder)
 {
-    Set("HOME", "/home/someone");
-    const struct {
-        const char* config;
-        const char* path;
-    } cases[] = {
-        {"/tmp/cfg", "/tmp/cfg/notaline.ini"},
-        {nullptr, "/home/someone/.config/notaline.ini"},
-        {"", "/home/someone/.config/notaline.ini"},
-        {"relative/cfg", "/home/someone/.config/notaline.ini"},
-    };
-    for (const auto& c : cases) {
-        Set("XDG_CONFIG_HOME", c.config);
-        EXPECT_EQ(SettingsFilePath(), c.path) << (c.config ? c.config : "(unset)");
-    }
+    test::ScopedEnvironment config{"XDG_CONFIG_HOME", "/tmp/cfg"};
+    EXPECT_EQ(SettingsFilePath(), "/tmp/cfg/notaline.ini");
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "core/ShellVerb.h"
 
 #include "platform/Error.h"
+#include "platform/ReplaceFile.h"
+#include "support/ErrorMessage.h"
+#include "support/FileSizeLimit.h"
+#include "support/KilledAtRandom.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -21,33 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadBytes;
+using test::ScopedEnvironment;
 using test::TempDir;
 using test::WriteBytes;
-
-// Sets an environment variable for one test and puts the old state back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        Set(value);
-    }
-    ~ScopedEnvironment() { Set(old_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name_, value->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The value of `key` in the entry's text, empty when it has none.
 std::string ValueOf(const std::string& entry, const std::string& key)
@@ -250,36 +229,21 @@ TEST_F(ShellVerbTest, AFolderThatCannotBeCreatedGivesTheFileErrorAndChangesNothi
     WriteBytes(regularFile, "keep");
     ScopedEnvironment belowAFile{"XDG_DATA_HOME", regularFile};
 
-    try {
-        ToggleShellVerb();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + regularFile + "/applications/"
-                                    + std::string(ShellEntryFileName) + "\". Not a directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([] { ToggleShellVerb(); }), "Cannot create file \"" + regularFile + "/applications/"
+                                                                 + std::string(ShellEntryFileName)
+                                                                 + "\". Not a directory");
     EXPECT_EQ(ReadBytes(regularFile), "keep");
 }
 
 TEST_F(ShellVerbTest, AWriteCutShortGivesTheFileErrorAndLeavesNoPartOfTheEntry)
 {
     fs::create_directories(folder);
-    // A file size limit makes the write fail part way, as a full disk would.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-
     std::string message;
-    try {
-        ToggleShellVerb(folder, "/usr/bin/notaline");
-    } catch (const Error& error) {
-        message = error.what();
+    {
+        // A file size limit makes the write fail part way, as a full disk would.
+        test::FileSizeLimit limit(16);
+        message = test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); });
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-
     EXPECT_EQ(message, "Cannot create file \"" + entry + "\". File too large");
     EXPECT_FALSE(fs::exists(entry));
 }
@@ -290,28 +254,54 @@ TEST_F(ShellVerbTest, ARemovalTheSystemRefusesIsAnErrorNotAReportOfRemoval)
     fs::create_directories(entry);
     WriteBytes(entry + "/inside", "keep");
 
-    try {
-        ToggleShellVerb(folder, "/usr/bin/notaline");
-        ADD_FAILURE() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot remove file \"" + entry + "\". Is a directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); }),
+              "Cannot remove file \"" + entry + "\". Is a directory");
     EXPECT_EQ(ReadBytes(entry + "/inside"), "keep");
 }
 
-TEST(ShellEntryFolder, FollowsXdgDataHomeOnlyWhenItIsAnAbsolutePath)
+TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
 {
-    ScopedEnvironment home{"HOME", "/home/someone"};
-    const std::vector<std::pair<std::optional<std::string>, std::string>> cases = {
-        {"/data/home", "/data/home/applications"},
-        {std::nullopt, "/home/someone/.local/share/applications"},
-        {"", "/home/someone/.local/share/applications"},
-        {"relative/data", "/home/someone/.local/share/applications"},
-    };
-    for (const auto& [dataHome, folder] : cases) {
-        ScopedEnvironment scoped{"XDG_DATA_HOME", dataHome};
-        EXPECT_EQ(ShellEntryFolder(), folder) << dataHome.value_or("(unset)");
-    }
+    // Without the cache tool, so that no process outlives a killed toggle.
+    ScopedEnvironment noTools{"PATH", temp.file("no-tools")};
+    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    const std::string whole = ReadBytes(entry);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_FALSE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    const auto twoToggles =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    test::KillAtRandomMoments(
+        100, 2 * twoToggles, [&](int) { ToggleShellVerb(folder, "/usr/bin/notaline"); },
+        [&](int kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            if (fs::exists(entry)) {
+                ASSERT_EQ(ReadBytes(entry), whole) << "the entry is cut off";
+            }
+            // A kill between the naming of the new file and its rename leaves
+            // it, whole, under its hidden name; the next write removes it.
+            std::vector<std::string> names = test::FolderNames(folder);
+            std::erase(names, std::string(ShellEntryFileName));
+            if (!names.empty()) {
+                ASSERT_EQ(names.size(), 1u);
+                ASSERT_TRUE(names[0].starts_with("." + std::string(ShellEntryFileName) + ".notaline.")) << names[0];
+                ASSERT_EQ(ReadBytes(folder + "/" + names[0]), whole);
+                if (!fs::exists(entry)) {
+                    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+                } else {
+                    WriteFile(entry, whole, 0644);
+                }
+            }
+            names = test::FolderNames(folder);
+            std::erase(names, std::string(ShellEntryFileName));
+            ASSERT_TRUE(names.empty()) << names[0];
+        });
+}
+
+TEST(ShellEntryFolder, IsTheApplicationsFolderOfTheUsersDataFolder)
+{
+    ScopedEnvironment dataHome{"XDG_DATA_HOME", "/data/home"};
+    EXPECT_EQ(ShellEntryFolder(), "/data/home/applications");
 }
 
 }  // namespace

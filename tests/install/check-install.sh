@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder as a package would (prefix /usr)
-# and checks what a desktop expects to find there: exactly the files below,
+# and checks what a desktop expects to find there: exactly the files the
+# install rules list (installed-files.txt in the build folder),
 # a desktop entry that validates and starts an installed program, icons of the
 # sizes their folders claim, and manual pages that render without a warning.
 # Usage: check-install.sh BUILD_DIR VERSION
@@ -20,22 +21,8 @@ fail() {
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 root=$stage/usr
 
-expected=(
-  bin/notaline
-  bin/notaline-cli
-  share/applications/notaline.desktop
-  share/bash-completion/completions/notaline-cli
-  share/fish/vendor_completions.d/notaline-cli.fish
-  share/doc/notaline/changelog.gz
-  share/icons/hicolor/16x16/apps/notaline.png
-  share/icons/hicolor/32x32/apps/notaline.png
-  share/icons/hicolor/scalable/apps/notaline.svg
-  share/man/man1/notaline-cli.1.gz
-  share/man/man1/notaline.1.gz
-  share/zsh/vendor-completions/_notaline-cli
-)
 installed=$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)
-wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
+wanted=$(LC_ALL=C sort "$build/installed-files.txt")
 if [[ "$installed" != "$wanted" ]]; then
   fail "installed files differ from the expected ones (- expected, + installed):"
   diff <(echo "$wanted") <(echo "$installed") | grep '^[<>]' | sed 's/^</-/; s/^>/+/' >&2 || true

@@ -2,7 +2,10 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HiddenNames.h"
+#include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
+#include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -90,12 +94,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
     WriteBytes(path, "old");
     {
         test::FileSizeLimit limit(4);
-        try {
-            Replace(path, "new content beyond the limit", GetParam());
-            ADD_FAILURE() << "the write did not fail";
-        } catch (const Error& error) {
-            EXPECT_STREQ(error.what(), "Stream write error");
-        }
+        EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content beyond the limit", GetParam()); }),
+                  "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
@@ -103,12 +103,8 @@ TEST_P(ReplaceFileTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
 
 TEST_P(ReplaceFileTest, MissingFileIsNotCreated)
 {
-    try {
-        Replace(path, "new content", GetParam());
-        ADD_FAILURE() << "a missing file was replaced";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.what(), "Cannot create file \"" + path + "\". No such file or directory");
-    }
+    EXPECT_EQ(test::ErrorMessage([&] { Replace(path, "new content", GetParam()); }),
+              "Cannot create file \"" + path + "\". No such file or directory");
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
@@ -144,10 +140,9 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
-    struct stat current {};
-    ASSERT_EQ(stat(path.c_str(), &current), 0);
+    TempNameListings listings;
     {
-        StagedReplacement underWay(path, current, NewFileKind::Named);
+        StagedReplacement underWay(path, StatusOf(path), listings, NewFileKind::Named);
         underWay.Write("first");
         const std::vector<std::string> named = FolderNames(dir.path());
         ASSERT_EQ(named.size(), 2u);
@@ -160,14 +155,6 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
         EXPECT_NE(flock(hidden.get(), LOCK_EX | LOCK_NB), 0);
     }
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
-}
-
-struct stat StatusOf(const std::string& path)
-{
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        ADD_FAILURE() << "cannot stat " << path;
-    return status;
 }
 
 TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
@@ -189,29 +176,60 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
         WriteBytes(source, "0123456789");
         const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(fd.valid());
+        TempNameListings listings;
         {
-            StagedReplacement staged(path, StatusOf(path));
+            StagedReplacement staged(path, StatusOf(path), listings);
             staged.Write("<");
-            staged.CopyFrom(fd.get(), 2, 5);
-            staged.CopyFrom(fd.get(), 9, 1);
+            staged.CopyFrom(fd, 2, 5);
+            staged.CopyFrom(fd, 9, 1);
             staged.Write(">");
             CommitAlone(staged);
         }
         EXPECT_EQ(ReadBytes(path), "<234569>");
         {
             // The source holds 10 bytes, fewer than the size it was taken for.
-            StagedReplacement staged(path, StatusOf(path));
-            try {
-                staged.CopyFrom(fd.get(), 8, 3);
-                ADD_FAILURE() << "a source that ended early was copied";
-            } catch (const Error& error) {
-                EXPECT_STREQ(error.what(), "Stream read error");
-            }
+            StagedReplacement staged(path, StatusOf(path), listings);
+            EXPECT_EQ(test::ErrorMessage([&] { staged.CopyFrom(fd, 8, 3); }), "Stream read error");
         }
         fs::remove(source);
         EXPECT_EQ(ReadBytes(path), "<234569>");
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
+}
+
+TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, "old");
+    const std::string source = dir.file("source");
+    std::string content(300000, '\0');  // several blocks of the buffered copy
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 % 251);
+    WriteBytes(source, content);
+    const FileDescriptor fd(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+
+    for (const int refusal : {EXDEV, EINVAL, EOPNOTSUPP, ENOSYS}) {
+        SCOPED_TRACE(refusal);
+        test::RunWithRefusal({SYS_copy_file_range, refusal, std::nullopt}, [&] {
+            TempNameListings listings;
+            StagedReplacement staged(path, StatusOf(path), listings);
+            staged.CopyFrom(fd, 1, content.size() - 1);
+            CommitAlone(staged);
+        });
+        EXPECT_TRUE(ReadBytes(path) == content.substr(1));
+    }
+    // Any other refusal is the target's failure to take the bytes.
+    EXPECT_EQ(test::ErrorMessage([&] {
+                  test::RunWithRefusal({SYS_copy_file_range, ENOSPC, std::nullopt}, [&] {
+                      TempNameListings listings;
+                      StagedReplacement staged(path, StatusOf(path), listings);
+                      staged.CopyFrom(fd, 0, content.size());
+                  });
+              }),
+              "Stream write error");
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "source"));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 // The moment is made exact by this program's own fsync, which the store's
 // file layer calls once the new content is written and just before the
 // rename: the test runs the other program's step there.
-#include "CliChild.h"
 #include "PhotoPair.h"
 
 #include "complib/JPEG_Utils.h"

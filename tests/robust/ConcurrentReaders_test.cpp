@@ -1,6 +1,5 @@
 // A reader that opens the photo while saves replace it again and again sees
 // the whole old or the whole new file, never a mixture or a part.
-#include "CliChild.h"
 #include "PhotoPair.h"
 
 #include "complib/JPEG_Utils.h"
@@ -33,7 +32,7 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
     std::size_t tornSize = 0;
     std::thread reader([&] {
         while (saving) {
-            const std::string bytes = ReadWholeFile(path);
+            const std::string bytes = ReadBytes(path);
             ++reads;
             if (photo.Which(bytes) == -1 && torn++ == 0)
                 tornSize = bytes.size();

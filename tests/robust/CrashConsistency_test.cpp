@@ -2,9 +2,9 @@
 // photo is byte for byte the old or the new file, and nothing lies beside it
 // but, when the kill falls between the naming of the new file and the rename,
 // that file with the whole new content, which the next save removes.
-#include "CliChild.h"
 #include "PhotoPair.h"
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +19,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace notaline::test {
 namespace {
@@ -37,10 +39,9 @@ Clock::duration MeasureSave(const std::string& path, const PhotoPair& photo, int
     for (int i = 0; i < 3; ++i) {
         state = 1 - state;
         const auto start = Clock::now();
-        CliChild save({"set", "--text", photo.Text[state], path});
-        const int status = save.Wait();
+        const CliRun save = RunCli({"set", "--text", photo.Text[state], path});
         longest = std::max(longest, Clock::now() - start);
-        EXPECT_EQ(status, 0) << save.Err();
+        EXPECT_EQ(save.ExitCode, 0) << save.Err;
     }
     return longest;
 }
@@ -53,7 +54,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
     int state = 0;
     const auto saveTime = MeasureSave(path, photo, state);
-    ASSERT_EQ(photo.Which(ReadWholeFile(path)), state);
+    ASSERT_EQ(photo.Which(ReadBytes(path)), state);
 
     std::mt19937 random(Seed);
     std::uniform_int_distribution<std::int64_t> pickDelay(
@@ -64,13 +65,13 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     for (int kill = 0; kill < Kills; ++kill) {
         const std::chrono::microseconds delay(pickDelay(random));
         {
-            CliChild save({"set", "--text", photo.Text[1 - state], path});
+            CliProcess save({"set", "--text", photo.Text[1 - state], path});
             std::this_thread::sleep_for(delay);
             save.Kill();
-            save.Wait();
+            (void)save.Wait();  // killed: its exit and output tell nothing
         }
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
-        int found = photo.Which(ReadWholeFile(path));
+        int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
         std::vector<std::string> names = FolderNames(dir.path());
         (found == state ? endedOld : endedNew)++;
@@ -82,12 +83,12 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
             // copy of the new content beside the untouched photo, and the
             // next save, finding no saver holding it, removes it.
             ASSERT_EQ(found, state) << "the photo changed although the rename never ran";
-            ASSERT_TRUE(ReadWholeFile(dir.file(names[0])) == photo.Content[1 - state])
+            ASSERT_TRUE(ReadBytes(dir.file(names[0])) == photo.Content[1 - state])
                 << "the hidden file is not the whole new content";
             ++killedBeforeRename;
-            CliChild save({"set", "--text", photo.Text[1 - state], path});
-            ASSERT_EQ(save.Wait(), 0) << save.Err();
-            ASSERT_EQ(photo.Which(ReadWholeFile(path)), 1 - state);
+            const CliRun save = RunCli({"set", "--text", photo.Text[1 - state], path});
+            ASSERT_EQ(save.ExitCode, 0) << save.Err;
+            ASSERT_EQ(photo.Which(ReadBytes(path)), 1 - state);
             names = FolderNames(dir.path());
             found = 1 - state;
         }
@@ -98,6 +99,41 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
         "%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
         "%d of them came between the naming and the rename\n",
         Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
+}
+
+TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
+    int state = 0;
+    const auto saveTime = MeasureSave(path, photo, state);
+
+    std::mt19937 random(Seed);
+    std::uniform_int_distribution<std::int64_t> pickDelay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
+    for (int kill = 0; kill < Kills / 2; ++kill) {
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        const std::chrono::microseconds delay(pickDelay(random));
+        {
+            CliProcess save({"set", "--writable", "--text", photo.Text[1 - state], path});
+            std::this_thread::sleep_for(delay);
+            save.Kill();
+            (void)save.Wait();  // killed: its exit and output tell nothing
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
+        const int found = photo.Which(ReadBytes(path));
+        ASSERT_NE(found, -1) << "the photo is damaged";
+        std::vector<std::string> names = FolderNames(dir.path());
+        if (names.size() == 2) {  // killed between the naming and the rename, as above
+            ASSERT_EQ(found, state);
+            const CliRun save = RunCli({"set", "--text", photo.Text[state], path});
+            ASSERT_EQ(save.ExitCode, 0) << save.Err;
+            names = FolderNames(dir.path());
+        }
+        ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
+        state = found;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // A save that runs out of room, through a file-size limit or on a full file
 // system, fails with the write error or the system's message and leaves the
 // photo as it was, with nothing beside it.
-#include "CliChild.h"
 #include "PhotoPair.h"
 
+#include "support/CliProcess.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -25,11 +25,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // The exit status and the message of a save that could not be written.
-void ExpectWriteFailure(CliChild& save)
+void ExpectWriteFailure(const CliRun& save)
 {
-    EXPECT_EQ(save.Wait(), 1);
-    EXPECT_THAT(save.Err(), AnyOf(HasSubstr("Stream write error"), HasSubstr("No space left on device"),
-                                  HasSubstr("File too large")));
+    EXPECT_EQ(save.ExitCode, 1);
+    EXPECT_THAT(save.Err, AnyOf(HasSubstr("Stream write error"), HasSubstr("No space left on device"),
+                                HasSubstr("File too large")));
 }
 
 TEST(FullDisk, SaveBeyondTheFileSizeLimitFailsAndKeepsThePhoto)
@@ -40,9 +40,8 @@ TEST(FullDisk, SaveBeyondTheFileSizeLimitFailsAndKeepsThePhoto)
     // Not a multiple of any write size: the last write that fits is cut short
     // by the limit before the next one fails.
     for (rlim_t limit : {rlim_t{0}, rlim_t{1001}, static_cast<rlim_t>(photo.Content[1].size() - 1)}) {
-        CliChild save({"set", "--text", photo.Text[1], path}, limit);
-        ExpectWriteFailure(save);
-        EXPECT_TRUE(ReadWholeFile(path) == photo.Content[0]) << "the photo changed at limit " << limit;
+        ExpectWriteFailure(CliProcess({"set", "--text", photo.Text[1], path}, {}, limit).Wait());
+        EXPECT_TRUE(ReadBytes(path) == photo.Content[0]) << "the photo changed at limit " << limit;
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg")) << "limit " << limit;
     }
 }
@@ -88,9 +87,8 @@ TEST_F(FullFileSystem, SaveOntoAFullFileSystemFailsAndKeepsThePhoto)
     const PhotoPair photo = MakePhotoPair(path, 400, 300);
     FillUp();
 
-    CliChild save({"set", "--text", photo.Text[1], path});
-    ExpectWriteFailure(save);
-    EXPECT_TRUE(ReadWholeFile(path) == photo.Content[0]) << "the photo changed";
+    ExpectWriteFailure(RunCli({"set", "--text", photo.Text[1], path}));
+    EXPECT_TRUE(ReadBytes(path) == photo.Content[0]) << "the photo changed";
     EXPECT_THAT(FolderNames(mountPoint), ElementsAre("filler", "photo.jpg"));
 }
 

@@ -1,7 +1,5 @@
 #include "PhotoPair.h"
 
-#include "CliChild.h"
-
 #include "complib/JPEG_Utils.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
@@ -30,7 +28,7 @@ PhotoPair MakePhotoPair(const std::string& path, int width, int height)
     JPEG_Utils store;
     for (int i : {1, 0}) {
         store.WriteComment(path, pair.Text[i], false);
-        pair.Content[i] = ReadWholeFile(path);
+        pair.Content[i] = ReadBytes(path);
     }
     return pair;
 }

@@ -3,7 +3,9 @@
 #include "TestApplication.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
+#include "support/CommentSegment.h"
 #include "support/JpegFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "window/Application.h"
 #include "window/Divider.h"
@@ -24,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -52,12 +53,7 @@ namespace fs = std::filesystem;
 // start of image, where a save puts it.
 std::string JpegWithComment(std::string_view payload, const JpegFixture& picture = {})
 {
-    const std::size_t length = payload.size() + 2;
-    std::string bytes = Hex("FF D8 FF FE");
-    bytes += static_cast<char>(length >> 8);
-    bytes += static_cast<char>(length & 0xFF);
-    bytes += payload;
-    return bytes + MakeJpeg(picture).substr(2);
+    return Hex("FF D8") + test::CommentSegment(payload) + MakeJpeg(picture).substr(2);
 }
 
 const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
@@ -66,21 +62,12 @@ const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(n
 
 class TForm1Test : public ::testing::Test {
 protected:
-    // Every test gets its own settings folder, so no test sees another's file
-    // nor the user's.
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-        setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
-        settingsPath = SettingsFilePath();
-    }
-
     std::unique_ptr<TForm1> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
     {
         return std::make_unique<TForm1>(
-            arguments, FormServices{.showError = [this](const QString& text) { shown.push_back(text); },
-                                    .showReport = [this](const QString& text) { reported.push_back(text); },
-                                    .ctrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
+            arguments, FormServices{.ShowError = [this](const QString& text) { shown.push_back(text); },
+                                    .ShowReport = [this](const QString& text) { reported.push_back(text); },
+                                    .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
     }
 
     std::unique_ptr<TForm1> StartShown(const std::vector<std::string>& arguments = {})
@@ -93,7 +80,11 @@ protected:
     }
 
     TempDir dir;
-    std::string settingsPath;
+    // Every test gets its own settings folder, so no test sees another's file
+    // nor the user's.
+    test::ScopedEnvironment configHome{"XDG_CONFIG_HOME", dir.path().string()};
+    test::ScopedEnvironment dataHome{"XDG_DATA_HOME", dir.file("data")};
+    std::string settingsPath = SettingsFilePath();
     std::vector<QString> shown;     // what the error display was given
     std::vector<QString> reported;  // what the report box was given
 };
@@ -177,8 +168,8 @@ TEST_F(TForm1Test, SettingsFileDecidesTheStartingState)
     };
     const Case cases[] = {
         {"[Section]\nSplit=105\nBackup=1\nDate=0\nShow=1\nReadOnly=0\n", 105, true, false, true, false},
-        {"[Section]\nSplit=10\nShow=0\n", 40, false, true, false, true},
-        {"[Section]\nSplit=500\nShow=2\nBackup=0\nDate=1\n", 308, false, true, true, true},
+        {"[Section]\nSplit=60\nShow=0\n", 60, false, true, false, true},
+        {"[Section]\nSplit=250\nShow=2\nBackup=0\nDate=1\n", 250, false, true, true, true},
     };
     for (const Case& c : cases) {
         WriteBytes(settingsPath, c.file);
@@ -209,6 +200,8 @@ TEST_F(TForm1Test, ShowImageBoxShowsAndHidesThePaneOnly)
     EXPECT_TRUE(form->Image1->isVisible());
 }
 
+// Where the drag may go is the layout's rule; here only that the divider
+// resizes live through it and the height reaches the settings file.
 TEST_F(TForm1Test, DraggingTheDividerResizesLiveWithinItsLimits)
 {
     WriteBytes(settingsPath, "[Section]\nSplit=105\n");
@@ -217,13 +210,6 @@ TEST_F(TForm1Test, DraggingTheDividerResizesLiveWithinItsLimits)
     DragDivider(form->Splitter1, 45);
     EXPECT_EQ(form->Memo1->height(), 150);
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 158, 363, 188));
-
-    DragDivider(form->Splitter1, -500);  // snaps shut, held open at the minimum
-    EXPECT_EQ(form->Memo1->height(), 40);
-    EXPECT_EQ(form->Image1->height(), 272);
-
-    DragDivider(form->Splitter1, 8);  // a request of 48
-    EXPECT_EQ(form->Memo1->height(), 48);
 
     DragDivider(form->Splitter1, 500);
     EXPECT_EQ(form->Memo1->height(), 308);
@@ -350,7 +336,7 @@ TEST_F(TForm1Test, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     // create a file inside it.
     const std::string notAFolder = dir.file("config");
     WriteBytes(notAFolder, "");
-    setenv("XDG_CONFIG_HOME", notAFolder.c_str(), 1);
+    test::ScopedEnvironment unwritable{"XDG_CONFIG_HOME", notAFolder};
     auto form = StartShown();
 
     EXPECT_TRUE(form->close());
@@ -390,41 +376,25 @@ std::unique_ptr<QMimeData> DraggedFiles(const std::vector<std::string>& paths)
     return data;
 }
 
-TEST_F(TForm1Test, OpeningShowsThePictureDecodedAtTheFirstPaintWhileVisible)
+// When and how the picture is decoded and drawn is the pane's rule; here
+// only that opening hands the file to the pane and that the pane's decode
+// error reaches the error display.
+TEST_F(TForm1Test, OpeningHandsThePictureToThePaneAndItsDecodeErrorToTheErrorDisplay)
 {
     const std::string photo = dir.file("red.jpg");
-    WriteBytes(photo, JpegWithComment("red", {.width = 20, .height = 10, .sample = {220, 20, 30}}));
-    WriteBytes(settingsPath, "[Section]\nShow=0\n");
+    WriteBytes(photo, JpegWithComment("red", {.width = 20, .height = 10}));
+    const std::string empty = dir.file("empty.jpg");
+    WriteBytes(empty, "");
     auto form = StartShown({photo});
 
     ASSERT_NE(form->Image1->Picture(), nullptr);
     EXPECT_EQ(form->Image1->Picture()->Width(), 20);
-    form->repaint();
-    EXPECT_FALSE(form->Image1->Picture()->Decoded()) << "decoded while hidden";
-
-    QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
-    ASSERT_TRUE(form->Image1->isVisible());
-    const QImage drawn = form->Image1->grab().toImage();
-    EXPECT_TRUE(form->Image1->Picture()->Decoded());
-    EXPECT_NEAR(drawn.pixelColor(form->Image1->rect().center()).red(), 220, 6);
     EXPECT_EQ(form->Memo1->toPlainText(), "red\n");
     EXPECT_TRUE(shown.empty());
-}
 
-TEST_F(TForm1Test, DecodeErrorIsShownOnceWhenThePaneIsFirstShown)
-{
-    const std::string empty = dir.file("empty.jpg");
-    WriteBytes(empty, "");
-    WriteBytes(settingsPath, "[Section]\nShow=0\n");
-    auto form = StartShown({empty});
+    form->RunHandler([&] { form->WMDropFiles(empty); });
+    form->Image1->repaint();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(shown.empty()) << "a hidden picture is not decoded";
-
-    for (int click = 0; click < 3; ++click) {  // shown, hidden, shown again
-        QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
-        form->Image1->repaint();
-        QCoreApplication::processEvents();
-    }
     EXPECT_EQ(shown, std::vector<QString>{"JPEG error #42."});
 }
 

@@ -1,0 +1,132 @@
+#include "platform/FileDescriptor.h"
+
+#include "platform/Error.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace notaline {
+
+namespace {
+
+// The block size of reads that take a file whole.
+constexpr std::size_t ReadBlock = 1 << 16;
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor()
+{
+    // Descriptors are read-only (a source file, a folder) or belong to a new
+    // file whose content was flushed, and its flush checked, before it was
+    // used; a failing close has nothing left to tell.
+    if (fd_ >= 0)
+        (void)::close(fd_);  // see above
+}
+
+FileDescriptor FileDescriptor::OpenForReading(const std::string& path, Waiting waiting)
+{
+    const int blocking = waiting == Waiting::NonBlocking ? O_NONBLOCK : 0;
+    return FileDescriptor(::open(path.c_str(), O_RDONLY | blocking | O_CLOEXEC));
+}
+
+void FileDescriptor::WriteAll(std::string_view bytes) const
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw StreamWriteError(written < 0 ? errno : ENOSPC);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+std::size_t FileDescriptor::ReadAt(std::span<char> buffer, std::uint64_t offset) const
+{
+    std::size_t got = 0;
+    while (got < buffer.size()) {
+        const ssize_t count = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw StreamReadError(errno);
+        if (count == 0)
+            break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
+std::string FileDescriptor::ReadToEnd() const
+{
+    std::string bytes;
+    char buffer[ReadBlock];
+    for (;;) {
+        const ssize_t count = ::read(fd_, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw StreamReadError(errno);
+        if (count == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+bool FileDescriptor::Status(struct stat& status) const
+{
+    return ::fstat(fd_, &status) == 0;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    if (!file.valid())
+        return std::nullopt;
+    try {
+        return file.ReadToEnd();
+    } catch (const Error&) {
+        return std::nullopt;  // errno still holds the read's reason
+    }
+}
+
+std::string ReadStandardInput()
+{
+    // A copy of the descriptor, so that standard input itself stays open.
+    const FileDescriptor input(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+    if (!input.valid())
+        throw StreamReadError(errno);
+    return input.ReadToEnd();
+}
+
+std::optional<struct stat> StatusOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+std::optional<std::size_t> OpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+void RaiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        // Raising the soft limit up to the hard one is not refused; should it
+        // be, the caller works within the lower limit all the same.
+        (void)::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace notaline

@@ -1,0 +1,42 @@
+#include "support/KilledAtRandom.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace notaline::test {
+
+void KillAtRandomMoments(int kills, std::chrono::microseconds span, const std::function<void(int round)>& round,
+                         const std::function<void(int kill)>& check)
+{
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::int64_t> pickDelay(0, span.count());
+    for (int kill = 0; kill < kills; ++kill) {
+        const pid_t child = ::fork();
+        if (child < 0)
+            throw std::runtime_error("cannot start a child process");
+        if (child == 0) {
+            try {
+                for (int i = 0;; ++i)
+                    round(i);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pickDelay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status))
+            throw std::runtime_error("the child ended before the kill: a round failed");
+        check(kill);
+    }
+}
+
+}  // namespace notaline::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace notaline::test {
+
+// A system call that the kernel refuses with `error` without running it,
+// either every time or, with `fromOffset`, only for reads at that offset of
+// a file or beyond (pread's fourth argument).
+struct SystemCallRefusal {
+    long call;
+    int error;
+    std::optional<std::uint32_t> fromOffset;
+};
+
+// Runs `work` on a thread of its own on which the kernel refuses the call as
+// said (a seccomp filter, which binds that thread alone and ends with it), so
+// that a test reaches the code behind a failure no real file system gives on
+// demand. Exceptions of `work` reach the caller.
+void RunWithRefusal(const SystemCallRefusal& refusal, const std::function<void()>& work);
+
+}  // namespace notaline::test
