@@ -121,6 +121,7 @@ have exiv2 && median "set, 24 MP: exiv2 -c" "" "exiv2 -c '$text' large.jpg"
 have wrjpgcom && median "set, 24 MP: wrjpgcom + mv" "" \
   "wrjpgcom -replace -comment '$text' large.jpg >large.tmp && mv large.tmp large.jpg"
 have exiftool && median "set, 24 MP: exiftool" "" "exiftool -q -overwrite_original -Comment='$text' large.jpg"
+median "set --backup, 24 MP: notaline-cli" "rm -f large.jpg.bak" "$cli_q set --backup --text '$text' large.jpg"
 median "set, 24 MP: floor cp" "rm -f copy.jpg" "cp large.jpg copy.jpg"
 median "set, 24 MP: floor cp + sync" "rm -f copy.jpg" "cp large.jpg copy.jpg && sync copy.jpg"
 
@@ -130,6 +131,7 @@ have exiv2 && median "set, 500 x 100 KB: exiv2 -c" "" "exiv2 -c '$text' small/*.
 have wrjpgcom && median "set, 500 x 100 KB: wrjpgcom + mv (per file)" "" \
   "for f in small/*.jpg; do wrjpgcom -replace -comment '$text' \"\$f\" >\"\$f.tmp\" && mv \"\$f.tmp\" \"\$f\"; done" 3
 have exiftool && median "set, 500 x 100 KB: exiftool" "" "exiftool -q -overwrite_original -Comment='$text' small"
+median "set --backup, 500 x 100 KB: notaline-cli" "rm -f small/*.bak" "$cli_q set --backup --text '$text' small/*.jpg"
 median "set, 500 x 100 KB: floor cp -r" "rm -rf copies" "cp -r small copies"
 median "set, 500 x 100 KB: floor cp -r + sync -f" "rm -rf copies" "cp -r small copies && sync -f copies"
 

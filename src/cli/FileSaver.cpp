@@ -4,6 +4,7 @@
 #include "cli/ExitStatus.h"
 #include "platform/FileDescriptor.h"
 
+#include <cstdio>
 #include <exception>
 
 #include <unistd.h>
@@ -25,6 +26,16 @@ std::string MessageOf(std::exception_ptr failure)
     }
 }
 
+// A save replaces the file by a new one under this name; the file's other
+// hard links keep the old content. Not an error: the user learns of it.
+void ReportDetachedLinks(const std::string& file)
+{
+    std::fprintf(stderr,
+                 "notaline-cli: %s: this name now holds the new file; the file's other hard links keep the old "
+                 "content\n",
+                 file.c_str());
+}
+
 }  // namespace
 
 FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
@@ -39,6 +50,8 @@ FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> tota
 
 void FileSaver::Save(CommentChange change)
 {
+    if (const std::optional<struct stat> status = StatusOf(change.FileName); status && status->st_nlink > 1)
+        linked_.insert(change.FileName);
     waiting_.push_back(std::move(change));
     if (waiting_.size() == BatchSize)
         SaveWaiting();
@@ -71,10 +84,14 @@ void FileSaver::SaveWaiting()
             progress_.Clear();
             ReportFailure(file, MessageOf(failure));
             failed_ = true;
+        } else if (linked_.contains(file)) {
+            progress_.Clear();
+            ReportDetachedLinks(file);
         }
         progress_.Advance();
     });
     waiting_.clear();
+    linked_.clear();
 }
 
 }  // namespace notaline::cli

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ private:
     SaveOptions options_;
     Progress progress_;
     std::vector<CommentChange> waiting_;
+    std::set<std::string> linked_;  // waiting files with further hard links, which the save detaches
     bool failed_ = false;
 };
 

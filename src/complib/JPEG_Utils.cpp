@@ -315,7 +315,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
-    const FileDescriptor source = OpenForReading(fileName, status);
+    FileDescriptor source = OpenForReading(fileName, status);
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size < StartOfImageBytes.size())
         throw StreamReadError();
@@ -341,6 +341,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
         kept = segment.end;
     }
     staged.CopyFrom(source, kept, size - kept);
+    staged.GuardAgainstWriters(std::move(source));
     return staged;
 }
 

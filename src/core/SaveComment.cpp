@@ -1,13 +1,14 @@
 #include "core/SaveComment.h"
 
 #include "complib/JPEG_Utils.h"
-#include "platform/CopyFile.h"
+#include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/HiddenNames.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <set>
 #include <utility>
@@ -20,90 +21,73 @@ namespace notaline {
 namespace {
 
 // The most files whose new contents wait for one flush together; beyond
-// this, a flush shared by more files saves little. Each holds two
-// descriptors (its folder's and its own) until its group is done, so a group
-// also keeps to a quarter of the process's limit of open descriptors.
+// this, a flush shared by more files saves little.
 constexpr std::size_t MaxFilesPerFlush = 1000;
 
-std::size_t FilesPerFlush()
+// Each file of a group holds three descriptors until its group is done (its
+// folder's, its new file's and the old file's), five with a backup; a group
+// keeps to a quarter of the process's limit of open descriptors, an eighth
+// with backups.
+std::size_t FilesPerFlush(bool backups)
 {
     const std::optional<std::size_t> limit = OpenFileLimit();
     if (!limit)
         return MaxFilesPerFlush;
-    return std::clamp<std::size_t>(*limit / 4, 1, MaxFilesPerFlush);
+    return std::clamp<std::size_t>(*limit / (backups ? 8 : 4), 1, MaxFilesPerFlush);
 }
 
-// A file's attributes, read and cleared when its save begins and written
-// back, with the read-only bit as asked, when the save ends, whichever way
-// it ends.
-class HeldAttributes {
-public:
-    HeldAttributes(FileAttributes& attributes, const std::string& fileName, std::optional<bool> readOnly)
-        : attributes_(attributes), fileName_(fileName), held_(attributes.FileGetAttr(fileName)), readOnly_(readOnly)
-    {
-        if (!held_)
-            return;
-        // Cleared so that the file can be replaced; a failure shows up, if it
-        // matters, as the rewrite's own error.
-        const FileAttr cleared = WithReadOnly(*held_, false);
-        current_ = cleared == *held_ || attributes_.FileSetAttr(fileName_, cleared) == 0 ? cleared : *held_;
-    }
-    HeldAttributes(const HeldAttributes&) = delete;
-    HeldAttributes& operator=(const HeldAttributes&) = delete;
-    ~HeldAttributes() { WriteBack(); }
+mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
+{
+    return static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(mode & 07777), readOnly));
+}
 
-    void WriteBack()
-    {
-        // Attributes that could not be read are no set to write back; the
-        // file is then normally missing and the rewrite has failed anyway.
-        if (!held_)
-            return;
-        const FileAttr restored = readOnly_ ? WithReadOnly(*held_, *readOnly_) : *held_;
-        // A set the file already has is not written again: that would change
-        // nothing but the file's change time. (A rewritten file has the set
-        // its old one had when the rewrite began.) A file whose attributes
-        // cannot be written back keeps the cleared ones; the save has nothing
-        // better to offer and stays silent.
-        if (restored != current_)
-            (void)attributes_.FileSetAttr(fileName_, restored);
-        held_.reset();
-    }
-
-private:
-    FileAttributes& attributes_;
-    const std::string& fileName_;
-    std::optional<FileAttr> held_;
-    std::optional<bool> readOnly_;
-    FileAttr current_{};  // the set the file has while it is saved
-};
-
-// One file's way through a save. Once made, it has read and cleared the
-// file's attributes, made the backup copy when asked and staged the new
-// content. A failure at any step ends the file's way there and is kept for
-// its report.
+// One file's way through a save. Once made, it has staged the new content,
+// with its final mode, and the backup copy when asked. A failure at any step
+// ends the file's way there and is kept for its report; the file itself is
+// then left as it was, attributes included.
 class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
     FileSave(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
-             const SaveOptions& options, FileAttributes& attributes, std::optional<FileTime> keptDate,
-             TempNameListings& listings)
-        : fileName_(fileName), attributes_(attributes, fileName, options.ReadOnly)
+             const SaveOptions& options, std::optional<FileTime> keptDate, TempNameListings& listings)
+        : fileName_(fileName)
     {
-        // The backup is a convenience: an existing one is kept on purpose,
-        // and a copy that cannot be made (full disk, folder not writable)
-        // must not keep the user from saving, so its outcome is not looked at.
-        if (options.Backup)
-            (void)CopyFile(fileName, fileName + ".bak");
         Try([&] {
+            // The backup first: where space runs short, it is the one the
+            // user asked to be sure of, and the message names it.
+            if (options.Backup)
+                backup_ = StageBackup(fileName, fileName + ".bak", listings);
             staged_.emplace(JPEG_Utils::StageComment(fileName, payload, listings, replaced));
+            if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
+                throw Error("Cannot create file \"" + AbsolutePath(fileName)
+                            + "\". Another program changed it during the save");
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
+            if (options.ReadOnly)
+                staged_->SetMode(ModeWithReadOnly(staged_->Mode(), *options.ReadOnly));
         });
     }
 
     // The new content while it is on its way into the file's place.
     StagedReplacement* Staged() { return staged_ && !failure_ ? &*staged_ : nullptr; }
+    // The backup copy while it is on its way to its name.
+    StagedReplacement* Backup() { return backup_ && !failure_ ? &*backup_ : nullptr; }
+
+    // Names the backup copy. A backup that another save made meanwhile is
+    // kept as the oldest one; any other failure stops this file's save.
+    void NameBackup()
+    {
+        if (StagedReplacement* backup = Backup())
+            Try([backup] {
+                try {
+                    backup->Commit();
+                } catch (const Error& error) {
+                    if (error.Code() != EEXIST)
+                        throw;
+                }
+            });
+    }
 
     void Commit()
     {
@@ -111,12 +95,12 @@ public:
             Try([staged] { staged->Commit(); });
     }
 
-    // Removes what was staged and not committed, writes the attributes back
-    // and tells `report` how the save ended.
+    // Removes what was staged and not committed and tells `report` how the
+    // save ended.
     void Finish(const SaveReport& report)
     {
+        backup_.reset();
         staged_.reset();
-        attributes_.WriteBack();
         report(fileName_, failure_);
     }
 
@@ -132,8 +116,8 @@ private:
     }
 
     const std::string& fileName_;
-    HeldAttributes attributes_;
     std::optional<StagedReplacement> staged_;
+    std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
 };
 
@@ -148,8 +132,9 @@ std::optional<FileKey> KeyOf(const std::string& fileName)
     return FileKey{status->st_dev, status->st_ino};
 }
 
-// Files saved together: each staged in turn, all flushed to disk at once,
-// then each put in its file's place.
+// Files saved together: each staged in turn, with its backup copy; all
+// flushed to disk at once; the backups named and their folders flushed; then
+// each file put in its place.
 class SaveGroup {
 public:
     std::size_t Size() const { return saves_.size(); }
@@ -159,20 +144,22 @@ public:
     bool Holds(const FileKey& key) const { return keys_.contains(key); }
 
     void Add(const std::string& fileName, std::optional<FileKey> key, std::string_view payload,
-             CommentsReplaced replaced, const SaveOptions& options, FileAttributes& attributes,
-             std::optional<FileTime> keptDate)
+             CommentsReplaced replaced, const SaveOptions& options, std::optional<FileTime> keptDate)
     {
-        saves_.emplace_back(fileName, payload, replaced, options, attributes, keptDate, listings_);
+        saves_.emplace_back(fileName, payload, replaced, options, keptDate, listings_);
         if (key)
             keys_.insert(*key);
     }
 
     void Finish(const SaveReport& report)
     {
-        FlushStaged(StagedOnes());
+        FlushStaged(Waiting(true));
+        for (FileSave& save : saves_)
+            save.NameBackup();
+        FlushFolders(Backups());
         for (FileSave& save : saves_)
             save.Commit();
-        FlushFolders(StagedOnes());
+        FlushFolders(Waiting(false));
         for (FileSave& save : saves_)
             save.Finish(report);
         saves_.clear();
@@ -181,14 +168,27 @@ public:
     }
 
 private:
-    // The files still on their way: after the commits, those committed.
-    std::vector<StagedReplacement*> StagedOnes()
+    // The files still on their way (after the commits, those committed),
+    // with their backups when asked.
+    std::vector<StagedReplacement*> Waiting(bool withBackups)
     {
-        std::vector<StagedReplacement*> staged;
-        for (FileSave& save : saves_)
+        std::vector<StagedReplacement*> waiting;
+        for (FileSave& save : saves_) {
             if (StagedReplacement* replacement = save.Staged())
-                staged.push_back(replacement);
-        return staged;
+                waiting.push_back(replacement);
+            if (StagedReplacement* backup = withBackups ? save.Backup() : nullptr)
+                waiting.push_back(backup);
+        }
+        return waiting;
+    }
+
+    std::vector<StagedReplacement*> Backups()
+    {
+        std::vector<StagedReplacement*> backups;
+        for (FileSave& save : saves_)
+            if (StagedReplacement* backup = save.Backup())
+                backups.push_back(backup);
+        return backups;
     }
 
     std::deque<FileSave> saves_;  // a deque: a save stays where it was made
@@ -207,16 +207,19 @@ struct FileChange {
 using FileChangeAt = std::function<FileChange(std::size_t index)>;
 
 void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
-                  FileAttributes& attributes, std::optional<FileTime> keptDate, const SaveReport& report)
+                  std::optional<FileTime> keptDate, const SaveReport& report)
 {
-    const std::size_t groupSize = FilesPerFlush();
+    // A write beyond the file-size limit must fail, so that the save cleans
+    // up and reports it, not kill the program half way.
+    IgnoreFileSizeSignal();
+    const std::size_t groupSize = FilesPerFlush(options.Backup);
     SaveGroup group;
     for (std::size_t index = 0; index < count; ++index) {
         const FileChange change = changeAt(index);
         const std::optional<FileKey> key = KeyOf(change.FileName);
         if (group.Size() == groupSize || (key && group.Holds(*key)))
             group.Finish(report);
-        group.Add(change.FileName, key, change.Payload, change.Replaced, options, attributes, keptDate);
+        group.Add(change.FileName, key, change.Payload, change.Replaced, options, keptDate);
     }
     group.Finish(report);
 }
@@ -231,33 +234,21 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                 FileAttributes& attributes)
+void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
 {
     if (fileName.empty())
         return;
     std::exception_ptr failure;
-    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, attributes, store.LastReadCreationTime,
+    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, store.LastReadCreationTime,
                  [&failure](const std::string&, std::exception_ptr ended) { failure = ended; });
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
-{
-    SaveComment(store, fileName, payload, options, SystemFileAttributes());
-}
-
-void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report, FileAttributes& attributes)
-{
-    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, attributes, std::nullopt, report);
-}
-
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report)
 {
-    SaveComments(fileNames, payload, options, report, SystemFileAttributes());
+    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, std::nullopt, report);
 }
 
 void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report)
@@ -266,7 +257,7 @@ void SaveComments(std::span<const CommentChange> changes, const SaveOptions& opt
         const CommentChange& change = changes[index];
         return FileChange{change.FileName, change.Payload, change.Replaced};
     };
-    SaveInGroups(changes.size(), changeAt, options, SystemFileAttributes(), std::nullopt, report);
+    SaveInGroups(changes.size(), changeAt, options, std::nullopt, report);
 }
 
 }  // namespace notaline

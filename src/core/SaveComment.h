@@ -11,29 +11,26 @@
 
 namespace notaline {
 
-class FileAttributes;
-
 // What a save is asked to do besides storing the comment.
 struct SaveOptions {
-    bool Backup = false;    // keep a copy of the file as it was, FILE.bak, unless one exists
+    // Keep a copy of the file as it was, FILE.bak, unless one exists; a copy
+    // that cannot be made stops the save.
+    bool Backup = false;
     bool KeepDate = false;  // the file keeps its modification time (which one: see each save)
     // The file ends read-only (true) or writable (false); without a value it
     // stays as it was.
     std::optional<bool> ReadOnly;
 };
 
-// Stores `payload` as the comment of the file, wrapped in the file's
-// attribute handling: the attributes are read and cleared, the backup copy is
-// made when asked, the file is rewritten, and in every case, failures
-// included, the attributes read at the start are written back with the
-// read-only bit as asked. Keep-date puts back the time the store captured at
-// its last read. An empty name does nothing. Errors of the rewrite reach the
-// caller after the attributes are back.
+// Stores `payload` as the comment of the file. The new file gets its final
+// mode (read-only as asked, or as the old file had it), owner, group and
+// extended attributes before it takes the old one's place; the old file's
+// own attributes are never touched, so a failed or killed save leaves the
+// file wholly as it was. With a backup asked, FILE.bak holding the old file
+// is on disk before the file is replaced, or the save fails with an error
+// naming the backup. Keep-date puts back the time the store captured at its
+// last read. An empty name does nothing.
 void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options);
-
-// The same over the given attribute service.
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                 FileAttributes& attributes);
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved.
@@ -42,17 +39,13 @@ using SaveReport = std::function<void(const std::string& fileName, std::exceptio
 // Stores `payload` as the comment of each file, each through the steps of
 // SaveComment, where keep-date keeps each file's own modification time. A
 // file that fails does not stop the others. The files are saved in groups
-// whose new contents go to disk with one flush per file system, ahead of
-// any of them taking its file's place: far faster than a flush per file,
-// and still no file is ever replaced by content that is not on disk.
-// `report` hears of every file once, in the order of the names, after the
-// file's attributes are back.
+// whose new contents and backups go to disk with one flush per file system,
+// ahead of any of them taking its file's place: far faster than a flush per
+// file, and still no file is ever replaced by content that is not on disk.
+// `report` hears of every file once, in the order of the names, at the end
+// of its group.
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report);
-
-// The same over the given attribute service.
-void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report, FileAttributes& attributes);
 
 // One file of a many-file save where each file gets a comment of its own.
 struct CommentChange {

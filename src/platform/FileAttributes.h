@@ -1,8 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
 
 namespace notaline {
 
@@ -16,20 +14,5 @@ bool IsReadOnly(FileAttr attributes);
 // it removes every write bit; clearing it gives the owner the write bit back
 // (a set that is not read-only stays as it is).
 FileAttr WithReadOnly(FileAttr attributes, bool readOnly);
-
-// Reading and writing a file's attribute set, behind an interface so that
-// tests can make either fail.
-class FileAttributes {
-public:
-    virtual ~FileAttributes() = default;
-    // The file's set; nothing when it cannot be read (the file is missing or
-    // unreachable). A symbolic link is followed.
-    virtual std::optional<FileAttr> FileGetAttr(const std::string& path) = 0;
-    // 0 on success, otherwise the system's error code.
-    virtual int FileSetAttr(const std::string& path, FileAttr attributes) = 0;
-};
-
-// The real file system's attributes.
-FileAttributes& SystemFileAttributes();
 
 }  // namespace notaline

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -108,6 +109,11 @@ std::optional<struct stat> StatusOf(const std::string& path)
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return status;
+}
+
+void IgnoreFileSizeSignal()
+{
+    (void)std::signal(SIGXFSZ, SIG_IGN);  // cannot fail for this signal
 }
 
 std::optional<std::size_t> OpenFileLimit()

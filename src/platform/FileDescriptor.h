@@ -65,6 +65,10 @@ std::string ReadStandardInput();
 // the reason in errno, when the system cannot give it.
 std::optional<struct stat> StatusOf(const std::string& path);
 
+// Makes a write beyond the process's file-size limit fail with the system's
+// error (EFBIG) instead of ending the process, so that a save cleans up.
+void IgnoreFileSizeSignal();
+
 // How many descriptors this process may hold open at once; nothing when
 // there is no limit or it cannot be read.
 std::optional<std::size_t> OpenFileLimit();

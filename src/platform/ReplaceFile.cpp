@@ -2,8 +2,11 @@
 
 #include "platform/CopyRange.h"
 #include "platform/Error.h"
+#include "platform/ExtendedAttributes.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/HiddenNames.h"
+#include "platform/ReadLease.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -94,19 +98,23 @@ public:
         : path_(path), current_(current)
     {
         const std::filesystem::path target = TargetOf(path);
+        targetPath_ = target.string();
         targetName_ = target.filename().string();
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
 
         folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folder_.valid() || !folder_.Status(folderStatus_))
             throw CannotCreateFile(path_, errno);
-        RemoveAbandonedTempFiles(folder_.get(), folderStatus_, targetName_, listings);
-        // A replacement starts private to the saver and takes the old file's
-        // owner and mode; a file created afresh gets the mode any new file
-        // gets there.
-        Create(kind, current_ ? 0600 : newFileMode);
         if (current_)
-            TakeOwnerAndMode();
+            RequireWritableInPlace();
+        RemoveAbandonedTempFiles(folder_.get(), folderStatus_, targetName_, listings);
+        // A replacement starts private to the saver and takes on the old
+        // file's owner, attributes and mode; a file created afresh gets the
+        // mode any new file gets there.
+        Create(kind, current_ ? 0600 : newFileMode);
+        mode_ = newFileMode;
+        if (current_)
+            TakeLikenessOf(targetPath_, *current_, current_->st_mode & 07777);
     }
 
     ~NewFile()
@@ -127,10 +135,64 @@ public:
 
     void KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
     {
-        if (!time && !current_)
-            return;  // a new file has no older time to keep
-        const timespec times[] = {{0, UTIME_OMIT}, time ? ToTimespec(*time) : current_->st_mtim};
+        if (time)
+            SetModificationTime(ToTimespec(*time));
+        else if (current_)
+            SetModificationTime(current_->st_mtim);
+    }
+
+    void SetModificationTime(const timespec& time)
+    {
+        const timespec times[] = {{0, UTIME_OMIT}, time};
         (void)::futimens(file_.get(), times);  // optional by nature: a time that cannot be set leaves the write's
+    }
+
+    // The new file gets the owner, the group and the extended attributes of
+    // the file at `from`, whose status is `status`, and `mode`.
+    void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
+    {
+        // Only root may hand a file to another owner, and only a member may
+        // give it a group. A save must never leave the photo with another
+        // owner or group than it had (that would grant the saver what the
+        // file's own permissions did not), so a refusal ends it, unless the
+        // new file has them already. Owner first: a change of owner clears
+        // set-id bits, which the mode below puts back.
+        if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
+            const int refusal = errno;
+            struct stat own {};
+            if (!file_.Status(own) || own.st_uid != status.st_uid || own.st_gid != status.st_gid)
+                throw CannotCreateFile(path_, refusal);
+        }
+        // The ACL first: the mode then sets its mask, as a chmod would.
+        CopyExtendedAttributes(from, file_, path_);
+        SetMode(mode);
+        likeness_ = status;
+    }
+
+    mode_t Mode() const { return mode_; }
+    const struct stat& Source() const { return current_ ? *current_ : likeness_; }
+
+    void SetMode(mode_t mode)
+    {
+        // File systems without Unix modes (vfat) refuse with EPERM; the file
+        // then has the mode the file system gives every file.
+        if (::fchmod(file_.get(), mode) != 0 && errno != EPERM)
+            throw CannotCreateFile(path_, errno);
+        mode_ = mode;
+    }
+
+    void GuardAgainstWriters(FileDescriptor reader)
+    {
+        reader_ = std::move(reader);
+        switch (TakeReadLease(reader_)) {
+        case LeaseOutcome::Held:
+            leased_ = true;
+            break;
+        case LeaseOutcome::WriterPresent:
+            throw Error("Cannot create file \"" + AbsolutePath(path_) + "\". Another program has it open for writing");
+        case LeaseOutcome::Unavailable:
+            break;  // the check of the change time below is all there is
+        }
     }
 
     Flushable FileOnDisk() const { return {file_.get(), folderStatus_.st_dev}; }
@@ -145,7 +207,14 @@ public:
             flush_ = ::fsync(file_.get()) == 0 ? FlushState::Done : FlushState::Failed;
         if (flush_ == FlushState::Failed)
             throw StreamWriteError(EIO);  // the flush tells no more than that the data did not reach the disk
+        if (!current_) {
+            TakeFreeName();
+            return;
+        }
         RequireTargetUnchanged();
+        if (leased_ && !ReadLeaseIntact(reader_))
+            throw Error("Cannot create file \"" + AbsolutePath(path_)
+                        + "\". Another program opened it for writing during the save");
         if (tempName_.empty())
             GiveName();
         if (::renameat(folder_.get(), tempName_.c_str(), folder_.get(), targetName_.c_str()) != 0)
@@ -197,40 +266,25 @@ private:
     // unlocked: the other savers' locks fail there too, and they remove nothing.
     bool Lock() { return ::flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
-    void TakeOwnerAndMode()
+    // A save must not do what the user could not have done to the file in
+    // place: write a file that is not theirs and that they may not write.
+    // Its owner may, as they may lift the read-only state first.
+    void RequireWritableInPlace() const
     {
-        // Only root may hand a file to another owner, and only a member may
-        // give it a group; where the system refuses (EPERM, or EINVAL for an
-        // owner it cannot map), the file stays the saver's, like any file
-        // they create. Owner first: a change of owner clears set-id bits.
-        if (::fchown(file_.get(), current_->st_uid, current_->st_gid) != 0) {
-            if (errno != EPERM && errno != EINVAL)
-                throw CannotCreateFile(path_, errno);
-            if (::fchown(file_.get(), static_cast<uid_t>(-1), current_->st_gid) != 0 && errno != EPERM
-                && errno != EINVAL)
-                throw CannotCreateFile(path_, errno);
-        }
-        // File systems without Unix modes (vfat) refuse with EPERM; the file
-        // then has the mode the file system gives every file.
-        if (::fchmod(file_.get(), current_->st_mode & 07777) != 0 && errno != EPERM)
-            throw CannotCreateFile(path_, errno);
+        if (::geteuid() != current_->st_uid && ::faccessat(folder_.get(), targetName_.c_str(), W_OK, AT_EACCESS) != 0
+            && errno == EACCES)
+            throw CannotCreateFile(path_, EACCES);
     }
 
     // Another program may have removed, replaced or rewritten the file while
     // the new content was being written; taking its place now would undo
-    // that program's work unseen. Any change to a file moves its ctime. A
-    // file created afresh must still find its name free.
+    // that program's work unseen. Any change to a file moves its ctime.
     void RequireTargetUnchanged() const
     {
         struct stat now {};
-        const bool exists = ::fstatat(folder_.get(), targetName_.c_str(), &now, 0) == 0;
-        if (!exists && (current_ || errno != ENOENT))
+        if (::fstatat(folder_.get(), targetName_.c_str(), &now, 0) != 0)
             throw CannotCreateFile(path_, errno);
-        if (exists != current_.has_value()
-            || (exists
-                && (now.st_dev != current_->st_dev || now.st_ino != current_->st_ino
-                    || now.st_ctim.tv_sec != current_->st_ctim.tv_sec
-                    || now.st_ctim.tv_nsec != current_->st_ctim.tv_nsec)))
+        if (!SameVersion(now, *current_))
             throw Error("Cannot create file \"" + AbsolutePath(path_)
                         + "\". Another program changed it during the save");
     }
@@ -238,14 +292,32 @@ private:
     // An unnamed file gets a hidden name only now, just before the rename.
     void GiveName()
     {
+        ClaimTempName([&](const std::string& name) { return LinkAs(name); });
+    }
+
+    // A file created afresh takes its name by a call that refuses a name
+    // that exists: whatever took it meanwhile stays.
+    void TakeFreeName()
+    {
+        const bool named = tempName_.empty() ? LinkAs(targetName_)
+                                             : ::renameat2(folder_.get(), tempName_.c_str(), folder_.get(),
+                                                           targetName_.c_str(), RENAME_NOREPLACE)
+                                                   == 0;
+        if (!named)
+            throw CannotCreateFile(path_, errno);
+        tempName_.clear();
+    }
+
+    // Links the unnamed file under `name` in its folder; false, with the
+    // reason in errno, when that fails (EEXIST: the name is taken).
+    bool LinkAs(const std::string& name) const
+    {
         const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
-        ClaimTempName([&](const std::string& name) {
-            if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                return true;
-            // Without /proc, the descriptor itself can be linked where the
-            // process is allowed to.
-            return errno == ENOENT && ::linkat(file_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0;
-        });
+        if (::linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        // Without /proc, the descriptor itself can be linked where the
+        // process is allowed to.
+        return errno == ENOENT && ::linkat(file_.get(), "", folder_.get(), name.c_str(), AT_EMPTY_PATH) == 0;
     }
 
     // Tries fresh hidden names until `claim` succeeds with one; a name taken
@@ -267,12 +339,17 @@ private:
 
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
+    std::string targetPath_;              // the file replaced, links followed
     std::string targetName_;
     FileDescriptor folder_;
     struct stat folderStatus_ {};
     FileDescriptor file_;
     std::string tempName_;  // the new file's name in the folder while it has one
     FlushState flush_ = FlushState::Pending;
+    mode_t mode_ = 0;
+    struct stat likeness_ {};  // the status of the file whose owner and attributes it took
+    FileDescriptor reader_;    // the old file open for reading, holding a read lease when leased_
+    bool leased_ = false;
 };
 
 StagedReplacement::StagedReplacement(const std::string& path, const std::optional<struct stat>& current,
@@ -298,6 +375,27 @@ void StagedReplacement::CopyFrom(const FileDescriptor& source, std::uint64_t off
 void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
 {
     file_->KeepModificationTime(time);
+}
+
+const struct stat& StagedReplacement::Source() const
+{
+    return file_->Source();
+}
+
+mode_t StagedReplacement::Mode() const
+{
+    return file_->Mode();
+}
+
+void StagedReplacement::SetMode(mode_t mode)
+{
+    if (mode != file_->Mode())
+        file_->SetMode(mode);
+}
+
+void StagedReplacement::GuardAgainstWriters(FileDescriptor reader)
+{
+    file_->GuardAgainstWriters(std::move(reader));
 }
 
 void StagedReplacement::Commit()
@@ -367,6 +465,42 @@ void WriteFile(const std::string& path, std::string_view content, mode_t newFile
             throw;
         throw CannotCreateFile(path, error.Code());
     }
+}
+
+std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
+                                             TempNameListings& listings)
+{
+    try {
+        struct stat existing {};
+        if (::lstat(backupPath.c_str(), &existing) == 0)
+            return std::nullopt;  // the oldest backup is kept
+        if (errno != ENOENT)
+            throw CannotCreateFile(backupPath, errno);
+        const FileDescriptor source = FileDescriptor::OpenForReading(path, FileDescriptor::Waiting::NonBlocking);
+        struct stat status {};
+        if (!source.valid() || !source.Status(status))
+            throw CannotOpenFile(path, errno);
+        if (!S_ISREG(status.st_mode))
+            throw CannotOpenFile(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+
+        StagedReplacement backup(backupPath, std::nullopt, listings, NewFileKind::Unnamed, 0600);
+        const auto writable = static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(status.st_mode & 07777), false));
+        backup.file_->TakeLikenessOf(TargetOf(path), status, writable);
+        backup.CopyFrom(source, 0, static_cast<std::uint64_t>(status.st_size));
+        backup.file_->SetModificationTime(status.st_mtim);
+        return backup;
+    } catch (const Error& error) {
+        // The stream errors name neither the backup nor the reason.
+        if (error.Code() == 0 || !std::string_view(error.what()).starts_with("Stream"))
+            throw;
+        throw CannotCreateFile(backupPath, error.Code());
+    }
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 void RemoveFile(const std::string& path)

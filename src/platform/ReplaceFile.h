@@ -29,7 +29,8 @@ enum class NewFileKind {
 // The new content of an existing file, written into a new file beside it
 // that has not yet taken its place. A replacement goes through three phases,
 // so that many files can share one flush to disk:
-//   1. staged: the content is written, with the old file's owner and mode;
+//   1. staged: the content is written, with the old file's owner, group,
+//      mode and extended attributes (its ACL among them);
 //   2. flushed: FlushStaged puts it on disk (Commit does it for a file that
 //      was not flushed with others);
 //   3. committed: the new file takes the old one's place by a rename, so
@@ -70,12 +71,28 @@ public:
     // time of the file it replaces. A file system that cannot set times
     // keeps the time of the write; that is no reason to fail a save.
     void KeepModificationTime(std::optional<std::filesystem::file_time_type> time = std::nullopt);
+    // The status of the file replaced, or of the file a copy was made of.
+    const struct stat& Source() const;
+    // The new file's mode: the old file's, until it is set.
+    mode_t Mode() const;
+    void SetMode(mode_t mode);
+    // Keeps `reader`, the old file open for reading, until the end, with a
+    // read lease where the system grants one, so that the commit refuses to
+    // go ahead when another program has the file open for writing now or
+    // opens it so before the commit. Where no lease can be had (a file of
+    // another owner, a file system without leases), the commit's check of
+    // the file's change time is all there is.
+    void GuardAgainstWriters(FileDescriptor reader);
     // Puts the new file in the old one's place, after flushing it to disk
-    // unless FlushStaged has done so.
+    // unless FlushStaged has done so. A file created afresh takes its name
+    // only if that is still free, else the commit fails with EEXIST's
+    // "Cannot create file" error.
     void Commit();
 
 private:
     class NewFile;
+    friend std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
+                                                        TempNameListings& listings);
     friend void FlushStaged(std::span<StagedReplacement* const> staged);
     friend void FlushFolders(std::span<StagedReplacement* const> committed);
 
@@ -107,6 +124,19 @@ void ReplaceFile(const std::string& path, std::span<const std::string_view> piec
 // `newFileMode` less the umask. Every failure is "Cannot create file "%s". %s"
 // with the system's reason.
 void WriteFile(const std::string& path, std::string_view content, mode_t newFileMode);
+
+// The backup copy of the file at `path`, staged as a new file `backupPath`
+// beside it: the file's content, owner, group, mode without the read-only
+// state, modification time and extended attributes, flushed like the others
+// and named by its commit. Nothing when a file of that name exists already:
+// the oldest backup is kept. Errors name the backup, except a file at `path`
+// that cannot be opened.
+std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
+                                             TempNameListings& listings);
+
+// Whether two statuses show the same file unchanged: any change to a file
+// moves its change time.
+bool SameVersion(const struct stat& a, const struct stat& b);
 
 // Removes the file at `path` (a symbolic link itself, not what it points to).
 // A file that is already gone is as removed as can be; any other refusal

@@ -169,6 +169,21 @@ TEST_F(Cli, BackupAndKeepDateReachTheSave)
     EXPECT_EQ(ReadBytes(file), WithComment("new"));
 }
 
+TEST_F(Cli, AFileWithOtherHardLinksIsSavedAndTheDetachmentTold)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string other = dir.file("b.jpg");
+    fs::create_hard_link(file, other);
+
+    const CliRun run = RunCli({"set", "--text", "new", file});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "notaline-cli: " + file
+                           + ": this name now holds the new file; the file's other hard links keep the old content\n");
+    EXPECT_EQ(ReadBytes(file), WithComment("new"));
+    EXPECT_EQ(ReadBytes(other), WithComment("old"));
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 {
     const std::string file = Jpeg("a.jpg", WithComment("old"));

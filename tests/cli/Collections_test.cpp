@@ -249,14 +249,13 @@ TEST_F(Collections, AFolderThatCannotBeReadIsReportedAndTheRestDone)
     fs::permissions(dir.file("p"), fs::perms::all);
     fs::permissions(dir.file("p/b"), fs::perms::none);
 
-    const CliRun run = RunProgram({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", NOTALINE_CLI, "set",
-                                   "-r", "--text", "new", dir.file("p")});
+    const CliRun run = RunProgram(
+        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", NOTALINE_CLI, "get", "-r", dir.file("p")});
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "notaline-cli: " + dir.file("p/b") + ": Cannot open folder \"" + dir.file("p/b")
                            + "\". Permission denied\n");
-    EXPECT_EQ(ReadBytes(a), Photo("new"));
-    EXPECT_EQ(ReadBytes(c), Photo("new"));
+    EXPECT_EQ(run.Out, "==> " + a + " <==\nold\n==> " + c + " <==\nold");
     fs::permissions(dir.file("p/b"), fs::perms::owner_all);
 }
 

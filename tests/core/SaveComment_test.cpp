@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "support/ErrorMessage.h"
+#include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -12,14 +13,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -51,26 +56,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Pair;
 
-// The real attributes, with every write recorded and the read made to fail
-// on demand.
-class RecordingAttributes final : public FileAttributes {
-public:
-    bool FailGet = false;
-    std::vector<FileAttr> Written;
-
-    std::optional<FileAttr> FileGetAttr(const std::string& path) override
-    {
-        if (FailGet)
-            return std::nullopt;
-        return SystemFileAttributes().FileGetAttr(path);
-    }
-    int FileSetAttr(const std::string& path, FileAttr attributes) override
-    {
-        Written.push_back(attributes);
-        return SystemFileAttributes().FileSetAttr(path, attributes);
-    }
-};
-
 constexpr fs::perms Mode(unsigned bits)
 {
     return static_cast<fs::perms>(bits);
@@ -97,13 +82,13 @@ const AttributeCase AttributeCases[] = {
     {0551, true, 0551}, {0551, false, 0751}, {0551, std::nullopt, 0551},
 };
 
-TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRewriteWorksOrNot)
+TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     for (const AttributeCase& c : AttributeCases) {
-        // A one-byte file cannot be rewritten: the store raises and the
-        // attributes must come back all the same.
+        // A one-byte file cannot be rewritten: the store raises, and the
+        // file is left wholly as it was, its mode included.
         for (const bool rewriteFails : {false, true}) {
             SCOPED_TRACE(testing::Message() << std::oct << "mode " << c.before << ", read-only "
                                             << (c.readOnly ? (*c.readOnly ? "set" : "cleared") : "kept")
@@ -118,7 +103,7 @@ TEST(SaveComment, EndsWithTheAttributesReadBeforeAndReadOnlyAsAskedWhetherTheRew
             else
                 SaveComment(store, file, "abc", {.ReadOnly = c.readOnly});
 
-            EXPECT_EQ(ModeOf(file), Mode(c.after));
+            EXPECT_EQ(ModeOf(file), Mode(rewriteFails ? c.before : c.after));
             EXPECT_EQ(ReadBytes(file), rewriteFails ? Hex("FF") : PictureWithAbc);
         }
     }
@@ -173,43 +158,23 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     EXPECT_EQ(ReadBytes(file), PictureWithAbc);
 }
 
-TEST(SaveComment, MissingFileFailsWithTheOpenMessageAndWritesNoAttributes)
+TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
 {
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
-    RecordingAttributes attributes;
     JPEG_Utils store;
 
-    EXPECT_THAT(
-        test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}, attributes); }),
-        HasSubstr("Cannot open file \"" + file + "\"."));
-    EXPECT_TRUE(attributes.Written.empty());
-    EXPECT_FALSE(fs::exists(file + ".bak"));
-}
-
-TEST(SaveComment, AttributesThatCannotBeReadAreNotWrittenButTheFileIsSaved)
-{
-    TempDir dir;
-    const std::string file = dir.file("photo.jpg");
-    WriteBytes(file, Picture);
-    RecordingAttributes attributes;
-    attributes.FailGet = true;
-    JPEG_Utils store;
-
-    SaveComment(store, file, "abc", {.ReadOnly = true}, attributes);
-
-    EXPECT_TRUE(attributes.Written.empty());
-    EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+    EXPECT_THAT(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}); }),
+                HasSubstr("Cannot open file \"" + file + "\"."));
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
 TEST(SaveComment, EmptyNameDoesNothing)
 {
-    RecordingAttributes attributes;
     JPEG_Utils store;
 
-    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true}, attributes);
+    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true});
 
-    EXPECT_TRUE(attributes.Written.empty());
     EXPECT_FALSE(fs::exists(".bak"));
 }
 
@@ -234,7 +199,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
     return reports;
 }
 
-TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
+TEST(SaveComments, AFailingFileStopsNoOtherAndKeepsItsMode)
 {
     TempDir dir;
     const std::string first = dir.file("a.jpg");
@@ -254,8 +219,9 @@ TEST(SaveComments, AFailingFileStopsNoOtherAndEveryFileGetsItsAttributesBack)
     EXPECT_EQ(ReadBytes(first), PictureWithAbc);
     EXPECT_EQ(ReadBytes(broken), Hex("FF"));
     EXPECT_EQ(ReadBytes(last), PictureWithAbc);
-    for (const std::string& file : {first, broken, last})
+    for (const std::string& file : {first, last})
         EXPECT_EQ(ModeOf(file), Mode(0751)) << file;
+    EXPECT_EQ(ModeOf(broken), Mode(0551));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
 }
 
@@ -327,6 +293,148 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
         EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
     // One flush for each group, and no file of a group replaced before it.
     EXPECT_THAT(savedAtEachFlush, ElementsAre(0, 100, 200));
+}
+
+// A POSIX ACL as the kernel stores it in system.posix_acl_access or
+// system.posix_acl_default: a version, then (tag, permissions, id) entries
+// in the order of their tags.
+struct AclEntry {
+    std::uint16_t tag;  // 1 owner, 2 named user, 4 owning group, 16 mask, 32 others
+    std::uint16_t permissions;
+    std::uint32_t id = 0xFFFFFFFF;
+};
+
+std::string Acl(std::initializer_list<AclEntry> entries)
+{
+    std::string value("\x02\0\0\0", 4);
+    for (const AclEntry& entry : entries)
+        value.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return value;
+}
+
+// Every extended attribute of the file by name, with its value.
+std::map<std::string, std::string> AttributesOf(const std::string& path)
+{
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0');
+    names.resize(static_cast<std::size_t>(std::max<ssize_t>(0, listxattr(path.c_str(), names.data(), names.size()))));
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        std::string value(65536, '\0');
+        value.resize(static_cast<std::size_t>(getxattr(path.c_str(), name, value.data(), value.size())));
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+void SetAttribute(const std::string& path, const std::string& name, const std::string& value)
+{
+    ASSERT_EQ(setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0), 0) << name;
+}
+
+const std::string AccessAcl = "system.posix_acl_access";
+// Owner rw, the user nobody rw, owning group r, mask rw, others r: mode 0664.
+const std::string NamedUserAcl = Acl({{1, 6}, {2, 6, 65534}, {4, 4}, {16, 6}, {32, 4}});
+
+TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
+{
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> attributes;
+        bool folderHasDefaultAcl = false;
+    };
+    const Case cases[] = {
+        {"none at all", {}},
+        {"user attributes, one of 2 KB",
+         {{"user.xdg.tags", "holiday,sea"}, {"user.baloo.rating", "8"}, {"user.xdg.comment", std::string(2048, 'c')}}},
+        {"an ACL with a named user and a mask", {{AccessAcl, NamedUserAcl}, {"user.xdg.tags", "a"}}},
+        {"no ACL in a folder with a default ACL", {}, true},
+        {"an ACL of its own in a folder with a default ACL", {{AccessAcl, NamedUserAcl}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.folderHasDefaultAcl)
+            SetAttribute(dir.path(), "system.posix_acl_default",
+                         Acl({{1, 7}, {2, 7, 65534}, {4, 5}, {16, 7}, {32, 5}}));
+        const std::string file = dir.file("photo.jpg");
+        WriteBytes(file, Picture);
+        (void)removexattr(file.c_str(), AccessAcl.c_str());  // the one the folder's default gave it
+        if (c.attributes.contains(AccessAcl)) {
+            ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+        }
+        for (const auto& [name, value] : c.attributes)
+            SetAttribute(file, name, value);
+        const fs::perms mode = ModeOf(file);
+        JPEG_Utils store;
+
+        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
+
+        EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+        EXPECT_EQ(AttributesOf(file), c.attributes);
+        EXPECT_EQ(AttributesOf(file + ".bak"), c.attributes);
+        EXPECT_EQ(ModeOf(file), mode);
+        EXPECT_EQ(ModeOf(file + ".bak"), mode);
+    }
+}
+
+TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    WriteBytes(file, Picture);
+    SetAttribute(file, "user.xdg.tags", "holiday");
+    JPEG_Utils store;
+
+    for (const bool backup : {false, true}) {
+        SCOPED_TRACE(backup ? "with backup" : "without backup");
+        EXPECT_EQ(test::ErrorMessage([&] {
+                      test::RunWithRefusal({SYS_fsetxattr, EOPNOTSUPP, std::nullopt}, [&] {
+                          SaveComment(store, file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
+                      });
+                  }),
+                  "Cannot create file \"" + file + (backup ? ".bak" : "")
+                      + "\". Its extended attribute \"user.xdg.tags\" cannot be kept: Operation not supported");
+        EXPECT_EQ(ReadBytes(file), Picture);
+        EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
+    }
+}
+
+TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    WriteBytes(file, Picture);
+    const int writer = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    JPEG_Utils store;
+
+    EXPECT_EQ(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
+              "Cannot create file \"" + file + "\". Another program has it open for writing");
+    // The writer's data goes where the writer meant it to.
+    ASSERT_EQ(pwrite(writer, "XY", 2, 4), 2);
+    close(writer);
+    EXPECT_EQ(ReadBytes(file), Picture.substr(0, 4) + "XY" + Picture.substr(6));
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
+}
+
+TEST(SaveComments, EachFileGetsItsBackupAndAnExistingBackupIsKept)
+{
+    TempDir dir;
+    const std::vector<std::string> files{dir.file("a.jpg"), dir.file("b.jpg"), dir.file("c.jpg")};
+    for (const std::string& file : files)
+        WriteBytes(file, Picture);
+    WriteBytes(files[1] + ".bak", "an older backup");
+
+    const auto reports = SaveAll(files, {.Backup = true, .ReadOnly = std::nullopt});
+
+    EXPECT_THAT(reports, Each(Pair(::testing::_, "")));
+    for (const std::string& file : files)
+        EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
+    EXPECT_EQ(ReadBytes(files[0] + ".bak"), Picture);
+    EXPECT_EQ(ReadBytes(files[1] + ".bak"), "an older backup");
+    EXPECT_EQ(ReadBytes(files[2] + ".bak"), Picture);
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "a.jpg.bak", "b.jpg", "b.jpg.bak", "c.jpg", "c.jpg.bak"));
 }
 
 }  // namespace

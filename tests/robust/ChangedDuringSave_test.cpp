@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -85,6 +86,31 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
             EXPECT_TRUE(ReadBytes(path) == other.holds) << "the other program's content was overwritten";
         }
     }
+}
+
+TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
+{
+    TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    const PhotoPair photo = MakePhotoPair(path, 64, 48);
+    // The other program only opens the photo for writing, changing nothing
+    // yet: only the lease can tell of it.
+    int writer = -1;
+    beforeNextFileFlush = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
+    JPEG_Utils store;
+    try {
+        store.WriteComment(path, photo.Text[1], false);
+        ADD_FAILURE() << "the photo was replaced";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
+    }
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
+    ::close(writer);
+    std::string expected = photo.Content[0];
+    expected.replace(100, 2, "XY");
+    EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
+    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
 }  // namespace

@@ -124,6 +124,10 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         const int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
+        // The old file with its old mode, or the new one with the new mode.
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        ASSERT_EQ(status.st_mode & 07777, found == state ? 0444u : 0644u) << "found " << found;
         std::vector<std::string> names = FolderNames(dir.path());
         if (names.size() == 2) {  // killed between the naming and the rename, as above
             ASSERT_EQ(found, state);

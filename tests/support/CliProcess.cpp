@@ -154,7 +154,8 @@ CliProcess::CliProcess(const Program& program, std::string_view input, std::opti
             ::_exit(127);
         if (fileSizeLimit) {
             const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            // SIGXFSZ as a shell leaves it: the program must ignore it itself.
+            if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(127);
         }
         ::execve(argv[0], argv.data(), envp.data());
@@ -206,6 +207,11 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
 CliRun RunProgram(const std::vector<std::string>& command, std::string_view input)
 {
     return CliProcess(CliProcess::Program{command}, input).Wait();
+}
+
+std::string CliPath()
+{
+    return NOTALINE_CLI;
 }
 
 }  // namespace notaline::test

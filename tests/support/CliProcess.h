@@ -24,7 +24,8 @@ class CliProcess {
 public:
     // `input` is what the child reads on its standard input. With
     // `fileSizeLimit`, the child cannot grow a file beyond that many bytes
-    // (RLIMIT_FSIZE, SIGXFSZ ignored), the way a full disk stops it.
+    // (RLIMIT_FSIZE, SIGXFSZ at its default: the program must ignore it
+    // itself), the way a full disk stops it.
     explicit CliProcess(const std::vector<std::string>& arguments, std::string_view input = {},
                         std::optional<rlim_t> fileSizeLimit = {});
     // Another program, started the same way: `command` is its path (or its
@@ -49,6 +50,10 @@ private:
     int err_ = -1;
     std::string pendingInput_;
 };
+
+// The built notaline-cli, for a test that starts it another way (as another
+// user, for instance).
+std::string CliPath();
 
 // One whole run of notaline-cli.
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {});
