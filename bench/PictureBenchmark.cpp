@@ -1,12 +1,15 @@
-// Speed and memory of the picture pane on a 24-megapixel photo: the first
-// paint (load, decode at full size, draw) against djpeg decoding the same
-// file, a repaint that only scales, and the peak memory of a process that
-// shows the picture. Runs on Qt's offscreen platform unless told otherwise.
+// Speed and memory of the picture pane: the first paint (load, decode, draw)
+// of a 24-megapixel photo, upright and turned by EXIF orientation 6, against
+// djpeg decoding the same file, and of a 400-megapixel picture of one colour,
+// which is too large for memory at full size and is decoded reduced; a
+// repaint that only scales; and the peak memory of a process that shows each
+// picture. Runs on Qt's offscreen platform unless told otherwise.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <spawn.h>
@@ -25,18 +28,34 @@ extern char** environ;
 namespace notaline {
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+struct Picture {
+    const char* name;
+    int width;
+    int height;
+    bool photoLike;
+    int orientation;  // 0: no EXIF
+};
 
-const std::string& PhotoPath()
+const Picture Photo{"24MP", 6000, 4000, true, 0};
+const Picture TurnedPhoto{"24MP-orientation6", 6000, 4000, true, 6};
+const Picture Panorama{"400MP-one-colour", 20000, 20000, false, 0};
+
+// Each picture is made once per run, when first needed.
+const std::string& PathOf(const Picture& picture)
 {
     static const test::TempDir dir;
-    static const std::string path = [] {
-        const std::string file = dir.file("photo.jpg");
-        test::WriteBytes(file, test::MakeJpeg({.width = kWidth, .height = kHeight, .photoLike = true}));
-        return file;
-    }();
-    return path;
+    static std::map<std::string, std::string> made;
+    auto [at, isNew] = made.try_emplace(picture.name, dir.file(std::string(picture.name) + ".jpg"));
+    if (isNew) {
+        test::WriteBytes(at->second, test::MakeJpeg({.width = picture.width,
+                                                     .height = picture.height,
+                                                     .sample = {40, 160, 90},
+                                                     .photoLike = picture.photoLike,
+                                                     .app1 = picture.orientation == 0
+                                                                 ? std::string()
+                                                                 : test::ExifWithOrientation(picture.orientation)}));
+    }
+    return at->second;
 }
 
 // Shows the pane at its largest size, as the window holds it.
@@ -59,14 +78,16 @@ int Run(const char* const* argv)
     return status;
 }
 
-void FirstPaint(benchmark::State& state, PicturePane* pane)
+void FirstPaint(benchmark::State& state, PicturePane* pane, const Picture* picture)
 {
-    const std::string& path = PhotoPath();
+    const std::string& path = PathOf(*picture);
     for (auto _ : state) {
         pane->LoadFromFile(path);
         pane->repaint();
     }
-    state.counters["megapixels"] = kWidth * kHeight / 1e6;
+    state.counters["megapixels"] = picture->width * picture->height / 1e6;
+    state.counters["bitmap_MiB"] =
+        static_cast<double>(pane->Picture()->BytesPerLine()) * pane->Picture()->Height() / (1 << 20);
 }
 
 double ChildrenCpuMs()
@@ -78,10 +99,13 @@ double ChildrenCpuMs()
 }
 
 // djpeg's own CPU time is in the counter cpu_ms: the CPU column only counts
-// this process, which merely waits.
-void DjpegToDevNull(benchmark::State& state)
+// this process, which merely waits. The 400-megapixel picture is decoded at
+// one eighth, as the pane decodes it.
+void DjpegToDevNull(benchmark::State& state, const Picture* picture)
 {
-    const char* argv[] = {"/usr/bin/djpeg", "-outfile", "/dev/null", PhotoPath().c_str(), nullptr};
+    const char* scale = picture == &Panorama ? "1/8" : "1/1";
+    const char* argv[] = {"/usr/bin/djpeg",         "-scale", scale, "-outfile", "/dev/null",
+                          PathOf(*picture).c_str(), nullptr};
     const double before = ChildrenCpuMs();
     for (auto _ : state) {
         if (Run(argv) != 0)
@@ -92,7 +116,7 @@ void DjpegToDevNull(benchmark::State& state)
 
 void Repaint(benchmark::State& state, PicturePane* pane)
 {
-    pane->LoadFromFile(PhotoPath());
+    pane->LoadFromFile(PathOf(Photo));
     pane->repaint();  // the decode, outside the measured loop
     for (auto _ : state)
         pane->repaint();
@@ -113,47 +137,60 @@ long PeakResidentKiB()
 
 // Measured in a fresh process that loads and shows the picture once, so the
 // figure holds nothing but what showing it costs (Qt included).
-void PeakMemory(benchmark::State& state)
+void PeakMemory(benchmark::State& state, const Picture* picture)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string report = PhotoPath() + ".peak";
-    const char* argv[] = {self.c_str(), "--show-once", PhotoPath().c_str(), report.c_str(), nullptr};
+    const std::string& path = PathOf(*picture);
+    const std::string report = path + ".peak";
+    const char* argv[] = {self.c_str(), "--show-once", path.c_str(), report.c_str(), nullptr};
     for (auto _ : state) {
         if (Run(argv) != 0)
             state.SkipWithError("the measuring process failed");
     }
     long peakKiB = -1;
-    std::ifstream(report) >> peakKiB;
-    const double fileMiB = static_cast<double>(std::filesystem::file_size(PhotoPath())) / (1 << 20);
-    const double bitmapMiB = kWidth * kHeight * 3.0 / (1 << 20);
+    long bitmapBytes = -1;
+    std::ifstream(report) >> peakKiB >> bitmapBytes;
+    const double fileMiB = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    const double bitmapMiB = static_cast<double>(bitmapBytes) / (1 << 20);
     state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024;
     state.counters["budget_MiB"] = bitmapMiB + fileMiB + 30;
+    state.counters["bitmap_MiB"] = bitmapMiB;
     state.counters["file_MiB"] = fileMiB;
 }
 
 void RegisterBenchmarks(PicturePane* pane)
 {
-    benchmark::RegisterBenchmark("FirstPaint", FirstPaint, pane)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(3);
-    benchmark::RegisterBenchmark("DjpegToDevNull", DjpegToDevNull)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(3);
+    for (const Picture* picture : {&Photo, &TurnedPhoto, &Panorama}) {
+        benchmark::RegisterBenchmark((std::string("FirstPaint/") + picture->name).c_str(), FirstPaint, pane, picture)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3);
+    }
+    for (const Picture* picture : {&Photo, &Panorama}) {
+        benchmark::RegisterBenchmark((std::string("DjpegToDevNull/") + picture->name).c_str(), DjpegToDevNull, picture)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3);
+    }
     benchmark::RegisterBenchmark("Repaint", Repaint, pane)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for (const Picture* picture : {&Photo, &TurnedPhoto, &Panorama}) {
+        benchmark::RegisterBenchmark((std::string("PeakMemory/") + picture->name).c_str(), PeakMemory, picture)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
 }
 
 // The measuring process of PeakMemory: shows the picture once and writes its
-// peak memory to the report file.
+// peak memory and the size of its bitmap to the report file.
 int ShowOnce(PicturePane& pane, const char* path, const char* report)
 {
     pane.LoadFromFile(path);
     pane.repaint();
     if (!pane.Picture()->Decoded() || pane.Picture()->Pixels() == nullptr)
         return 1;
-    std::ofstream(report) << PeakResidentKiB() << '\n';
+    const std::size_t bitmapBytes = pane.Picture()->BytesPerLine() * static_cast<std::size_t>(pane.Picture()->Height());
+    std::ofstream(report) << PeakResidentKiB() << ' ' << bitmapBytes << '\n';
     return 0;
 }
 

@@ -2,10 +2,11 @@
 # Times whole processes side by side: notaline-cli against the comment tools
 # that are installed (rdjpgcom and wrjpgcom + mv, jhead, exiv2, exiftool) and
 # against the floors of a plain copy, with and without flushing it to disk.
-# Two sets of files are made first: a 24-megapixel photo of about 9 MB with
-# EXIF (and a thumbnail in it) and XMP, and 500 files of about 100 KB.
+# The files are made first: a 24-megapixel photo of about 9 MB with EXIF (and
+# a thumbnail in it) and XMP, a 1-megapixel one with the same metadata, and
+# 500 files of about 100 KB. Each photo gets a comment before the timing.
 #
-#   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/cli/notaline-cli)
+#   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/notaline-cli)
 #
 # Uses hyperfine when it is installed, otherwise a loop timed with date.
 # NOTALINE_BENCH_DIR picks the folder for the files (default /var/tmp); it
@@ -15,7 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=$(realpath "${1:-build/src/cli/notaline-cli}")
+cli=$(realpath "${1:-build/src/notaline-cli}")
 [[ -x $cli ]] || { echo "compare: build notaline-cli first ($cli)" >&2; exit 1; }
 runs=${RUNS:-15}
 work=$(mktemp -d "${NOTALINE_BENCH_DIR:-/var/tmp}/notaline-compare-XXXXXX")
@@ -74,6 +75,7 @@ make_photo() {
 echo "compare: making the files in $work" >&2
 make_metadata
 make_photo 6000x4000 0.35 large.jpg
+make_photo 1200x800 0.3 onemp.jpg
 make_photo 640x480 0.23 small.jpg
 mkdir small
 for i in $(seq -w 1 500); do cp small.jpg "small/$i.jpg"; done
@@ -90,7 +92,7 @@ median() {
   if have hyperfine; then
     hyperfine --style none --warmup 1 --runs "$runs" --prepare "${prepare:-true}" \
       --export-csv timing.csv "$command" >/dev/null
-    ms=$(awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' timing.csv)
+    ms=$(awk -F, 'NR == 2 { printf "%.2f", $4 * 1000 }' timing.csv)
   else
     local times=() start end
     for ((i = 0; i < runs + 1; i++)); do
@@ -109,11 +111,15 @@ median() {
 text="A comment from the benchmark"
 cli_q=$(printf '%q' "$cli")
 
-median "get, 24 MP: notaline-cli" "" "$cli_q get large.jpg"
-have rdjpgcom && median "get, 24 MP: rdjpgcom" "" "rdjpgcom large.jpg"
-have jhead && median "get, 24 MP: jhead" "" "jhead large.jpg"
-have exiv2 && median "get, 24 MP: exiv2 -pc" "" "exiv2 -pc large.jpg"
-have exiftool && median "get, 24 MP: exiftool -Comment" "" "exiftool -Comment large.jpg"
+"$cli" set --text "$text" large.jpg onemp.jpg
+for photo in large:"24 MP" onemp:"1 MP"; do
+  file=${photo%%:*}.jpg size=${photo#*:}
+  median "get, $size: notaline-cli" "" "$cli_q get $file"
+  have rdjpgcom && median "get, $size: rdjpgcom" "" "rdjpgcom $file"
+  have jhead && median "get, $size: jhead" "" "jhead $file"
+  have exiv2 && median "get, $size: exiv2 -pc" "" "exiv2 -pc $file"
+  have exiftool && median "get, $size: exiftool -Comment" "" "exiftool -Comment $file"
+done
 
 median "set, 24 MP: notaline-cli" "" "$cli_q set --text '$text' large.jpg"
 have jhead && median "set, 24 MP: jhead -cl" "" "jhead -cl '$text' large.jpg"

@@ -2,8 +2,12 @@
 // and memory bounded whatever size the header claims. Run it with
 // -rss_limit_mb=2048 -malloc_limit_mb=1024 so an oversized allocation is a
 // finding. Errors are fine as long as they arrive as an Error with a message.
+// The same bytes also go to the EXIF reader as an APP1 segment's payload
+// (the load reaches it only through a valid JPEG header), where no value
+// but an orientation may come out.
 #include "ScratchFolder.h"
 
+#include "core/ExifOrientation.h"
 #include "core/JpegPicture.h"
 #include "platform/Error.h"
 
@@ -14,6 +18,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const int orientation = notaline::ExifOrientation(data, size);
+    if (orientation < 1 || orientation > 8)
+        notaline::fuzz::Fail("an orientation out of range");
+
     static const std::string path = notaline::fuzz::ScratchFile("picture.jpg");
     notaline::fuzz::WriteFileOrDie(path, std::string_view(reinterpret_cast<const char*>(data), size));
     try {

@@ -9,8 +9,8 @@
 // comment, or the text is over the limit), or the file afterwards is its
 // first two bytes, the new segment (none for an empty text), and the old
 // bytes with at most one comment segment taken out, in order; that segment
-// is the one the read found, and the new file reads back as the text up to
-// its first NUL. Nothing is ever left beside the file.
+// is the one the read found, and the new file reads back as every byte of
+// the text. Nothing is ever left beside the file.
 #include "ScratchFolder.h"
 
 #include "complib/JPEG_Utils.h"
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::string path = fuzz::ScratchFile("photo.jpg");
     const Input input = SplitInput(data, size);
-    const std::string_view payload = std::string_view(input.text).substr(0, input.text.find('\0'));
+    const std::string_view payload = input.text;
     fuzz::WriteFileOrDie(path, input.file);
 
     JPEG_Utils store;

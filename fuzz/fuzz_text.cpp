@@ -1,13 +1,14 @@
 // The comment text conversion: a payload whose lines each end in CR LF and
-// hold no NUL comes back byte for byte after CommentToText and TextToComment,
-// in the UTF-8 locale (undecodable bytes travel as escapes) and in a
-// single-byte one (ISO-8859-1, where every byte is a character). Any other
-// payload must merely convert without harm, and its text must survive the
-// way back and forth once more unchanged.
+// hold no NUL comes back byte for byte after a load and an unedited save, in
+// UTF-8 locales of three languages (valid UTF-8 read as such, anything else
+// in the language's Windows code page: 1252, the double-byte 932, and 1258,
+// whose accents follow their letters) and in a single-byte locale
+// (ISO-8859-1, where every byte is a character). Any other payload must
+// merely convert without harm, and its text must survive a save and a
+// reload unchanged.
 #include "ScratchFolder.h"
 
 #include "complib/CommentText.h"
-#include "platform/CodePage.h"
 
 #include <clocale>
 #include <cstddef>
@@ -15,23 +16,26 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace notaline;
 using fuzz::Fail;
 
-// The character set the locale of that name gives, as the programs see it
-// after setlocale; the set itself when the system lacks the locale.
-CodePage LocaleCodePage(const char* locale, const char* charset)
+// The conversion the locale of that name gives, as the programs see it
+// after setting LC_CTYPE; the character set and code page themselves when
+// the system lacks the locale.
+CommentConversion LocaleConversion(const char* locale, const char* charset, int legacyCodePage)
 {
     if (std::setlocale(LC_CTYPE, locale) == nullptr) {
-        std::fprintf(stderr, "fuzz_text: no locale %s here; using the character set %s directly\n", locale, charset);
-        return CodePage(charset);
+        std::fprintf(stderr, "fuzz_text: no locale %s here; using %s and code page %d directly\n", locale, charset,
+                     legacyCodePage);
+        return CommentConversion(CodePage(charset), legacyCodePage);
     }
-    CodePage codePage = CodePage::Current();
+    CommentConversion conversion = CommentConversion::ForLocale(0);
     std::setlocale(LC_CTYPE, "C");
-    return codePage;
+    return conversion;
 }
 
 // The input with its NULs dropped and every line, the last one included,
@@ -58,16 +62,17 @@ std::string WellFormedPayload(std::string_view bytes)
     return payload;
 }
 
-void CheckRoundTrips(std::string_view raw, const CodePage& codePage)
+void CheckRoundTrips(std::string_view raw, CommentConversion& conversion)
 {
     const std::string payload = WellFormedPayload(raw);
-    if (TextToComment(CommentToText(payload, codePage), codePage) != payload)
+    if (conversion.Save(conversion.Load(payload)) != payload)
         Fail("a well-formed payload did not come back byte for byte");
 
-    // Arbitrary bytes: the text must be stable under a save and a reload.
-    const std::u16string text = CommentToText(raw, codePage);
-    const std::string saved = TextToComment(text, codePage);
-    if (CommentToText(saved, codePage) != text)
+    // Arbitrary bytes, NUL included: the text must be stable under a save
+    // and a reload.
+    const std::u16string text = conversion.Load(raw);
+    const std::string saved = conversion.Save(text);
+    if (conversion.Load(saved) != text)
         Fail("a saved text does not load as the same text");
 }
 
@@ -75,10 +80,16 @@ void CheckRoundTrips(std::string_view raw, const CodePage& codePage)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const CodePage utf8 = LocaleCodePage("C.UTF-8", "UTF-8");
-    static const CodePage singleByte = LocaleCodePage("en_US.ISO-8859-1", "ISO-8859-1");
+    static std::vector<CommentConversion> conversions = [] {
+        std::vector<CommentConversion> all;
+        all.push_back(LocaleConversion("en_US.UTF-8", "UTF-8", 1252));
+        all.push_back(LocaleConversion("ja_JP.UTF-8", "UTF-8", 932));
+        all.push_back(LocaleConversion("vi_VN.UTF-8", "UTF-8", 1258));
+        all.push_back(LocaleConversion("en_US.ISO-8859-1", "ISO-8859-1", 1252));
+        return all;
+    }();
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
-    CheckRoundTrips(raw, utf8);
-    CheckRoundTrips(raw, singleByte);
+    for (CommentConversion& conversion : conversions)
+        CheckRoundTrips(raw, conversion);
     return 0;
 }

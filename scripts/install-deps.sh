@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
   libimage-exiftool-perl bash-completion zsh fish
+  # the peers and the timer of bench/compare.sh
+  hyperfine jhead exiv2
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
   desktop-file-utils man-db groff-base locales
   # packaging
@@ -39,3 +41,10 @@ fi
 if ! locale -a 2>/dev/null | grep -qix 'en_US.iso88591'; then
   localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1
 fi
+# A UTF-8 locale of a language of each Windows code page, for the tests of
+# comments written in those code pages.
+for name in en_US ru_RU pl_PL el_GR tr_TR he_IL ar_EG et_EE vi_VN th_TH ja_JP zh_CN ko_KR zh_TW; do
+  if ! locale -a 2>/dev/null | grep -qix "$name.utf8"; then
+    localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  fi
+done

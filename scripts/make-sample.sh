@@ -3,15 +3,15 @@
 # and gives it a two-line comment with our own notaline-cli. The plasma's seed
 # is fixed, so the same ImageMagick draws the same picture.
 #
-#   scripts/make-sample.sh [PATH-TO-notaline-cli]   (default: build/src/cli/notaline-cli)
+#   scripts/make-sample.sh [PATH-TO-notaline-cli]   (default: build/src/notaline-cli)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cli=${1:-build/src/cli/notaline-cli}
+cli=${1:-build/src/notaline-cli}
 if [[ ! -x $cli ]]; then
   cmake -S . -B build -G Ninja
   cmake --build build --target notaline-cli
-  cli=build/src/cli/notaline-cli
+  cli=build/src/notaline-cli
 fi
 
 out=data/sample.jpg

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build --target notaline
-exec build/src/window/notaline data/sample.jpg
+exec build/src/notaline data/sample.jpg

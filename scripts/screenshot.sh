@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes a picture of the real window on a virtual X display, showing the
-# sample picture's comment, into docs/screenshot.png.
+# Takes pictures of the real window on a virtual X display, showing the
+# sample picture's comment: docs/screenshot.png at the usual density and
+# docs/screenshot-scale2.png at twice that (QT_SCALE_FACTOR=2).
 # Usage: scripts/screenshot.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,9 @@ build=${1:-build}
 if [[ -z "${NOTALINE_XVFB_INNER:-}" ]]; then
   cmake -S . -B "$build" -G Ninja >/dev/null
   cmake --build "$build" --target notaline
-  NOTALINE_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  # The window asks for its design place, 555, 181 (1110, 362 at scale 2),
+  # and no window manager moves it: the screen must reach past it.
+  NOTALINE_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 2048x1280x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -17,11 +20,19 @@ trap 'rm -rf "$work"' EXIT
 # A fresh settings folder: the window as a first start shows it.
 export HOME=$work XDG_CONFIG_HOME=$work
 
-"$build/src/window/notaline" data/sample.jpg &
-pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^sample\.jpg$' | head -n 1)
-sleep 1  # let the first paint finish
-mkdir -p docs
-import -window "$window" docs/screenshot.png
-kill "$pid"
-echo "docs/screenshot.png"
+# shoot SCALE FILE
+shoot() {
+  QT_SCALE_FACTOR=$1 "$build/src/notaline" data/sample.jpg &
+  local pid=$!
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^sample\.jpg$' | head -n 1)
+  sleep 1  # let the first paint finish
+  mkdir -p docs
+  import -window "$window" "docs/$2"
+  kill "$pid"
+  wait "$pid" || true  # ended by the kill above
+  echo "docs/$2"
+}
+
+shoot 1 screenshot.png
+shoot 2 screenshot-scale2.png

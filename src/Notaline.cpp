@@ -1,46 +1,57 @@
 #include "window/Application.h"
+#include "window/DisplayConnection.h"
 #include "window/TForm1.h"
 
 #include <QApplication>
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Qt aborts with a toolkit message when it finds no display; say plainly
-// what is missing instead. An explicit QT_QPA_PLATFORM is the user's choice.
-bool DisplayAvailable()
+constexpr char Usage[] =
+    "Usage: notaline [FILE.jpg]\n"
+    "Shows the comment of a JPEG file as editable text, with the picture below it,\n"
+    "and saves the edited comment back into the file.\n"
+    "\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "Started with Ctrl held, it adds or removes the \"Edit Notaline\" entry of the\n"
+    "file manager's \"Open With\" menu instead. notaline-cli does the same work\n"
+    "from a terminal. See notaline(1).\n";
+
+// --help and --version are answered before any display is needed; a first
+// argument that is neither is the file to open.
+bool AnsweredOnTheTerminal(int argc, char* argv[])
 {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+    if (argc < 2)
+        return false;
+    const std::string option = argv[1];
+    if (option == "--help")
+        (void)std::fputs(Usage, stdout);  // a closed output has no one to tell
+    else if (option == "--version")
+        (void)std::printf("notaline %s\n", NOTALINE_VERSION);  // as above
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (AnsweredOnTheTerminal(argc, argv))
+        return 0;
+
     // Comments are converted with the locale's character set.
     std::setlocale(LC_ALL, "");
 
-    if (!DisplayAvailable()) {
-        std::fputs(
-            "notaline: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-            "Run it from a desktop session, or on a virtual display:\n"
-            "  xvfb-run -s '-screen 0 1280x1024x24' notaline FILE.jpg\n"
-            "To read or change a comment without a window, use notaline-cli.\n",
-            stderr);
-        return 1;
-    }
-
-    QApplication application(argc, argv);
-    notaline::SetUpApplication(application);
+    const std::unique_ptr<QApplication> application = notaline::ConnectToDisplay(argc, argv);
+    notaline::SetUpApplication(*application);
 
     // argv after Qt has taken its own options out, bytes as given.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -50,5 +61,5 @@ int main(int argc, char* argv[])
     if (form.Ending())
         return 0;
     form.show();
-    return application.exec();
+    return application->exec();
 }

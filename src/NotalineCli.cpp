@@ -1,10 +1,9 @@
 #include "cli/CommandLine.h"
 
-#include <clocale>
-
 int main(int argc, char** argv)
 {
-    // Messages of the system (strerror) follow the user's language.
-    std::setlocale(LC_ALL, "");
+    // No locale is set here: a command that shows or converts text sets the
+    // character type itself, and only then, so that the others start as
+    // lean as a small C tool.
     return notaline::cli::RunCommandLine(argc, argv);
 }

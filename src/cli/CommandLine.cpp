@@ -16,7 +16,7 @@ namespace notaline::cli {
 namespace {
 
 constexpr const char* ShortUsage =
-    "Usage: notaline-cli get [-r] [--json | --csv] PATH...\n"
+    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"
     "       notaline-cli set [-r] [-n] [--backup] [--keep-date] [--readonly | --writable]\n"
     "                        (--text TEXT | --from FILE) PATH...\n"
     "       notaline-cli remove [-r] [-n] [--backup] [--keep-date] [--readonly | --writable] PATH...\n"
@@ -87,6 +87,10 @@ int RunCommandLine(int argc, char** argv)
     AddFileSelection(*get, getFiles);
     AddTableFormat(*get, getFormat, "Write a JSON table, as exiftool -json does",
                    "Write a CSV table, as exiftool -csv does");
+    bool decode = false;
+    get->add_flag("--decode", decode,
+                  "Convert each comment to the locale's character set (UTF-8 when it is valid UTF-8, else the "
+                  "Windows code page of the locale's language); tables keep the bytes");
 
     FileSelection setFiles;
     SaveArguments setArguments;
@@ -127,7 +131,7 @@ int RunCommandLine(int argc, char** argv)
     }
 
     if (get->parsed())
-        return GetComments(getFiles, getFormat);
+        return GetComments(getFiles, getFormat, decode);
     if (remove->parsed())
         return EditComments(removeFiles, {"", CommentsReplaced::Every, removeArguments.DryRun},
                             removeArguments.Resolved());

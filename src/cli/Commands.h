@@ -17,9 +17,11 @@ struct FileSelection {
     bool Recursive = false;
 };
 
-// `get`: the comments of the files on standard output, plain or as a table.
-// Answers the exit status.
-int GetComments(const FileSelection& files, TableFormat format);
+// `get`: the comments of the files on standard output, plain or as a table;
+// with `decode`, the plain comments in the locale's character set by the
+// window's rule (UTF-8 when it is valid, else the legacy code page), while
+// tables keep the bytes. Answers the exit status.
+int GetComments(const FileSelection& files, TableFormat format, bool decode);
 
 // What `set` and `remove` do to each file.
 struct CommentEdit {

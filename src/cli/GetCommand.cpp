@@ -1,8 +1,11 @@
 #include "cli/Commands.h"
 #include "cli/FileComments.h"
 #include "cli/Output.h"
+#include "complib/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
+#include "core/Settings.h"
+#include "platform/CodePage.h"
 
 #include <memory>
 
@@ -100,13 +103,21 @@ void ReportFurtherSegments(const std::string& path, std::size_t further)
 
 }  // namespace
 
-int GetComments(const FileSelection& files, TableFormat format)
+int GetComments(const FileSelection& files, TableFormat format, bool decode)
 {
     const std::unique_ptr<CommentWriter> writer = WriterFor(files, format);
+    std::optional<CommentConversion> conversion;
+    if (decode && format == TableFormat::None) {
+        CodePage::UseCharacterTypeOfEnvironment();
+        conversion.emplace(CommentConversion::ForLocale(ReadSettings(SettingsFilePath()).LegacyCodePage));
+    }
     return ReadEachFile(
         files,
-        [&writer](const std::string& path, const CommentSegments& segments) {
-            writer->File(path, segments.First);
+        [&](const std::string& path, const CommentSegments& segments) {
+            if (conversion && segments.First)
+                writer->File(path, conversion->Readable(*segments.First));
+            else
+                writer->File(path, segments.First);
             if (segments.Further > 0) {
                 FlushOutput();
                 ReportFurtherSegments(path, segments.Further);

@@ -1,6 +1,7 @@
 #include "cli/Output.h"
 
 #include "cli/TerminalText.h"
+#include "platform/CodePage.h"
 #include "platform/Error.h"
 
 #include <cerrno>
@@ -15,7 +16,13 @@ namespace {
 
 bool OutputIsTerminal()
 {
-    static const bool terminal = isatty(STDOUT_FILENO) != 0;
+    // Escaping for a terminal needs the locale's character type.
+    static const bool terminal = [] {
+        const bool isTerminal = isatty(STDOUT_FILENO) != 0;
+        if (isTerminal)
+            CodePage::UseCharacterTypeOfEnvironment();
+        return isTerminal;
+    }();
     return terminal;
 }
 
@@ -25,7 +32,7 @@ void WriteOutput(std::string_view bytes)
 {
     std::string escaped;
     if (OutputIsTerminal()) {
-        escaped = EscapeForTerminal(bytes);
+        escaped = EscapeForTerminal(bytes, CodePage::CurrentIsUtf8());
         bytes = escaped;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())

@@ -1,5 +1,9 @@
 #include "cli/TerminalText.h"
 
+#include "platform/Utf8.h"
+
+#include <cwchar>
+
 namespace notaline::cli {
 
 namespace {
@@ -9,42 +13,65 @@ bool IsHarmlessControl(unsigned char byte)
     return byte == '\n' || byte == '\r' || byte == '\t';
 }
 
-bool IsC0OrDelete(unsigned char byte)
+// A byte that is a control to the terminal when it stands by itself.
+bool IsControl(unsigned char byte)
 {
-    return (byte < 0x20 && !IsHarmlessControl(byte)) || byte == 0x7f;
+    return (byte < 0x20 && !IsHarmlessControl(byte)) || (byte >= 0x7f && byte <= 0x9f);
 }
 
-// C2 80..C2 9F: a C1 control encoded in UTF-8.
-bool StartsC1Control(std::string_view bytes, std::size_t at)
-{
-    return static_cast<unsigned char>(bytes[at]) == 0xc2 && at + 1 < bytes.size()
-           && (static_cast<unsigned char>(bytes[at + 1]) & 0xe0) == 0x80;
-}
-
-void AppendEscaped(std::string& out, unsigned char byte)
+void AppendEscaped(std::string& out, std::string_view bytes)
 {
     constexpr char digits[] = "0123456789abcdef";
-    out += "\\x";
-    out += digits[byte >> 4];
-    out += digits[byte & 0xf];
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 0xf];
+    }
+}
+
+// The length of the character at the start of `bytes` as the terminal reads
+// it (at least 1), and whether it is a control.
+struct Character {
+    std::size_t length;
+    bool control;
+};
+
+Character ReadUtf8(std::string_view bytes)
+{
+    const std::size_t length = Utf8SequenceLength(bytes);
+    if (length == 0)
+        return {1, IsControl(static_cast<unsigned char>(bytes[0]))};
+    // C2 80..C2 9F: a C1 control encoded in UTF-8.
+    const bool c1 =
+        length == 2 && static_cast<unsigned char>(bytes[0]) == 0xc2 && static_cast<unsigned char>(bytes[1]) <= 0x9f;
+    return {length, c1 || (length == 1 && IsControl(static_cast<unsigned char>(bytes[0])))};
+}
+
+Character ReadInLocale(std::string_view bytes, std::mbstate_t& state)
+{
+    const std::size_t length = std::mbrlen(bytes.data(), bytes.size(), &state);
+    if (length >= 2 && length <= bytes.size())
+        return {length, false};  // the bytes of a multi-byte character are no controls
+    state = std::mbstate_t{};    // a byte that begins no character, or a NUL
+    return {1, IsControl(static_cast<unsigned char>(bytes[0]))};
 }
 
 }  // namespace
 
-std::string EscapeForTerminal(std::string_view bytes)
+std::string EscapeForTerminal(std::string_view bytes, bool utf8)
 {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (StartsC1Control(bytes, at)) {
-            AppendEscaped(out, byte);
-            AppendEscaped(out, static_cast<unsigned char>(bytes[++at]));
-        } else if (IsC0OrDelete(byte)) {
-            AppendEscaped(out, byte);
-        } else {
-            out += bytes[at];
-        }
+    std::mbstate_t state{};
+    while (!bytes.empty()) {
+        const Character character = utf8 ? ReadUtf8(bytes) : ReadInLocale(bytes, state);
+        const std::string_view taken = bytes.substr(0, character.length);
+        if (character.control)
+            AppendEscaped(out, taken);
+        else
+            out += taken;
+        bytes.remove_prefix(character.length);
     }
     return out;
 }

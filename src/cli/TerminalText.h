@@ -9,9 +9,13 @@ namespace notaline::cli {
 // character that could move the cursor, change colours or start a terminal
 // command is shown as \xHH (lower-case hex), its byte value. These are the C0
 // controls except line feed, carriage return and tab, DEL, and the C1
-// controls U+0080..U+009F in their UTF-8 form (C2 80..C2 9F), which some
-// terminals obey as well. Every other byte, a backslash included, passes
+// controls, which terminals obey as well: U+0080..U+009F in their UTF-8 form
+// (C2 80..C2 9F) and every byte 80..9F that stands by itself, as the 8-bit
+// control it is to a terminal (0x9B starts a control sequence). What stands
+// by itself is decided by the terminal's character set: UTF-8 when `utf8`,
+// else the locale's (LC_CTYPE), where a single-byte set makes every byte a
+// character of its own. Every other byte, a backslash included, passes
 // unchanged, so ordinary text reads as it is.
-std::string EscapeForTerminal(std::string_view bytes);
+std::string EscapeForTerminal(std::string_view bytes, bool utf8);
 
 }  // namespace notaline::cli

@@ -1,23 +1,62 @@
 #pragma once
 
+#include "platform/CodePage.h"
+#include "platform/WindowsCodePage.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace notaline {
 
-class CodePage;
+// The conversions between one comment's payload and the text box's text.
+//
+// The payload is split into lines at CR LF, a lone CR or a lone LF, each line
+// decoded by itself and followed by CR LF. NUL bytes at the very end are
+// dropped (some programs end every comment with one); a NUL with other bytes
+// behind it becomes the escape U+DC00 and is saved as that byte again.
+//
+// In a UTF-8 locale (the C locale counts as one) a payload that is valid
+// UTF-8 is read as UTF-8; any other was written on Windows in its author's
+// ANSI code page, the legacy code page, and is read in that. A save writes
+// the text back in the legacy code page when the payload was read so and
+// every character of the text fits it, else in UTF-8. Bytes that form no
+// character travel as escapes (platform/Utf8.h), so an unedited save gives
+// back the payload's bytes, line breaks aside. In any other locale, both
+// directions use the locale's character set.
+class CommentConversion {
+public:
+    // The locale's character set as LC_CTYPE has it now. `legacyCodePage`
+    // names the legacy code page; 0 takes the one Windows gives the locale's
+    // language.
+    static CommentConversion ForLocale(int legacyCodePage);
 
-// The comment payload as the text box shows it: split into lines at CR LF, a
-// lone CR or a lone LF, cut at the first NUL, each line decoded from the
-// locale's character set by itself and followed by CR LF.
-std::u16string CommentToText(std::string_view payload);
+    // The character set and the legacy code page given.
+    CommentConversion(CodePage charset, int legacyCodePage);
 
-// The text box's whole text, hard line breaks as CR LF, encoded in one piece
-// into the locale's character set: the payload that a save stores.
-std::string TextToComment(std::u16string_view text);
+    // The text of the payload; the character set it was read in is kept
+    // for Save.
+    std::u16string Load(std::string_view payload);
+    // No comment was loaded: a new one is written in the locale's character
+    // set, or in UTF-8.
+    void Clear() { readInLegacy_ = false; }
+    // The payload that a save of the text stores.
+    std::string Save(std::u16string_view text) const;
 
-// The same with a given character set instead of the locale's.
-std::u16string CommentToText(std::string_view payload, const CodePage& codePage);
-std::string TextToComment(std::u16string_view text, const CodePage& codePage);
+    // The payload's bytes in the locale's character set for a person to
+    // read, by the rule of Load; no line breaks or NUL bytes are touched.
+    std::string Readable(std::string_view payload);
+
+private:
+    // The legacy code page, opened at its first use; nothing when iconv does
+    // not have it, and then legacy payloads are read as UTF-8 with escapes.
+    const WindowsCodePage* Legacy();
+
+    CodePage charset_;
+    int legacyNumber_;
+    std::optional<WindowsCodePage> legacy_;
+    bool legacyTried_ = false;
+    bool readInLegacy_ = false;
+};
 
 }  // namespace notaline

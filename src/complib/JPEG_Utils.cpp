@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <system_error>
@@ -91,6 +92,12 @@ public:
     {
         if (count > size_ - std::min(position_, size_))
             throw StreamReadError();
+        // Most comments lie in the block the segment walk has read already.
+        if (position_ >= blockStart_ && position_ + count <= blockStart_ + blockLength_) {
+            const char* start = block_ + (position_ - blockStart_);
+            position_ += count;
+            return std::string(start, count);
+        }
         std::string bytes(count, '\0');
         if (file_.ReadAt(bytes, position_) != count)
             throw StreamReadError();
@@ -237,12 +244,19 @@ void RequireRegularFile(const std::string& fileName, const struct stat& status)
 // Opens an existing file, with its status as of the open. All of its content
 // that a read or a rewrite uses is read through this one descriptor, so that
 // a file replaced by another one meanwhile cannot mix into it.
-FileDescriptor OpenForReading(const std::string& fileName, struct stat& status)
+// The status of the file under the name, before it is opened.
+struct stat NamedStatus(const std::string& fileName)
 {
     const std::optional<struct stat> named = StatusOf(fileName);
     if (!named)
         throw CannotOpenFile(fileName, errno);
-    RequireRegularFile(fileName, *named);
+    return *named;
+}
+
+// Opens the file whose status under the name is `named`.
+FileDescriptor OpenForReading(const std::string& fileName, const struct stat& named, struct stat& status)
+{
+    RequireRegularFile(fileName, named);
     // Not blocking: should a pipe take the file's name after the check, the
     // open returns at once and the check below refuses it.
     FileDescriptor file = FileDescriptor::OpenForReading(fileName, FileDescriptor::Waiting::NonBlocking);
@@ -253,12 +267,15 @@ FileDescriptor OpenForReading(const std::string& fileName, struct stat& status)
 }
 
 // The first steps of every read: the name test, the capture of the file's
-// date, and the open.
+// date, and the open. The date comes from the status that the open checks
+// anyway, so it is captured, as ever, before the open, also when the open
+// then fails.
 FileDescriptor OpenForCommentRead(const std::string& fileName, FileTime& lastReadTime, struct stat& status)
 {
     RequireJpegFileName(fileName);
-    GetFileCreationTime(fileName, lastReadTime);
-    return OpenForReading(fileName, status);
+    const struct stat named = NamedStatus(fileName);
+    lastReadTime = ModificationTimeOf(named);
+    return OpenForReading(fileName, named, status);
 }
 
 char AsciiLower(char c)
@@ -277,6 +294,13 @@ bool IsJpegFileName(std::string_view name)
     constexpr std::string_view jpg = ".jpg";
     return std::equal(extension.begin(), extension.end(), jpg.begin(), jpg.end(),
                       [](char c, char wanted) { return AsciiLower(c) == wanted; });
+}
+
+FileTime ModificationTimeOf(const struct stat& status)
+{
+    using namespace std::chrono;
+    const sys_time<nanoseconds> time{seconds(status.st_mtim.tv_sec) + nanoseconds(status.st_mtim.tv_nsec)};
+    return file_clock::from_sys(time);
 }
 
 void GetFileCreationTime(const std::string& fileName, FileTime& time)
@@ -306,16 +330,17 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view text,
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view payload,
                                            TempNameListings& listings, CommentsReplaced replaced)
 {
-    // Everything that can fail is checked before anything is written.
+    // Everything that can fail is checked before anything is written. Every
+    // byte of the payload is stored, NUL included: a comment segment holds
+    // any bytes, and a comment read and written back must not lose its tail.
     RequireJpegFileName(fileName);
-    const std::string_view payload = text.substr(0, text.find('\0'));
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
-    FileDescriptor source = OpenForReading(fileName, status);
+    FileDescriptor source = OpenForReading(fileName, NamedStatus(fileName), status);
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size < StartOfImageBytes.size())
         throw StreamReadError();
@@ -349,7 +374,7 @@ CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
 {
     RequireJpegFileName(fileName);
     struct stat status {};
-    const FileDescriptor file = OpenForReading(fileName, status);
+    const FileDescriptor file = OpenForReading(fileName, NamedStatus(fileName), status);
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
     if (!StartsWithStartOfImage(bytes))
         throw NotJpegData();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace notaline {
 
 // The moment a file was last changed, at full precision. It stands in for the
@@ -29,6 +31,9 @@ inline constexpr std::size_t MaxCommentPayload = 65533;
 
 // True when the name's extension is ".jpg" in any letter case.
 bool IsJpegFileName(std::string_view name);
+
+// The modification time in a file's status.
+FileTime ModificationTimeOf(const struct stat& status);
 
 // The file's modification time, stored in `time` when the file is there;
 // otherwise `time` is left as it was.
@@ -61,7 +66,7 @@ public:
     // failure, "Cannot open file ..." (the list untouched), "Stream read
     // error" when the payload runs past the end (the list left empty).
     void ReadComment(const std::string& fileName, CommentLines& lines);
-    // Rewrites the file with `text` up to its first NUL as its comment,
+    // Rewrites the file with every byte of `text` as its comment,
     // directly after the first two bytes; an empty text removes the comment.
     // The file is replaced atomically and is left as it was on any failure:
     // the name failure, a text over MaxCommentPayload bytes, a file that

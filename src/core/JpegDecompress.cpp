@@ -7,6 +7,8 @@
 
 #include <jpeglib.h>
 
+#include "core/ExifOrientation.h"
+
 namespace notaline {
 namespace {
 
@@ -49,25 +51,65 @@ int RunDecompressor(const unsigned char* data, std::size_t size, DecompressWork 
     return 0;
 }
 
-void ReadHeaderSize(j_decompress_ptr cinfo, void* context)
+// The orientation of the first APP1 segment that holds EXIF, from the
+// segments libjpeg kept while it read the header.
+int OrientationOfSavedMarkers(j_decompress_ptr cinfo)
 {
+    for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && HoldsExif(marker->data, marker->data_length))
+            return ExifOrientation(marker->data, marker->data_length);
+    }
+    return Upright;
+}
+
+void ReadHeader(j_decompress_ptr cinfo, void* context)
+{
+    // APP1 segments are kept whole (at most 65,533 bytes each) for their EXIF.
+    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     // The return value only tells about suspension, which data held in
     // memory never needs: the whole header is there or an error is raised.
     (void)jpeg_read_header(cinfo, TRUE);
-    auto& size = *static_cast<JpegSize*>(context);
-    size.Width = cinfo->image_width;
-    size.Height = cinfo->image_height;
+    auto& header = *static_cast<JpegHeader*>(context);
+    header.Width = cinfo->image_width;
+    header.Height = cinfo->image_height;
+    header.Orientation = OrientationOfSavedMarkers(cinfo);
 }
 
 struct DecodeJob {
-    std::size_t MaxBitmapBytes;
+    const DecodeRequest* Request;
     RgbBitmap* Bitmap;
 };
 
+std::uint64_t BitmapBytes(j_decompress_ptr cinfo)
+{
+    return std::uint64_t{cinfo->output_width} * cinfo->output_height * 3;
+}
+
+// Past the memory limit at full size, the strongest reduction that still
+// covers what the pane draws; libjpeg rounds the reduced sides up.
+void ReduceToFit(j_decompress_ptr cinfo, const DecodeRequest& request)
+{
+    if (BitmapBytes(cinfo) <= request.MaxBitmapBytes)
+        return;
+    const bool swapped = SwapsSides(request.Orientation);
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        cinfo->scale_num = eighths;
+        cinfo->scale_denom = 8;
+        jpeg_calc_output_dimensions(cinfo);
+        const unsigned across = swapped ? cinfo->output_height : cinfo->output_width;
+        const unsigned down = swapped ? cinfo->output_width : cinfo->output_height;
+        if (across >= request.CoverWidth && down >= request.CoverHeight)
+            return;
+    }
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1;
+    jpeg_calc_output_dimensions(cinfo);
+}
+
 bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
 {
-    const std::uint64_t bytes = std::uint64_t{cinfo->output_width} * cinfo->output_height * 3;
-    if (bytes > job.MaxBitmapBytes) {
+    const std::uint64_t bytes = BitmapBytes(cinfo);
+    if (bytes > job.Request->MaxBitmapBytes) {
         job.Bitmap->Refused = true;
         return false;
     }
@@ -75,8 +117,9 @@ bool SizeBitmap(j_decompress_ptr cinfo, const DecodeJob& job)
         job.Bitmap->Refused = true;
         return false;
     }
-    job.Bitmap->Width = cinfo->output_width;
-    job.Bitmap->Height = cinfo->output_height;
+    const bool swapped = SwapsSides(job.Request->Orientation);
+    job.Bitmap->Width = swapped ? cinfo->output_height : cinfo->output_width;
+    job.Bitmap->Height = swapped ? cinfo->output_width : cinfo->output_height;
     return true;
 }
 
@@ -113,24 +156,38 @@ void CmykRowToRgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width, boo
     }
 }
 
-void ReadCmykRows(j_decompress_ptr cinfo, const RgbBitmap& bitmap)
+// Rows that are turned, or converted from CMYK, go through a strip of rows
+// held by libjpeg (in its image pool, so it goes with the decompressor on
+// every path out of it) on their way to the bitmap.
+void ReadRowsThroughStrip(j_decompress_ptr cinfo, const DecodeJob& job, bool cmyk)
 {
-    // Allocated in libjpeg's image pool, so it goes with the decompressor on
-    // every path out of it.
-    JSAMPARRAY cmyk =
-        (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, cinfo->output_width * 4, 1);
+    // A turned strip lands as runs of StripRows pixels in the bitmap's rows:
+    // the longer the runs, the fewer the cache lines each run touches.
+    constexpr JDIMENSION StripRows = 64;
+    const auto pool = reinterpret_cast<j_common_ptr>(cinfo);
+    const JDIMENSION width = cinfo->output_width;
+    JSAMPARRAY strip = (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, width * 3, StripRows);
+    JSAMPARRAY decoded = cmyk ? (*cinfo->mem->alloc_sarray)(pool, JPOOL_IMAGE, width * 4, StripRows) : strip;
     while (cinfo->output_scanline < cinfo->output_height) {
-        const JDIMENSION row = cinfo->output_scanline;
-        if (jpeg_read_scanlines(cinfo, cmyk, 1) == 0)
-            return;  // as in ReadRgbRows: never happens with data in memory
-        CmykRowToRgb(cmyk[0], BitmapRow(bitmap, row), cinfo->output_width, cinfo->saw_Adobe_marker);
+        const JDIMENSION first = cinfo->output_scanline;
+        JDIMENSION count = 0;
+        while (count < StripRows && cinfo->output_scanline < cinfo->output_height) {
+            const JDIMENSION read = jpeg_read_scanlines(cinfo, decoded + count, StripRows - count);
+            if (read == 0)
+                return;  // as in ReadRgbRows: never happens with data in memory
+            count += read;
+        }
+        for (JDIMENSION i = 0; cmyk && i < count; ++i)
+            CmykRowToRgb(decoded[i], strip[i], width, cinfo->saw_Adobe_marker);
+        PlaceRows(strip, first, count, width, cinfo->output_height, job.Request->Orientation,
+                  job.Bitmap->Pixels.data());
     }
 }
 
 void DecodeRows(j_decompress_ptr cinfo, void* context)
 {
     const auto& job = *static_cast<DecodeJob*>(context);
-    (void)jpeg_read_header(cinfo, TRUE);  // as in ReadHeaderSize: no suspension from memory
+    (void)jpeg_read_header(cinfo, TRUE);  // as in ReadHeader: no suspension from memory
     cinfo->dct_method = JDCT_ISLOW;
     cinfo->do_block_smoothing = TRUE;
     // libjpeg turns YCCK into CMYK but not CMYK into RGB; that step is ours.
@@ -139,29 +196,31 @@ void DecodeRows(j_decompress_ptr cinfo, void* context)
     // Multi-scan pictures also hold all their coefficients while decoding;
     // past the bitmap's limit libjpeg refuses them (it has no backing store)
     // rather than exhaust the machine's memory.
-    cinfo->mem->max_memory_to_use = static_cast<long>(job.MaxBitmapBytes);
+    cinfo->mem->max_memory_to_use = static_cast<long>(job.Request->MaxBitmapBytes);
     jpeg_calc_output_dimensions(cinfo);
+    ReduceToFit(cinfo, *job.Request);
     if (!SizeBitmap(cinfo, job))
         return;
     // jpeg_finish_decompress is left out: once every row is in, trouble in
     // what follows the last scan must not turn a shown picture into an error.
     (void)jpeg_start_decompress(cinfo);  // no suspension from memory
-    if (fourComponents)
-        ReadCmykRows(cinfo, *job.Bitmap);
+    // Upright RGB rows, nearly every photo, are decoded straight into place.
+    if (fourComponents || job.Request->Orientation != Upright)
+        ReadRowsThroughStrip(cinfo, job, fourComponents);
     else
         ReadRgbRows(cinfo, *job.Bitmap);
 }
 
 }  // namespace
 
-int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegSize& header)
+int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader& header)
 {
-    return RunDecompressor(data, size, ReadHeaderSize, &header);
+    return RunDecompressor(data, size, ReadHeader, &header);
 }
 
-int DecodeJpegRgb(const unsigned char* data, std::size_t size, std::size_t maxBitmapBytes, RgbBitmap& bitmap)
+int DecodeJpegRgb(const unsigned char* data, std::size_t size, const DecodeRequest& request, RgbBitmap& bitmap)
 {
-    DecodeJob job{maxBitmapBytes, &bitmap};
+    DecodeJob job{&request, &bitmap};
     return RunDecompressor(data, size, DecodeRows, &job);
 }
 

@@ -4,65 +4,37 @@
 #include <cstdint>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/JpegDecompress.h"
+#include "core/PictureGeometry.h"
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 namespace notaline {
 namespace {
 
-// Larger bitmaps are refused rather than tried: the address space might hold
-// them, but the machine would swap itself to a standstill drawing them.
+// A picture whose bitmap would be larger is decoded reduced, and refused
+// when even that is too large: the address space might hold such a bitmap,
+// but the machine would swap itself to a standstill drawing it.
 constexpr std::size_t MaxBitmapBytes = std::size_t{1} << 30;
 
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0)
-            throw CannotOpenFile(path, errno);
-    }
-    // Closing a file that was only read loses nothing, whatever close says.
-    ~ReadOnlyFile() { (void)::close(fd_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-std::vector<unsigned char> ReadWholeFile(const std::string& path)
+std::string ReadPictureFile(const std::string& path)
 {
-    const ReadOnlyFile file(path);
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0)
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    if (!file.valid())
         throw CannotOpenFile(path, errno);
-    if (S_ISDIR(info.st_mode))
+    struct stat status {};
+    if (!file.Status(status))
+        throw CannotOpenFile(path, errno);
+    if (S_ISDIR(status.st_mode))
         throw CannotOpenFile(path, EISDIR);
+    return file.ReadToEnd();
+}
 
-    // Sized from fstat with one spare byte to see the end in one pass; a file
-    // that grows meanwhile is still read to its end.
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(file.fd(), bytes.data() + used, bytes.size() - used);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw StreamReadError();
-        if (count == 0)
-            break;
-        used += static_cast<std::size_t>(count);
-    }
-    bytes.resize(used);
-    return bytes;
+const unsigned char* Bytes(const std::string& bytes)
+{
+    return reinterpret_cast<const unsigned char*>(bytes.data());
 }
 
 Error JpegError(int code)
@@ -75,15 +47,17 @@ Error JpegError(int code)
 JpegPicture JpegPicture::Load(const std::string& path)
 {
     JpegPicture picture;
-    picture.bytes_ = ReadWholeFile(path);
+    picture.bytes_ = ReadPictureFile(path);
     if (picture.bytes_.empty())
         return picture;
-    JpegSize size;
-    if (const int code = ReadJpegHeader(picture.bytes_.data(), picture.bytes_.size(), size))
+    JpegHeader header;
+    if (const int code = ReadJpegHeader(Bytes(picture.bytes_), picture.bytes_.size(), header))
         throw JpegError(code);
     // libjpeg holds both below 65,536, so they fit an int.
-    picture.headerWidth_ = static_cast<int>(size.Width);
-    picture.headerHeight_ = static_cast<int>(size.Height);
+    const bool swapped = SwapsSides(header.Orientation);
+    picture.headerWidth_ = static_cast<int>(swapped ? header.Height : header.Width);
+    picture.headerHeight_ = static_cast<int>(swapped ? header.Width : header.Height);
+    picture.orientation_ = header.Orientation;
     return picture;
 }
 
@@ -97,13 +71,18 @@ int JpegPicture::Height() const
     return decoded_ ? bitmapHeight_ : headerHeight_;
 }
 
-void JpegPicture::Decode()
+void JpegPicture::Decode(Size shown)
 {
     if (decoded_)
         return;
     decoded_ = true;
+    const Rect drawn = PictureDestination(headerWidth_, headerHeight_, shown.Width, shown.Height);
+    const DecodeRequest request{.MaxBitmapBytes = MaxBitmapBytes,
+                                .Orientation = orientation_,
+                                .CoverWidth = static_cast<unsigned>(drawn.Width),
+                                .CoverHeight = static_cast<unsigned>(drawn.Height)};
     RgbBitmap bitmap;
-    const int code = DecodeJpegRgb(bytes_.data(), bytes_.size(), MaxBitmapBytes, bitmap);
+    const int code = DecodeJpegRgb(Bytes(bytes_), bytes_.size(), request, bitmap);
     pixels_ = std::move(bitmap.Pixels);
     bitmapWidth_ = static_cast<int>(bitmap.Width);
     bitmapHeight_ = static_cast<int>(bitmap.Height);

@@ -2,15 +2,17 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-#include "core/PageBuffer.h"
+#include "core/Orientation.h"
+#include "core/WindowLayout.h"
+#include "platform/PageBuffer.h"
 
 namespace notaline {
 
 // One JPEG file held for the picture pane: the file's bytes and the size from
-// its header after the load, and the full-size RGB bitmap after the one and
-// only decode. Nothing else is kept, so memory stays at file + bitmap.
+// its header after the load, and the RGB bitmap after the one and only
+// decode, turned upright by the file's EXIF orientation. Nothing else is
+// kept, so memory stays at file + bitmap.
 class JpegPicture {
 public:
     // Reads every byte of the file and parses its header; no pixel is decoded.
@@ -18,19 +20,23 @@ public:
     // "Cannot open file "%s". %s", "Stream read error" or "JPEG error #%d".
     static JpegPicture Load(const std::string& path);
 
-    // The header's size until the picture is decoded, the bitmap's afterwards
-    // (0 x 0 when the decoder failed before it could size the bitmap).
+    // The header's size, turned upright, until the picture is decoded; the
+    // bitmap's afterwards (0 x 0 when the decoder failed before it could size
+    // the bitmap).
     int Width() const;
     int Height() const;
 
     bool Decoded() const { return decoded_; }
 
-    // Decodes the pixels at full size into 24-bit RGB, top row first. The
-    // picture counts as decoded from the first call on, whatever happens, so
-    // later calls do nothing. Decoder warnings are ignored; a decoder error
-    // raises "JPEG error #%d" and leaves the rows decoded so far in the bitmap.
-    // A bitmap that cannot be allocated raises a message saying so.
-    void Decode();
+    // Decodes the pixels into 24-bit RGB, top row first, turned upright. The
+    // bitmap is full size unless that would pass the memory cap; then it is
+    // reduced, but never below what a pane of `shown` pixels (the largest it
+    // can be, in device pixels) draws of it. The picture counts as decoded
+    // from the first call on, whatever happens, so later calls do nothing.
+    // Decoder warnings are ignored; a decoder error raises "JPEG error #%d"
+    // and leaves the rows decoded so far in the bitmap. A bitmap that cannot
+    // be allocated even reduced raises a message saying so.
+    void Decode(Size shown = {PaneMaxWidth, PaneMaxHeight});
 
     // The bitmap: Height() rows of BytesPerLine() bytes, R G B per pixel, or
     // null while nothing has been decoded.
@@ -40,9 +46,10 @@ public:
 private:
     JpegPicture() = default;
 
-    std::vector<unsigned char> bytes_;
+    std::string bytes_;
     int headerWidth_ = 0;
     int headerHeight_ = 0;
+    int orientation_ = Upright;
     bool decoded_ = false;
     PageBuffer pixels_;
     int bitmapWidth_ = 0;

@@ -3,11 +3,6 @@
 namespace notaline {
 namespace {
 
-struct Size {
-    int Width;
-    int Height;
-};
-
 Size ShrunkToFit(int pictureWidth, int pictureHeight, int paneWidth, int paneHeight)
 {
     if (pictureWidth <= 0 || pictureHeight <= 0)

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/WindowLayout.h"
 #include "platform/Error.h"
+#include "platform/WindowsCodePage.h"
 #include "platform/XdgFolders.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ Settings ReadSettings(const std::string& path)
     settings.Date = file.ReadBool(SectionName, "Date", defaults.Date);
     settings.Show = file.ReadBool(SectionName, "Show", defaults.Show);
     settings.ReadOnly = file.ReadBool(SectionName, "ReadOnly", defaults.ReadOnly);
+    const int codePage = file.ReadInteger(SectionName, "LegacyCodePage", defaults.LegacyCodePage);
+    if (codePage != defaults.LegacyCodePage && WindowsCodePage::Open(codePage))
+        settings.LegacyCodePage = codePage;
     return settings;
 }
 
@@ -46,6 +50,7 @@ void WriteSettings(const std::string& path, const Settings& settings)
     file->WriteBool(SectionName, "Date", settings.Date);
     file->WriteBool(SectionName, "Show", settings.Show);
     file->WriteBool(SectionName, "ReadOnly", settings.ReadOnly);
+    file->WriteInteger(SectionName, "LegacyCodePage", settings.LegacyCodePage);
     file->Save(path);
 }
 

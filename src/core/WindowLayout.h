@@ -12,6 +12,11 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+struct Size {
+    int Width = 0;
+    int Height = 0;
+};
+
 // The window's fixed client area and the parts stacked in it from the top:
 // the text box, the divider below it, the picture pane in what is left, and
 // the bottom bar along the bottom edge.
@@ -22,6 +27,15 @@ inline constexpr int DividerHeight = 8;
 inline constexpr int BottomBarHeight = 25;
 inline constexpr int PaneMaxWidth = 363;
 inline constexpr int PaneMaxHeight = 272;
+
+// Where the window's outer top-left corner is put on the screen, whatever
+// the screen: the design place, not centred and not moved to another monitor.
+inline constexpr int WindowLeft = 555;
+inline constexpr int WindowTop = 181;
+
+// The text box's height as designed, which the window has until the settings
+// file gives it the stored one.
+inline constexpr int DesignTextBoxHeight = 105;
 
 // The text box never gets lower than this.
 inline constexpr int MinTextBoxHeight = 40;

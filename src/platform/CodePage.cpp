@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <clocale>
 #include <utility>
 
 namespace notaline {
@@ -104,6 +105,22 @@ void CodePage::IconvCloser::operator()(iconv_t handle) const
 CodePage CodePage::Current()
 {
     return CodePage(nl_langinfo(CODESET));
+}
+
+std::string CodePage::CurrentLocaleName()
+{
+    return std::setlocale(LC_CTYPE, nullptr);  // a query: never null
+}
+
+bool CodePage::CurrentIsUtf8()
+{
+    return MeansUtf8(nl_langinfo(CODESET));
+}
+
+void CodePage::UseCharacterTypeOfEnvironment()
+{
+    // A locale the system lacks leaves the C locale, which counts as UTF-8.
+    (void)std::setlocale(LC_CTYPE, "");  // null only when the locale is missing; see above
 }
 
 CodePage::CodePage(std::string charset) : charset_(std::move(charset))

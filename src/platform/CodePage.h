@@ -16,9 +16,17 @@ namespace notaline {
 // other sets substitute what they cannot convert.
 class CodePage {
 public:
-    // The character set of LC_CTYPE at this moment. The library never calls
-    // setlocale itself; the programs do, once at start.
+    // The character set of LC_CTYPE at this moment. The library never sets
+    // the locale by itself; the programs do, through
+    // UseCharacterTypeOfEnvironment or their toolkit.
     static CodePage Current();
+    // The name of LC_CTYPE's locale at this moment ("ru_RU.UTF-8", "C").
+    static std::string CurrentLocaleName();
+    // True when LC_CTYPE's character set at this moment counts as UTF-8.
+    static bool CurrentIsUtf8();
+    // Sets LC_CTYPE, and only it, from the environment: a program does
+    // this when, and only when, it converts or shows text.
+    static void UseCharacterTypeOfEnvironment();
 
     // A character set by the name iconv knows it by ("UTF-8", "ISO-8859-15",
     // "CP1252", ...). A name iconv does not know falls back to UTF-8, which

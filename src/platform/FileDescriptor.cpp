@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -63,18 +64,29 @@ std::size_t FileDescriptor::ReadAt(std::span<char> buffer, std::uint64_t offset)
 
 std::string FileDescriptor::ReadToEnd() const
 {
-    std::string bytes;
-    char buffer[ReadBlock];
+    // Sized from the file's status with a spare byte, so that a photo of
+    // megabytes is read straight into place in one pass, without copies or
+    // regrowth; a file that grows meanwhile, or a pipe, which has no size,
+    // is still read to its end.
+    struct stat status {};
+    const std::size_t expected =
+        Status(status) && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
+    std::string bytes(std::max(expected + 1, ReadBlock), '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer, sizeof buffer);
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(fd_, bytes.data() + used, bytes.size() - used);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
             throw StreamReadError(errno);
         if (count == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+            break;
+        used += static_cast<std::size_t>(count);
     }
+    bytes.resize(used);
+    return bytes;
 }
 
 bool FileDescriptor::Status(struct stat& status) const
@@ -101,6 +113,18 @@ std::string ReadStandardInput()
     if (!input.valid())
         throw StreamReadError(errno);
     return input.ReadToEnd();
+}
+
+void WriteStandardOutput(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw Error(SystemReason(written < 0 ? errno : ENOSPC));
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 std::optional<struct stat> StatusOf(const std::string& path)

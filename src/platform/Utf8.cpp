@@ -122,6 +122,22 @@ std::u16string DecodeUtf8(std::string_view bytes)
     return text;
 }
 
+std::size_t Utf8SequenceLength(std::string_view bytes)
+{
+    return bytes.empty() ? 0 : ReadSequence(bytes).length;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const std::size_t length = ReadSequence(bytes).length;
+        if (length == 0)
+            return false;
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
 std::string EncodeUtf8(std::u16string_view text)
 {
     std::string bytes;

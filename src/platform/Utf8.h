@@ -13,6 +13,14 @@ namespace notaline {
 // encode unchanged, whatever its real encoding.
 std::u16string DecodeUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence at the start of `bytes`; 0
+// when they begin with none.
+std::size_t Utf8SequenceLength(std::string_view bytes);
+
+// True when every byte is part of a well-formed UTF-8 sequence: the bytes
+// DecodeUtf8 turns into characters alone, with no escape.
+bool IsValidUtf8(std::string_view bytes);
+
 // Well-formed pairs and every other character as UTF-8, escaped bytes as the
 // bytes they stand for. Any other lone surrogate becomes "?": UTF-8 has no
 // form for a surrogate code point, and writing one anyway (ED A0 80 ...) would

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "complib/CommentText.h"
 #include "complib/JPEG_Utils.h"
 
 class QPlainTextEdit;
@@ -7,16 +8,18 @@ class QPlainTextEdit;
 namespace notaline {
 
 // The text box as the list the comment store fills: each payload line becomes
-// one line of the text box, each followed by a line break.
+// one line of the text box, each followed by a line break, converted by
+// the window's comment conversion, which keeps what it read the comment in.
 class MemoLines : public CommentLines {
 public:
-    explicit MemoLines(QPlainTextEdit& memo);
+    MemoLines(QPlainTextEdit& memo, CommentConversion& conversion);
 
     void Clear() override;
     void LoadFromPayload(std::string_view payload) override;
 
 private:
     QPlainTextEdit& memo_;
+    CommentConversion& conversion_;
 };
 
 }  // namespace notaline

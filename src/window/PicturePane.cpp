@@ -1,5 +1,6 @@
 #include "window/PicturePane.h"
 
+#include <cmath>
 #include <exception>
 
 #include <QImage>
@@ -33,8 +34,13 @@ void PicturePane::DecodeOnce()
 {
     if (picture_->Decoded())
         return;
+    // The most the pane can ever show, in the screen's own pixels: a picture
+    // too large for memory at full size is decoded reduced to no less.
+    const double density = devicePixelRatioF();
+    const Size shown{static_cast<int>(std::ceil(PaneMaxWidth * density)),
+                     static_cast<int>(std::ceil(PaneMaxHeight * density))};
     try {
-        picture_->Decode();
+        picture_->Decode(shown);
     } catch (const std::exception& error) {  // nothing may leave a paint event
         // Reported from the event loop, once the paint is over: a message box
         // opened inside a paint would nest event loops in the middle of it.
@@ -55,7 +61,9 @@ void PicturePane::paintEvent(QPaintEvent*)
     if (picture_->Pixels() == nullptr || drawn.Width == 0 || drawn.Height == 0)
         return;
     // Wraps the bitmap without copying it; every paint scales it anew by
-    // dropping rows and columns, so no reduced copy is ever kept.
+    // dropping rows and columns, so no reduced copy is ever kept. The painter
+    // maps the rectangle to device pixels and samples the bitmap for each of
+    // them, so a dense screen shows the detail its pixels can.
     const QImage bitmap(picture_->Pixels(), picture_->Width(), picture_->Height(),
                         static_cast<qsizetype>(picture_->BytesPerLine()), QImage::Format_RGB888);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

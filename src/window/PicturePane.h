@@ -10,9 +10,10 @@
 
 namespace notaline {
 
-// The picture pane: shows the open file's picture centred, shrunk to fit with
-// nearest-neighbour sampling from the full-size bitmap at every paint. The
-// picture is decoded at the first paint while the pane is visible, once.
+// The picture pane: shows the open file's picture upright and centred, shrunk
+// to fit with nearest-neighbour sampling from the decoded bitmap at every
+// paint. The picture is decoded at the first paint while the pane is
+// visible, once.
 class PicturePane : public QWidget {
     Q_OBJECT
 

@@ -1,6 +1,5 @@
 #include "window/TForm1.h"
 
-#include "complib/CommentText.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
@@ -58,7 +57,7 @@ void TForm1::CreateControls()
     // The margin lies inside Qt's client area: the window manager draws only
     // the frame, and the controls live in ClientArea, inset on every side.
     setFixedSize(ClientWidth + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
-    move(555, 181);
+    move(WindowLeft, WindowTop);
 
     ClientArea = new QWidget(this);
     ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
@@ -101,7 +100,7 @@ void TForm1::CreateControls()
     setTabOrder(ShowBx, Readonlybox);
     Memo1->setFocus();
 
-    SetTextBoxHeight(105);  // the design height, until LoadSettings applies the stored one
+    SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
 }
 
 void TForm1::PlaceBottomBarControls()
@@ -143,6 +142,10 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments)
         return;
     }
     AcceptFileDrops();
+    // The settings are applied after the file is opened, but its comment is
+    // read in the code page they may name.
+    legacyCodePage_ = ReadSettings(SettingsFilePath()).LegacyCodePage;
+    commentText_ = CommentConversion::ForLocale(legacyCodePage_);
     if (!arguments.empty() && IsJpegFileName(arguments.front()))
         RunHandler([&] { OpenFile(arguments.front()); });
     RunHandler([this] { LoadSettings(); });
@@ -186,6 +189,7 @@ void TForm1::WMDropFiles(const std::string& droppedName)
     }
     setWindowTitle(QStringLiteral("File not a JPEG"));
     Memo1->clear();
+    commentText_.Clear();
     Image1->Clear();
 }
 
@@ -193,7 +197,7 @@ void TForm1::LoadFileComment(const std::string& path)
 {
     // The caption shows the file's name without its folder.
     setWindowTitle(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
-    MemoLines lines(*Memo1);
+    MemoLines lines(*Memo1, commentText_);
     commentStore_.ReadComment(path, lines);
 }
 
@@ -215,6 +219,7 @@ void TForm1::SaveSettings()
     settings.Date = KeepDateBx->isChecked();
     settings.Show = ShowBx->isChecked();
     settings.ReadOnly = Readonlybox->isChecked();
+    settings.LegacyCodePage = legacyCodePage_;
     WriteSettings(SettingsFilePath(), settings);
 }
 
@@ -229,7 +234,7 @@ void TForm1::Button1Click()
     options.Backup = BackBx->isChecked();
     options.KeepDate = KeepDateBx->isChecked();
     options.ReadOnly = Readonlybox->isChecked();
-    SaveComment(commentStore_, FileName, TextToComment(text), options);
+    SaveComment(commentStore_, FileName, commentText_.Save(text), options);
 }
 
 void TForm1::ShowBxClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "complib/CommentText.h"
 #include "complib/JPEG_Utils.h"
 #include "window/CtrlKey.h"
 #include "window/MessageBoxes.h"
@@ -96,6 +97,10 @@ private:
 
     FormServices services_;
     JPEG_Utils commentStore_;
+    // The settings file's legacy code page, written back as it was read.
+    int legacyCodePage_ = 0;
+    // Reads the open file's comment and writes it back in what it read.
+    CommentConversion commentText_ = CommentConversion::ForLocale(0);
     bool ending_ = false;
 };
 

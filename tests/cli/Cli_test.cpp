@@ -69,7 +69,7 @@ TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
         {{"--text", AwkwardPayload}, "", AwkwardPayload},
         {{"--from", source}, "", AwkwardPayload},
         {{"--from", "-"}, AwkwardPayload, AwkwardPayload},
-        {{"--from", "-"}, std::string("cut\0here", 8), "cut"},
+        {{"--from", "-"}, std::string("not cut\0here\0", 13), std::string("not cut\0here\0", 13)},
         {{"--text", ""}, "", ""},
     };
     for (const Case& c : cases) {
@@ -85,6 +85,51 @@ TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(ReadBytes(file), c.stored.empty() ? Picture : WithComment(c.stored));
     }
+}
+
+TEST_F(Cli, EveryByteValueTravelsFromGetThroughSetUnchanged)
+{
+    std::string everyByte;
+    for (int round = 0; round < 3; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            everyByte += static_cast<char>(byte);
+    }
+    const std::string source = Jpeg("a.jpg", Picture);
+    ASSERT_EQ(RunCli({"set", "--from", "-", source}, everyByte).ExitCode, 0);
+    EXPECT_EQ(ReadBytes(source), WithComment(everyByte));
+
+    const CliRun got = RunCli({"get", source});
+    EXPECT_EQ(got.Out, everyByte);
+    const std::string copy = Jpeg("b.jpg", Picture);
+    ASSERT_EQ(RunCli({"set", "--from", "-", copy}, got.Out).ExitCode, 0);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(source));
+}
+
+TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
+{
+    const std::string utf8 = "Caf\xc3\xa9 \xd0\xbc\xd0\xb8\xd1\x80";
+    const struct {
+        std::string stored;
+        const char* locale;
+        const char* settings;
+        std::string printed;
+    } cases[] = {
+        {Hex("CF F0 E8 E2 E5 F2"), "ru_RU.UTF-8", "", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"},
+        {Hex("43 61 66 E9 20 80 81"), "C", "", "Caf\xc3\xa9 \xe2\x82\xac\x81"},  // the C locale: 1252
+        {Hex("EC E8 F0"), "C", "[Section]\nLegacyCodePage=1251\n", "\xd0\xbc\xd0\xb8\xd1\x80"},
+        {utf8, "ru_RU.UTF-8", "", utf8},
+        {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
+    };
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        WriteBytes(dir.file("notaline.ini"), c.settings);
+        const CliRun run = RunCli({"get", "--decode", Jpeg("a.jpg", WithComment(c.stored))}, {}, c.locale);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, c.printed);
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(Cli, RemoveTakesTheCommentAway)
@@ -209,7 +254,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_THAT(run.Err, StartsWith("notaline-cli: "));
-        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] PATH...\n"));
+        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"));
         EXPECT_EQ(run.Out, "");
     }
     EXPECT_EQ(ReadBytes(file), WithComment("old"));

@@ -1,5 +1,7 @@
 #include "core/JpegPicture.h"
 
+#include "core/WindowLayout.h"
+
 #include "platform/Error.h"
 #include "support/ErrorMessage.h"
 #include "support/JpegFixture.h"
@@ -10,9 +12,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 namespace notaline {
 namespace {
@@ -141,17 +147,135 @@ TEST_F(JpegPictureTest, DecoderErrorKeepsTheSizedBitmap)
     EXPECT_NE(picture.Pixels(), nullptr);
 }
 
-TEST_F(JpegPictureTest, PictureTooLargeForMemoryIsRefusedClearly)
-{
-    std::string bytes = MakeJpeg({});
-    const std::size_t frame = bytes.find("\xFF\xC0");
-    ASSERT_NE(frame, std::string::npos);
-    bytes.replace(frame + 5, 4, test::Hex("EA 60 EA 60"));  // 60000 x 60000
-    JpegPicture picture = LoadBytes(bytes);
-    ASSERT_EQ(picture.Width(), 60000);
+// A picture of 32 x 16 whose top-left quarter is red and the rest blue, as
+// stored; where the red quarter is after the turn tells which turn it was.
+const std::array<int, 3> Red = {220, 20, 30};
+const std::array<int, 3> Blue = {20, 40, 220};
 
-    EXPECT_EQ(test::ErrorMessage([&] { picture.Decode(); }),
-              "Not enough memory to show a picture of 60000 x 60000 pixels");
+JpegFixture QuarterRed(std::string app1 = "", JpegColours colours = JpegColours::Rgb)
+{
+    return {.width = 32,
+            .height = 16,
+            .colours = colours,
+            .sample = {20, 40, 220},
+            .topLeftQuarter = std::array<unsigned char, 4>{220, 20, 30},
+            .app1 = std::move(app1)};
+}
+
+// Every pixel is red inside the quarter at the given corner and blue outside,
+// away from the quarter's edges, where the colours blend.
+void ExpectRedQuarterAt(const JpegPicture& picture, bool right, bool bottom)
+{
+    const int halfWidth = picture.Width() / 2;
+    const int halfHeight = picture.Height() / 2;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (std::abs(x - halfWidth) < 3 || std::abs(y - halfHeight) < 3)
+                continue;
+            const bool inQuarter = (x >= halfWidth) == right && (y >= halfHeight) == bottom;
+            const auto pixel = PixelAt(picture, x, y);
+            const auto& expected = inQuarter ? Red : Blue;
+            for (int channel = 0; channel < 3; ++channel)
+                ASSERT_NEAR(pixel[channel], expected[channel], 12) << x << "," << y << " channel " << channel;
+        }
+    }
+}
+
+TEST_F(JpegPictureTest, EachExifOrientationIsTurnedUprightAtTheDecode)
+{
+    const struct {
+        int orientation;
+        bool swapped, right, bottom;
+    } cases[] = {
+        {1, false, false, false}, {2, false, true, false}, {3, false, true, true}, {4, false, false, true},
+        {5, true, false, false},  {6, true, true, false},  {7, true, true, true},  {8, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        JpegPicture picture = LoadBytes(MakeJpeg(QuarterRed(test::ExifWithOrientation(c.orientation))));
+        const int width = c.swapped ? 16 : 32;
+        const int height = c.swapped ? 32 : 16;
+        EXPECT_EQ(picture.Width(), width) << "before the decode";
+        EXPECT_EQ(picture.Height(), height);
+        picture.Decode();
+        ASSERT_EQ(picture.Width(), width);
+        ASSERT_EQ(picture.Height(), height);
+        ASSERT_EQ(picture.BytesPerLine(), static_cast<std::size_t>(width) * 3);
+        ExpectRedQuarterAt(picture, c.right, c.bottom);
+    }
+}
+
+TEST_F(JpegPictureTest, CmykPicturesAreTurnedToo)
+{
+    // Inverted CMYK (Adobe) for the same red and blue as the RGB cases.
+    JpegFixture fixture = QuarterRed(test::ExifWithOrientation(6), JpegColours::Cmyk);
+    fixture.sample = {20, 40, 220, 255};
+    fixture.topLeftQuarter = std::array<unsigned char, 4>{220, 20, 30, 255};
+    JpegPicture picture = LoadBytes(MakeJpeg(fixture));
+    picture.Decode();
+    ASSERT_EQ(picture.Width(), 16);
+    ExpectRedQuarterAt(picture, true, false);
+}
+
+TEST_F(JpegPictureTest, BrokenExifShowsThePictureAsStoredWithoutError)
+{
+    std::string truncated = test::ExifWithOrientation(6).substr(0, 22);
+    std::string looping = test::ExifWithOrientation(6);
+    looping.replace(16, 2, "\x10\x01");                          // another tag instead of the orientation
+    looping.replace(28, 4, std::string("\x08\x00\x00\x00", 4));  // the next directory is the first again
+    std::string outside = test::ExifWithOrientation(6);
+    outside.replace(10, 4, "\xF0\xFF\xFF\x7F");
+    for (const std::string& app1 : {truncated, looping, outside}) {
+        JpegPicture picture = LoadBytes(MakeJpeg(QuarterRed(app1)));
+        EXPECT_NO_THROW(picture.Decode());
+        ASSERT_EQ(picture.Width(), 32);
+        ExpectRedQuarterAt(picture, false, false);
+    }
+}
+
+TEST_F(JpegPictureTest, PictureTooLargeForMemoryAtFullSizeIsDecodedReduced)
+{
+    // 22000 x 17000 is 374 megapixels: 1.05 GiB at full size, past the cap.
+    // The pane draws it at most 352 x 272, and one eighth, 2750 x 2125, still
+    // covers that. One colour keeps the file small.
+    JpegPicture picture = LoadBytes(MakeJpeg({.width = 22000, .height = 17000, .sample = {40, 160, 90}}));
+    EXPECT_NO_THROW(picture.Decode());
+    EXPECT_EQ(picture.Width(), 2750);
+    EXPECT_EQ(picture.Height(), 2125);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1375, 1062}, std::pair{2749, 2124}}) {
+        const auto pixel = PixelAt(picture, x, y);
+        EXPECT_NEAR(pixel[0], 40, 3) << x << "," << y;
+        EXPECT_NEAR(pixel[1], 160, 3);
+        EXPECT_NEAR(pixel[2], 90, 3);
+    }
+}
+
+// The bytes of address space this process has mapped.
+rlim_t MappedBytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<rlim_t>(std::stoul(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+TEST_F(JpegPictureTest, BitmapTheSystemCannotGiveIsRefusedClearly)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the address space this test takes away";
+#endif
+    JpegPicture picture = LoadBytes(MakeJpeg({.width = 6000, .height = 4000}));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &old), 0);
+    // 64 MiB more than is mapped now: room for the decoder, not for the 69 MiB bitmap.
+    const rlimit tight{MappedBytes() + (rlim_t{64} << 20), old.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    const std::string error = test::ErrorMessage([&] { picture.Decode(); });
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
+
+    EXPECT_EQ(error, "Not enough memory to show a picture of 6000 x 4000 pixels");
     EXPECT_EQ(picture.Pixels(), nullptr);
 }
 

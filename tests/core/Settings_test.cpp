@@ -14,7 +14,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\n";
+const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\nLegacyCodePage=0\n";
 
 TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
 {
@@ -76,8 +76,31 @@ TEST(Settings, WriteKeepsEverythingElseTheFileHolds)
     const std::string path = dir.file("notaline.ini");
     WriteBytes(path, "; mine\r\n[Section]\r\nsplit=10\r\nColour=red\r\n\r\n[Other]\r\nSplit=7\r\n");
     WriteSettings(path, Settings{200, true, false, true, false});
-    EXPECT_EQ(ReadBytes(path),
-              "; mine\n[Section]\nSplit=200\nColour=red\nBackup=1\nDate=0\nShow=1\nReadOnly=0\n\n[Other]\nSplit=7\n");
+    EXPECT_EQ(
+        ReadBytes(path),
+        "; mine\n[Section]\nSplit=200\nColour=red\nBackup=1\nDate=0\nShow=1\nReadOnly=0\nLegacyCodePage=0\n\n[Other]\n"
+        "Split=7\n");
+}
+
+TEST(Settings, LegacyCodePageIsOneThatIconvHasOrNone)
+{
+    const struct {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"1251", 1251}, {"932", 932}, {"$4E4", 1252}, {"0", 0},
+        {"", 0},        {"1251x", 0}, {"1140", 0},  // EBCDIC: its line breaks are no ASCII
+        {"65001", 0},   {"99999", 0}, {"-1252", 0},   {"12", 0},
+    };
+    TempDir dir;
+    const std::string path = dir.file("notaline.ini");
+    for (const auto& c : cases) {
+        WriteBytes(path, std::string("[Section]\nLegacyCodePage=") + c.value + "\n");
+        const Settings settings = ReadSettings(path);
+        EXPECT_EQ(settings.LegacyCodePage, c.expected) << "LegacyCodePage=" << c.value;
+        WriteSettings(path, settings);
+        EXPECT_EQ(ReadSettings(path).LegacyCodePage, c.expected) << "LegacyCodePage=" << c.value;
+    }
 }
 
 TEST(Settings, AFileThatCannotBeWrittenIsReported)

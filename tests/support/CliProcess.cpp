@@ -30,8 +30,8 @@ struct Pipe {
     }
 };
 
-// The test's own environment with the locale forced to C.
-std::vector<std::string> ChildEnvironment()
+// The test's own environment with the locale forced to the one given.
+std::vector<std::string> ChildEnvironment(const std::string& locale)
 {
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -39,7 +39,7 @@ std::vector<std::string> ChildEnvironment()
         if (!variable.starts_with("LC_ALL=") && !variable.starts_with("LANGUAGE="))
             variables.emplace_back(variable);
     }
-    variables.emplace_back("LC_ALL=C");
+    variables.emplace_back("LC_ALL=" + locale);
     return variables;
 }
 
@@ -126,12 +126,13 @@ std::vector<std::string> CliCommand(const std::vector<std::string>& arguments)
 }  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, std::string_view input,
-                       std::optional<rlim_t> fileSizeLimit)
-    : CliProcess(Program{CliCommand(arguments)}, input, fileSizeLimit)
+                       std::optional<rlim_t> fileSizeLimit, const std::string& locale)
+    : CliProcess(Program{CliCommand(arguments)}, input, fileSizeLimit, locale)
 {
 }
 
-CliProcess::CliProcess(const Program& program, std::string_view input, std::optional<rlim_t> fileSizeLimit)
+CliProcess::CliProcess(const Program& program, std::string_view input, std::optional<rlim_t> fileSizeLimit,
+                       const std::string& locale)
     : pendingInput_(input)
 {
     // A child that stops reading early must not kill the test with SIGPIPE.
@@ -141,7 +142,7 @@ CliProcess::CliProcess(const Program& program, std::string_view input, std::opti
     std::vector<std::string> argumentStrings = program.Command;
     argumentStrings.front() = ProgramPath(argumentStrings.front());
     std::vector<char*> argv = Pointers(argumentStrings);
-    std::vector<std::string> environmentStrings = ChildEnvironment();
+    std::vector<std::string> environmentStrings = ChildEnvironment(locale);
     std::vector<char*> envp = Pointers(environmentStrings);
     Pipe in, out, err;
 
@@ -199,9 +200,9 @@ CliRun CliProcess::Wait()
     return run;
 }
 
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input)
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input, const std::string& locale)
 {
-    return CliProcess(arguments, input).Wait();
+    return CliProcess(arguments, input, {}, locale).Wait();
 }
 
 CliRun RunProgram(const std::vector<std::string>& command, std::string_view input)

@@ -19,7 +19,7 @@ struct CliRun {
 };
 
 // The built notaline-cli, started by a test with the arguments, in the C
-// locale so that the system's messages are predictable.
+// locale so that the system's messages are predictable, or in the one given.
 class CliProcess {
 public:
     // `input` is what the child reads on its standard input. With
@@ -27,13 +27,14 @@ public:
     // (RLIMIT_FSIZE, SIGXFSZ at its default: the program must ignore it
     // itself), the way a full disk stops it.
     explicit CliProcess(const std::vector<std::string>& arguments, std::string_view input = {},
-                        std::optional<rlim_t> fileSizeLimit = {});
+                        std::optional<rlim_t> fileSizeLimit = {}, const std::string& locale = "C");
     // Another program, started the same way: `command` is its path (or its
     // name, found on the PATH) and its arguments.
     struct Program {
         std::vector<std::string> Command;
     };
-    explicit CliProcess(const Program& program, std::string_view input = {}, std::optional<rlim_t> fileSizeLimit = {});
+    explicit CliProcess(const Program& program, std::string_view input = {}, std::optional<rlim_t> fileSizeLimit = {},
+                        const std::string& locale = "C");
     // A child still running is killed and reaped.
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
@@ -55,8 +56,8 @@ private:
 // user, for instance).
 std::string CliPath();
 
-// One whole run of notaline-cli.
-CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {});
+// One whole run of notaline-cli, in the locale given (LC_ALL).
+CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {}, const std::string& locale = "C");
 
 // One whole run of another program (a peer, a shell), given as for
 // CliProcess::Program.

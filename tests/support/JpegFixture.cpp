@@ -1,7 +1,9 @@
 #include "support/JpegFixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 #include <jpeglib.h>
@@ -29,6 +31,10 @@ void FillRow(const JpegFixture& fixture, int y, int components, std::vector<JSAM
     for (int x = 0; x < fixture.width; ++x) {
         for (int c = 0; c < components; ++c) {
             JSAMPLE& sample = row[static_cast<std::size_t>(x * components + c)];
+            if (fixture.topLeftQuarter && x < fixture.width / 2 && y < fixture.height / 2) {
+                sample = (*fixture.topLeftQuarter)[static_cast<std::size_t>(c)];
+                continue;
+            }
             if (!fixture.photoLike) {
                 sample = fixture.sample[static_cast<std::size_t>(c)];
                 continue;
@@ -68,6 +74,9 @@ std::string MakeJpeg(const JpegFixture& fixture)
         jpeg_simple_progression(&cinfo);
 
     jpeg_start_compress(&cinfo, TRUE);
+    if (!fixture.app1.empty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(fixture.app1.data()),
+                          static_cast<unsigned>(fixture.app1.size()));
     std::vector<JSAMPLE> row(static_cast<std::size_t>(fixture.width * components));
     while (cinfo.next_scanline < cinfo.image_height) {
         FillRow(fixture, static_cast<int>(cinfo.next_scanline), components, row);
@@ -80,6 +89,30 @@ std::string MakeJpeg(const JpegFixture& fixture)
     std::string bytes(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+std::string ExifWithOrientation(int orientation, bool bigEndian)
+{
+    // Written little-endian, then swapped field by field for Motorola order.
+    const auto field = [bigEndian](std::initializer_list<int> littleEndian) {
+        std::string bytes;
+        for (const int byte : littleEndian)
+            bytes += static_cast<char>(byte);
+        if (bigEndian)
+            std::reverse(bytes.begin(), bytes.end());
+        return bytes;
+    };
+    std::string exif("Exif\0\0", 6);
+    exif += bigEndian ? "MM" : "II";
+    exif += field({42, 0});
+    exif += field({8, 0, 0, 0});                      // the first directory's offset
+    exif += field({1, 0});                            // one entry
+    exif += field({0x12, 0x01});                      // the orientation tag
+    exif += field({3, 0});                            // SHORT
+    exif += field({1, 0, 0, 0});                      // one value
+    exif += field({orientation, 0}) + field({0, 0});  // the value, left-justified in four bytes
+    exif += field({0, 0, 0, 0});                      // no next directory
+    return exif;
 }
 
 }  // namespace notaline::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace notaline::test {
@@ -22,8 +23,19 @@ struct JpegFixture {
     // Instead of one flat colour, gradients with fine noise, which compress
     // and decode like a photograph.
     bool photoLike = false;
+    // When set, the samples of the top-left quarter: a picture that shows
+    // which way it was turned.
+    std::optional<std::array<unsigned char, 4>> topLeftQuarter = std::nullopt;
+    // When not empty, the payload of an APP1 segment (EXIF) after the header.
+    std::string app1 = {};
 };
 
 std::string MakeJpeg(const JpegFixture& fixture);
+
+// The payload of an APP1 segment holding EXIF whose first directory has one
+// entry, the orientation. The TIFF header starts at byte 6, the directory at
+// byte 14 (entry count), its entry at 16 (tag, type, count, value at 24) and
+// the offset of the next directory at 28.
+std::string ExifWithOrientation(int orientation, bool bigEndian = false);
 
 }  // namespace notaline::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QList>
 #include <QObject>
@@ -33,10 +34,14 @@ TEST(OpenWithDesktop, HandsTheFileToTheDesktopAndNothingForAnEmptyName)
 
     OpenWithDesktop("");
     OpenWithDesktop("/photos/a b#1.jpg");
+    OpenWithDesktop("photo.jpg");  // as in "notaline photo.jpg"
 
     QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(desktop.opened.size(), 1);
+    ASSERT_EQ(desktop.opened.size(), 2);
     EXPECT_EQ(desktop.opened[0].toLocalFile(), "/photos/a b#1.jpg");
+    EXPECT_EQ(desktop.opened[1].toString(QUrl::FullyEncoded),
+              QUrl::fromLocalFile(QDir::currentPath() + "/photo.jpg").toString(QUrl::FullyEncoded));
+    EXPECT_TRUE(desktop.opened[1].toString().startsWith("file:///"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace notaline {
@@ -114,6 +115,30 @@ TEST_F(PicturePaneTest, DrawsThePictureCentredAndShrunkOnTheWindowColour)
              {QPoint(outside.left(), inside.center().y()), QPoint(outside.right(), inside.center().y())})
             EXPECT_EQ(shown.pixelColor(p), background) << p.x() << "," << p.y();
     }
+}
+
+TEST_F(PicturePaneTest, PortraitPhonePhotoIsDrawnUprightAndFillsThePaneHeight)
+{
+    // Stored lying on its side, 400 x 300 with the top-left quarter red, as a
+    // phone held upright writes it, with EXIF orientation 6: upright it is
+    // 300 x 400, drawn 174 x 233 with the red quarter at the top right.
+    pane_.LoadFromFile(WriteFile("portrait.jpg", MakeJpeg({.width = 400,
+                                                           .height = 300,
+                                                           .sample = {20, 40, 220},
+                                                           .topLeftQuarter = std::array<unsigned char, 4>{220, 20, 30},
+                                                           .app1 = test::ExifWithOrientation(6)})));
+    Show();
+    const QImage shown = pane_.grab().toImage();
+    const QRect drawn(94, 0, 174, 233);
+    const auto red = [&](QPoint p) { return shown.pixelColor(p).red() > 150 && shown.pixelColor(p).blue() < 100; };
+    const auto blue = [&](QPoint p) { return shown.pixelColor(p).blue() > 150 && shown.pixelColor(p).red() < 100; };
+    EXPECT_TRUE(red(drawn.topRight() + QPoint(-3, 3)));
+    EXPECT_TRUE(blue(drawn.topLeft() + QPoint(3, 3)));
+    EXPECT_TRUE(blue(drawn.bottomRight() + QPoint(-3, -3)));
+    EXPECT_TRUE(blue(drawn.bottomLeft() + QPoint(3, -3)));
+    const QColor background = pane_.palette().color(QPalette::Window);
+    EXPECT_EQ(shown.pixelColor(drawn.left() - 1, 100), background);
+    EXPECT_EQ(shown.pixelColor(drawn.right() + 1, 100), background);
 }
 
 TEST_F(PicturePaneTest, LeftDoubleClickAnywhereOnThePaneIsSignalled)

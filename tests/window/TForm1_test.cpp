@@ -286,10 +286,12 @@ TEST_F(TForm1Test, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
         {"41 0A 42", "41 0D 0A 42 0D 0A"},
         {"41 0D 42", "41 0D 0A 42 0D 0A"},
         {"41 0A 0D 42", "41 0D 0A 0D 0A 42 0D 0A"},
-        {"41 00 42", "41 0D 0A"},
+        {"41 00 42", "41 00 42 0D 0A"},  // an inner NUL travels as an escape
+        {"41 0D 0A 00", "41 0D 0A"},     // a NUL that ends the comment is dropped
         {"0D 0A", "0D 0A"},
         {"41 C2 A0 42 09 43", "41 C2 A0 42 09 43 0D 0A"},  // no-break space and tab kept
         {"41 FF E9 0A", "41 FF E9 0D 0A"},                 // bytes that are not UTF-8 kept
+        {"41 81 0A", "41 81 0D 0A"},                       // also those the legacy code page lacks
     };
     const std::string photo = dir.file("round trip.jpg");
     for (const auto& [stored, saved] : cases) {
@@ -297,6 +299,32 @@ TEST_F(TForm1Test, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
         auto form = Start({photo});
         form->Button1Click();
         EXPECT_EQ(ReadBytes(photo), JpegWithComment(Hex(saved))) << stored;
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TForm1Test, ALegacyCommentReadsInItsCodePageAndAnEditStaysInIt)
+{
+    const std::string photo = dir.file("legacy.jpg");
+    WriteBytes(settingsPath, "[Section]\nLegacyCodePage=1252\n");
+    const struct {
+        const char* stored;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"43 61 66 E9 20 80 20 35", "\xc3\xa9", "43 61 66 E9 20 80 20 35 0D 0A E9"},
+        // A character 1252 lacks: the whole comment in UTF-8.
+        {"43 61 66 E9 20 80 20 35", "\xe6\x97\xa5", "43 61 66 C3 A9 20 E2 82 AC 20 35 0D 0A E6 97 A5"},
+        // A comment in UTF-8 stays UTF-8.
+        {"43 61 66 C3 A9", "\xc3\xa9", "43 61 66 C3 A9 0D 0A C3 A9"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(photo, JpegWithComment(Hex(c.stored)));
+        auto form = StartShown({photo});
+        EXPECT_EQ(form->Memo1->toPlainText().left(4), QString::fromUtf8("Caf\xc3\xa9")) << c.stored;
+        QTest::sendKeyEvent(QTest::Click, form->Memo1, Qt::Key_unknown, QString::fromUtf8(c.typed), {});
+        form->Button1Click();
+        EXPECT_EQ(ReadBytes(photo), JpegWithComment(Hex(c.saved))) << c.stored << " + " << c.typed;
     }
     EXPECT_TRUE(shown.empty());
 }

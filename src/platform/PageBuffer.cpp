@@ -1,4 +1,4 @@
-#include "core/PageBuffer.h"
+#include "platform/PageBuffer.h"
 
 #include <cstdint>
 #include <limits>

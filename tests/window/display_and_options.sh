@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real program where it cannot show its window: with no display named,
+# and with a display named that nobody serves, it must say so in its own
+# words and exit 1, never abort. --help and --version need no display at all.
+# Usage: display_and_options.sh NOTALINE VERSION
+set -euo pipefail
+
+notaline=$1
+version=$2
+# In a sanitizer build, what system libraries keep at exit is not ours to report.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work XDG_CONFIG_HOME=$work XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+
+fail() { echo "display_and_options: $*" >&2; exit 1; }
+
+# An X display number with no server behind it.
+free=90
+while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
+
+# Runs notaline with the given environment; expects status 1 and our message.
+expect_no_display() {
+  local what=$1; shift
+  local status=0
+  env "$@" "$notaline" "$work/photo.jpg" >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 1 ]] || fail "$what: exit status $status, not 1: $(cat "$work/err")"
+  grep -q "xvfb-run -s '-screen 0 1280x1024x24' notaline FILE.jpg" "$work/err" || fail "$what: no advice: $(cat "$work/err")"
+  grep -q "notaline-cli" "$work/err" || fail "$what: notaline-cli not named"
+  if grep -qi "reinstall" "$work/err"; then fail "$what: the toolkit's message: $(cat "$work/err")"; fi
+}
+
+expect_no_display "nothing named"
+grep -q "^notaline: no display to show the window on" "$work/err" || fail "nothing named: $(cat "$work/err")"
+
+expect_no_display "X display nobody serves" DISPLAY=:$free
+grep -q "^notaline: cannot reach the display (DISPLAY=:$free)" "$work/err" || fail "X: $(cat "$work/err")"
+
+expect_no_display "dead Wayland display" WAYLAND_DISPLAY=wayland-gone
+grep -q "^notaline: cannot reach the display (WAYLAND_DISPLAY=wayland-gone)" "$work/err" || fail "Wayland: $(cat "$work/err")"
+
+expect_no_display "both, neither served" DISPLAY=:$free WAYLAND_DISPLAY=wayland-gone
+grep -q "^notaline: cannot reach the display (DISPLAY=:$free, WAYLAND_DISPLAY=wayland-gone)" "$work/err" || fail "both: $(cat "$work/err")"
+
+# --help and --version answer on standard output, with no display.
+"$notaline" --help >"$work/out" || fail "--help: exit status $?"
+grep -q "^Usage: notaline \[FILE.jpg\]" "$work/out" || fail "--help: $(cat "$work/out")"
+grep -q -- "--version" "$work/out" || fail "--help does not list --version"
+[[ "$("$notaline" --version)" == "notaline $version" ]] || fail "--version: $("$notaline" --version)"
+
+echo "display_and_options: all passed"
