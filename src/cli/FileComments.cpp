@@ -21,7 +21,7 @@ CommentSegments ReadFileComments(const std::string& file)
 
 bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)
 {
-    const std::string_view stored = payload.substr(0, payload.find('\0'));
+    const std::string_view stored = payload;
     // An empty payload writes no segment: a file without one stays as it is.
     if (stored.empty())
         return segments.First.has_value();
@@ -62,7 +62,7 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
 
 void ReportWouldChange(const std::string& path, std::string_view payload)
 {
-    const bool removes = payload.substr(0, payload.find('\0')).empty();
+    const bool removes = payload.empty();
     WriteOutput((removes ? "would remove the comment of " : "would set ") + path + "\n");
 }
 

@@ -20,8 +20,7 @@ void RequireJpegFileName(const std::string& file);
 
 // Whether a save of `payload` in place of the comment segments `replaced`
 // would change a file that holds `segments`: a file whose comment already
-// is the payload is left alone. The payload counts up to its first NUL, as
-// the save stores it.
+// is the payload is left alone.
 bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced);
 
 // Hands the comment segments of each file of the selection, in walk order,
