@@ -1,7 +1,7 @@
 # Install rules and the Debian package: the two programs, the desktop entry
 # that puts Notaline in the menus and in "Open With" for JPEG files, its icon
-# in the hicolor theme, the manual pages, the package's change log and its
-# copyright file.
+# in the hicolor theme, the shell completions of notaline-cli, the manual
+# pages, the package's change log and its copyright file.
 #
 # Every file is installed through notaline_install_program or
 # notaline_install_file, which also note its place below the prefix. The
@@ -39,6 +39,14 @@ foreach(size 16 32)
   notaline_install_file(${PROJECT_SOURCE_DIR}/data/icons/notaline-${size}.png ${icon_theme}/${size}x${size}/apps
                         notaline.png)
 endforeach()
+
+# Shell completions for notaline-cli, where each shell looks for those that
+# packages install.
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.bash
+                      ${CMAKE_INSTALL_DATADIR}/bash-completion/completions notaline-cli)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/_notaline-cli ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+notaline_install_file(${PROJECT_SOURCE_DIR}/data/completions/notaline-cli.fish
+                      ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/notaline)
 # Debian's machine-readable copyright file, uncompressed as its policy wants.
@@ -91,7 +99,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "read-only state."
   ""
   "notaline-cli does the same from a terminal or a script: it prints, sets"
-  "or removes the comment of many files at once.")
+  "or removes the comment of many files or whole folders at once, and"
+  "exports and imports comments as JSON or CSV tables in exiftool's shape.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

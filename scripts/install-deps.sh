@@ -7,11 +7,12 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libcli11-dev
+  qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
+  libimage-exiftool-perl bash-completion zsh fish
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core

@@ -8,15 +8,37 @@
 
 namespace notaline::cli {
 
-// `get`: the file's comment payload on standard output; with `decode`, in
-// the locale's character set by the window's rule (UTF-8 when it is valid,
-// else the legacy code page). Answers the exit status.
-int GetComment(const std::string& file, bool decode);
+// The table format of `get` and `import`; None is `get`'s plain output.
+enum class TableFormat { None, Json, Csv };
 
-// `set` and `remove`: each file gets the payload as its comment through the
-// save sequence; a file that fails is reported and the others are still
-// done. Answers the exit status.
-int SetComments(const std::vector<std::string>& files, std::string_view payload, const SaveOptions& options);
+// Which files a command works on: its PATHs, folders walked with -r.
+struct FileSelection {
+    std::vector<std::string> Paths;
+    bool Recursive = false;
+};
+
+// `get`: the comments of the files on standard output, plain or as a table;
+// with `decode`, the plain comments in the locale's character set by the
+// window's rule (UTF-8 when it is valid, else the legacy code page), while
+// tables keep the bytes. Answers the exit status.
+int GetComments(const FileSelection& files, TableFormat format, bool decode);
+
+// What `set` and `remove` do to each file.
+struct CommentEdit {
+    std::string Payload;                                  // the new comment; empty removes it
+    CommentsReplaced Replaced = CommentsReplaced::First;  // the comment segments that go
+    bool DryRun = false;                                  // only list the files that would change
+};
+
+// `set` and `remove`: each file gets the edit through the save sequence; a
+// file that fails is reported and the others are still done. Answers the
+// exit status.
+int EditComments(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options);
+
+// `import`: every file listed in the table gets the table's comment. The
+// table is the file `table`, or standard input for "-"; `format` None takes
+// the format from the table's name. Answers the exit status.
+int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options);
 
 // "notaline-cli: WHAT: MESSAGE" on standard error.
 void ReportFailure(const std::string& what, const std::string& message);

@@ -7,14 +7,35 @@
 
 namespace notaline::cli {
 
+namespace {
+
+// A read that failed, naming the file, or standard input, and the system's
+// reason: a folder given as the file ends here ("Is a directory").
+Error CannotRead(const std::string& path, const Error& failure)
+{
+    const std::string what = path == "-" ? "standard input" : "file \"" + AbsolutePath(path) + "\"";
+    return Error("Cannot read " + what + ". " + SystemReason(failure.Code() != 0 ? failure.Code() : EIO));
+}
+
+}  // namespace
+
 std::string ReadPayload(const std::string& path)
 {
-    if (path == "-")
-        return ReadStandardInput();
+    if (path == "-") {
+        try {
+            return ReadStandardInput();
+        } catch (const Error& e) {
+            throw CannotRead(path, e);
+        }
+    }
     const FileDescriptor file = FileDescriptor::OpenForReading(path);
     if (!file.valid())
         throw CannotOpenFile(path, errno);
-    return file.ReadToEnd();
+    try {
+        return file.ReadToEnd();
+    } catch (const Error& e) {
+        throw CannotRead(path, e);
+    }
 }
 
 }  // namespace notaline::cli

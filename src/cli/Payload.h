@@ -5,7 +5,8 @@
 namespace notaline::cli {
 
 // Every byte of the file at `path`, or of standard input when it is "-",
-// unchanged. Raises "Cannot open file "%s". %s" or "Stream read error".
+// unchanged. Raises "Cannot open file "%s". %s", or "Cannot read file "%s".
+// %s" (for "-", "Cannot read standard input. %s") with the system's reason.
 std::string ReadPayload(const std::string& path);
 
 }  // namespace notaline::cli

@@ -4,7 +4,7 @@
 
 namespace notaline::cli {
 
-Progress::Progress(std::size_t total, bool shown) : total_(total), shown_(shown) {}
+Progress::Progress(std::optional<std::size_t> total, bool shown) : total_(total), shown_(shown) {}
 
 Progress::~Progress()
 {
@@ -17,7 +17,10 @@ void Progress::Advance()
     if (!shown_)
         return;
     // Carriage return and "erase to end of line" redraw the line in place.
-    std::fprintf(stderr, "\r%zu/%zu\x1b[K", done_, total_);
+    if (total_)
+        std::fprintf(stderr, "\r%zu/%zu\x1b[K", done_, *total_);
+    else
+        std::fprintf(stderr, "\r%zu\x1b[K", done_);
     std::fflush(stderr);
     drawn_ = true;
 }

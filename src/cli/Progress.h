@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 namespace notaline::cli {
 
 // One line on standard error, rewritten in place, that shows how many files
-// are done of how many. It is taken away when the work ends.
+// are done, of how many where that is known. It is taken away when the work
+// ends.
 class Progress {
 public:
     // Shows nothing unless `shown` is set.
-    Progress(std::size_t total, bool shown);
+    Progress(std::optional<std::size_t> total, bool shown);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -21,7 +23,7 @@ public:
     void Clear();
 
 private:
-    std::size_t total_;
+    std::optional<std::size_t> total_;
     std::size_t done_ = 0;
     bool shown_;
     bool drawn_ = false;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -183,10 +184,9 @@ struct SegmentRange {
     std::uint64_t end;
 };
 
-std::optional<SegmentRange> LocateComment(FileBytes& bytes)
+// The comment segment whose marker the walk has just passed.
+SegmentRange CommentHere(FileBytes& bytes)
 {
-    if (!StartsWithStartOfImage(bytes) || !WalkToComment(bytes))
-        return std::nullopt;
     const std::uint64_t afterMarker = bytes.Position();
     unsigned length = 0;
     if (!ReadLength(bytes, length))  // the walk has checked it
@@ -197,14 +197,40 @@ std::optional<SegmentRange> LocateComment(FileBytes& bytes)
     return SegmentRange{afterMarker - 2, end};
 }
 
+std::optional<SegmentRange> LocateComment(FileBytes& bytes)
+{
+    if (!StartsWithStartOfImage(bytes) || !WalkToComment(bytes))
+        return std::nullopt;
+    return CommentHere(bytes);
+}
+
+// The comment segments a rewrite takes out, in file order: the first alone,
+// or every one on the chain.
+std::vector<SegmentRange> LocateComments(FileBytes& bytes, CommentsReplaced replaced)
+{
+    std::vector<SegmentRange> found;
+    for (std::optional<SegmentRange> comment = LocateComment(bytes); comment;) {
+        found.push_back(*comment);
+        if (replaced == CommentsReplaced::First)
+            break;
+        bytes.Seek(comment->end);
+        comment = WalkToComment(bytes) ? std::optional(CommentHere(bytes)) : std::nullopt;
+    }
+    return found;
+}
+
+// The payload of a comment segment.
+std::string PayloadOf(FileBytes& bytes, const SegmentRange& comment)
+{
+    bytes.Seek(comment.begin + 4);
+    return bytes.Read(comment.end - comment.begin - 4);
+}
+
 // The comment's payload; empty when the data holds no comment.
 std::string ReadPayload(FileBytes& bytes)
 {
     const std::optional<SegmentRange> comment = LocateComment(bytes);
-    if (!comment)
-        return {};
-    bytes.Seek(comment->begin + 4);
-    return bytes.Read(comment->end - comment->begin - 4);
+    return comment ? PayloadOf(bytes, *comment) : std::string();
 }
 
 // A folder or a device under the name is an open failure too: it must not
@@ -304,7 +330,8 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view payload, GroupFolders& folders)
+StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view payload, GroupFolders& folders,
+                                           CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written. Every
     // byte of the payload is stored, NUL included: a comment segment holds
@@ -320,11 +347,11 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     FileBytes bytes(source, size);
     if (!StartsWithStartOfImage(bytes))
         throw NotJpegData();
-    const SegmentRange old = LocateComment(bytes).value_or(SegmentRange{2, 2});
+    const std::vector<SegmentRange> old = LocateComments(bytes, replaced);
 
     // The new segment goes directly after the start-of-image marker; an empty
     // text writes none, which removes the comment. The rest of the file
-    // follows without the old segment.
+    // follows without the old segments.
     std::string head(StartOfImageBytes);
     if (!payload.empty()) {
         const std::size_t length = payload.size() + 2;
@@ -333,10 +360,31 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     }
     StagedReplacement staged(fileName, status, folders);
     staged.Write(head);
-    staged.CopyFrom(source, 2, old.begin - 2);
-    staged.CopyFrom(source, old.end, size - old.end);
+    std::uint64_t kept = 2;
+    for (const SegmentRange& segment : old) {
+        staged.CopyFrom(source, kept, segment.begin - kept);
+        kept = segment.end;
+    }
+    staged.CopyFrom(source, kept, size - kept);
     staged.GuardAgainstWriters(std::move(source));
     return staged;
+}
+
+CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
+{
+    RequireJpegFileName(fileName);
+    struct stat status {};
+    const FileDescriptor file = OpenForReading(fileName, NamedStatus(fileName), status);
+    FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+    if (!StartsWithStartOfImage(bytes))
+        throw NotJpegData();
+    const std::vector<SegmentRange> comments = LocateComments(bytes, CommentsReplaced::Every);
+    CommentSegments segments;
+    if (!comments.empty()) {
+        segments.First = PayloadOf(bytes, comments.front());
+        segments.Further = comments.size() - 1;
+    }
+    return segments;
 }
 
 void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)

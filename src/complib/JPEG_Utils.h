@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,18 @@ FileTime ModificationTimeOf(const struct stat& status);
 // otherwise `time` is left as it was.
 void GetFileCreationTime(const std::string& fileName, FileTime& time);
 
+// Which comment segments a rewrite takes out of the file.
+enum class CommentsReplaced {
+    First,  // the first on the segment chain; further ones stay as they are
+    Every,  // all of them, so that no comment the user did not see is left behind
+};
+
+// The comment segments on a file's segment chain.
+struct CommentSegments {
+    std::optional<std::string> First;  // the first one's payload; none when the file has no comment
+    std::size_t Further = 0;           // how many more follow it
+};
+
 // The comment store. It keeps, between calls, only the time captured by the
 // last read, which a rewrite with keep-date puts on the new file before it is
 // flushed, so the date reaches the disk together with the content.
@@ -67,8 +80,16 @@ public:
     // old comment are read into memory; the rest of the file is copied from
     // the same open file whose segments were checked.
     // `folders` holds the folders open for the group of saves this
-    // one belongs to.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders);
+    // one belongs to. With CommentsReplaced::Every, every comment segment on
+    // the chain is taken out, not only the first.
+    static StagedReplacement StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders,
+                                          CommentsReplaced replaced = CommentsReplaced::First);
+    // Every comment segment of the file, read without capturing its time.
+    // Unlike the other reads, a file that does not begin with FF D8 is an
+    // error here ("File is not a JPEG: ..."), as it is for a rewrite: a
+    // command line that lists comments must not show such a file as one
+    // without a comment. Other errors as ReadComment.
+    static CommentSegments ReadCommentSegments(const std::string& fileName);
 };
 
 }  // namespace notaline

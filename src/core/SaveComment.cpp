@@ -55,8 +55,8 @@ class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-             std::optional<FileTime> keptDate, GroupFolders& folders)
+    FileSave(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
+             const SaveOptions& options, std::optional<FileTime> keptDate, GroupFolders& folders)
         : fileName_(fileName)
     {
         Try([&] {
@@ -64,7 +64,7 @@ public:
             // user asked to be sure of, and the message names it.
             if (options.Backup)
                 backup_ = StageBackup(fileName, fileName + ".bak", folders);
-            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, folders));
+            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, folders, replaced));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
                 throw CannotCreateFile(fileName, ChangedDuringSave);
             if (options.KeepDate)
@@ -149,10 +149,10 @@ public:
     // second link, must not be in a group twice: its second save starts from
     // the result of the first. Such a save is given up at once, leaving
     // nothing behind, and the answer is false.
-    bool Add(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-             std::optional<FileTime> keptDate)
+    bool Add(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
+             const SaveOptions& options, std::optional<FileTime> keptDate)
     {
-        FileSave& save = saves_.emplace_back(fileName, payload, options, keptDate, folders_);
+        FileSave& save = saves_.emplace_back(fileName, payload, replaced, options, keptDate, folders_);
         const std::optional<FileKey> key = save.Key();
         if (key && !keys_.insert(*key).second) {
             saves_.pop_back();
@@ -226,7 +226,17 @@ private:
     GroupFolders folders_;  // each folder's hidden names, listed once for the group
 };
 
-void SaveInGroups(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+// The file a save changes, the comment it gets and the segments it loses.
+struct FileChange {
+    const std::string& FileName;
+    std::string_view Payload;
+    CommentsReplaced Replaced;
+};
+
+// The change of the file at an index of a many-file save.
+using FileChangeAt = std::function<FileChange(std::size_t index)>;
+
+void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
                   std::optional<FileTime> keptDate, const SaveReport& report)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
@@ -234,15 +244,24 @@ void SaveInGroups(std::span<const std::string> fileNames, std::string_view paylo
     IgnoreFileSizeSignal();
     const std::size_t groupSize = FilesPerFlush(options.Backup);
     SaveGroup group;
-    for (const std::string& fileName : fileNames) {
+    for (std::size_t index = 0; index < count; ++index) {
+        const FileChange change = changeAt(index);
         if (group.Size() == groupSize)
             group.Finish(report);
-        if (!group.Add(fileName, payload, options, keptDate)) {
+        if (!group.Add(change.FileName, change.Payload, change.Replaced, options, keptDate)) {
             group.Finish(report);
-            group.Add(fileName, payload, options, keptDate);
+            group.Add(change.FileName, change.Payload, change.Replaced, options, keptDate);
         }
     }
     group.Finish(report);
+}
+
+// The same comment for every file, in place of its first comment segment.
+FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_view payload)
+{
+    return [fileNames, payload](std::size_t index) {
+        return FileChange{fileNames[index], payload, CommentsReplaced::First};
+    };
 }
 
 }  // namespace
@@ -252,7 +271,7 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
     if (fileName.empty())
         return;
     std::exception_ptr failure;
-    SaveInGroups({&fileName, 1}, payload, options, store.LastReadCreationTime,
+    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, store.LastReadCreationTime,
                  [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
     if (failure)
         std::rethrow_exception(failure);
@@ -261,7 +280,16 @@ void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_vie
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report)
 {
-    SaveInGroups(fileNames, payload, options, std::nullopt, report);
+    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, std::nullopt, report);
+}
+
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report)
+{
+    const FileChangeAt changeAt = [changes](std::size_t index) {
+        const CommentChange& change = changes[index];
+        return FileChange{change.FileName, change.Payload, change.Replaced};
+    };
+    SaveInGroups(changes.size(), changeAt, options, std::nullopt, report);
 }
 
 }  // namespace notaline

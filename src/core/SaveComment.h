@@ -1,5 +1,7 @@
 #pragma once
 
+#include "complib/JPEG_Utils.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -8,8 +10,6 @@
 #include <string_view>
 
 namespace notaline {
-
-class JPEG_Utils;
 
 // What a save is asked to do besides storing the comment.
 struct SaveOptions {
@@ -47,5 +47,16 @@ using SaveReport = std::function<void(const std::string& fileName, std::exceptio
 // of its group.
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report);
+
+// One file of a many-file save where each file gets a comment of its own.
+struct CommentChange {
+    std::string FileName;
+    std::string_view Payload;  // held by the caller until the save ends
+    CommentsReplaced Replaced = CommentsReplaced::First;
+};
+
+// SaveComments with each file's own comment, and the comment segments each
+// one loses.
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report);
 
 }  // namespace notaline

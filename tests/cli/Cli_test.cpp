@@ -235,7 +235,10 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
     const std::vector<std::string> usageErrors[] = {
         {},
         {"get"},
-        {"get", file, file},
+        {"get", "--json", "--csv", file},
+        {"import"},
+        {"import", "-"},
+        {"import", "--json", "--csv", "-"},
         {"set", file},
         {"set", "--text", "a", "--from", "-", file},
         {"set", "--readonly", "--writable", "--text", "a", file},
@@ -251,7 +254,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_THAT(run.Err, StartsWith("notaline-cli: "));
-        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [--decode] FILE\n"));
+        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"));
         EXPECT_EQ(run.Out, "");
     }
     EXPECT_EQ(ReadBytes(file), WithComment("old"));

@@ -1,6 +1,7 @@
 #include "complib/JPEG_Utils.h"
 
 #include "platform/Error.h"
+#include "platform/GroupFolders.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -215,6 +216,55 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
         store.WriteComment(path, c.text, false);
         EXPECT_EQ(ReadBytes(path), c.result);
         EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
+    }
+}
+
+TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
+{
+    const std::string exif = Segment(0xE1, CommentSegment("EXIF"));
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"three comments", Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture,
+         "", Soi + App0 + Picture},
+        {"a new comment in place of all", Soi + CommentSegment("one") + App0 + CommentSegment("two") + Picture, "new",
+         Soi + CommentSegment("new") + App0 + Picture},
+        {"comment bytes inside EXIF and behind the scan stay",
+         Soi + exif + CommentSegment("a") + Picture + CommentSegment("b"), "",
+         Soi + exif + Picture + CommentSegment("b")},
+        {"no comment at all", Soi + App0 + Picture, "", Soi + App0 + Picture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, c.file);
+        GroupFolders folders;
+        StagedReplacement staged = JPEG_Utils::StageComment(path, c.text, folders, CommentsReplaced::Every);
+        CommitAlone(staged);
+        EXPECT_EQ(ReadBytes(path), c.result);
+    }
+}
+
+TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
+{
+    WriteBytes(path, Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture
+                         + CommentSegment("behind"));
+    const CommentSegments three = JPEG_Utils::ReadCommentSegments(path);
+    EXPECT_EQ(three.First, "one");
+    EXPECT_EQ(three.Further, 2u);
+
+    WriteBytes(path, Soi + App0 + Picture);
+    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, std::nullopt);
+    WriteBytes(path, Soi + CommentSegment("") + Picture);
+    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, "");
+
+    for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text"), std::string()}) {
+        WriteBytes(path, notJpeg);
+        EXPECT_EQ(ErrorMessage([&] { JPEG_Utils::ReadCommentSegments(path); }),
+                  "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "support/CliProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -94,16 +96,51 @@ void Exchange(int& input, std::string_view bytes, int& out, int& err, CliRun& ru
 
 }  // namespace
 
+namespace {
+
+// The program's path: a name without a slash is looked up on the PATH here,
+// before the fork, so that the child only has to exec it.
+std::string ProgramPath(const std::string& name)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return name;
+}
+
+std::vector<std::string> CliCommand(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command{NOTALINE_CLI};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+}  // namespace
+
 CliProcess::CliProcess(const std::vector<std::string>& arguments, std::string_view input,
                        std::optional<rlim_t> fileSizeLimit, const std::string& locale)
+    : CliProcess(Program{CliCommand(arguments)}, input, fileSizeLimit, locale)
+{
+}
+
+CliProcess::CliProcess(const Program& program, std::string_view input, std::optional<rlim_t> fileSizeLimit,
+                       const std::string& locale)
     : pendingInput_(input)
 {
     // A child that stops reading early must not kill the test with SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     // Everything the child needs is prepared here: between fork and exec it
     // may only make system calls.
-    std::vector<std::string> argumentStrings{NOTALINE_CLI};
-    argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> argumentStrings = program.Command;
+    argumentStrings.front() = ProgramPath(argumentStrings.front());
     std::vector<char*> argv = Pointers(argumentStrings);
     std::vector<std::string> environmentStrings = ChildEnvironment(locale);
     std::vector<char*> envp = Pointers(environmentStrings);
@@ -166,6 +203,11 @@ CliRun CliProcess::Wait()
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input, const std::string& locale)
 {
     return CliProcess(arguments, input, {}, locale).Wait();
+}
+
+CliRun RunProgram(const std::vector<std::string>& command, std::string_view input)
+{
+    return CliProcess(CliProcess::Program{command}, input).Wait();
 }
 
 std::string CliPath()

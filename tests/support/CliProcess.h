@@ -28,6 +28,13 @@ public:
     // itself), the way a full disk stops it.
     explicit CliProcess(const std::vector<std::string>& arguments, std::string_view input = {},
                         std::optional<rlim_t> fileSizeLimit = {}, const std::string& locale = "C");
+    // Another program, started the same way: `command` is its path (or its
+    // name, found on the PATH) and its arguments.
+    struct Program {
+        std::vector<std::string> Command;
+    };
+    explicit CliProcess(const Program& program, std::string_view input = {}, std::optional<rlim_t> fileSizeLimit = {},
+                        const std::string& locale = "C");
     // A child still running is killed and reaped.
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
@@ -51,5 +58,9 @@ std::string CliPath();
 
 // One whole run of notaline-cli, in the locale given (LC_ALL).
 CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input = {}, const std::string& locale = "C");
+
+// One whole run of another program (a peer, a shell), given as for
+// CliProcess::Program.
+CliRun RunProgram(const std::vector<std::string>& command, std::string_view input = {});
 
 }  // namespace notaline::test

@@ -1,0 +1,62 @@
+# bash completion for notaline-cli: its commands, their options, .jpg files
+# and folders, and .json and .csv tables for import.
+
+_notaline_cli_files()
+{
+    local cur=$1
+    shift
+    local IFS=$'\n' pattern
+    COMPREPLY=($(compgen -d -- "$cur"))
+    for pattern in "$@"; do
+        COMPREPLY+=($(compgen -f -X "!$pattern" -- "$cur"))
+    done
+    compopt -o filenames 2>/dev/null
+}
+
+_notaline_cli()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local command="" word
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        case $word in
+        get | set | remove | import)
+            command=$word
+            break
+            ;;
+        esac
+    done
+    COMPREPLY=()
+
+    local save="-n --dry-run --backup --keep-date --readonly --writable --help"
+    local options
+    case $command in
+    "")
+        COMPREPLY=($(compgen -W "get set remove import --help --version" -- "$cur"))
+        return
+        ;;
+    get) options="-r --recursive --json --csv --help" ;;
+    set) options="-r --recursive --text --from $save" ;;
+    remove) options="-r --recursive $save" ;;
+    import) options="--json --csv $save" ;;
+    esac
+
+    case $prev in
+    --text) return ;;
+    --from)
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -f -- "$cur"))
+        compopt -o filenames 2>/dev/null
+        return
+        ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [[ $command == import ]]; then
+        _notaline_cli_files "$cur" '*.[jJ][sS][oO][nN]' '*.[cC][sS][vV]'
+    else
+        _notaline_cli_files "$cur" '*.[jJ][pP][gG]'
+    fi
+}
+
+complete -F _notaline_cli notaline-cli

@@ -1,0 +1,27 @@
+# fish completion for notaline-cli: its commands, their options, .jpg files
+# and folders, and .json and .csv tables for import.
+
+set -l commands get set remove import
+complete -c notaline-cli -f
+
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -l help -d 'Show the commands and options'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Show the version'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a get -d 'Write the comment of each file'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a set -d 'Store a comment in each file'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a remove -d 'Remove every comment segment of each file'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a import -d 'Give each file listed in a table its comment'
+
+complete -c notaline-cli -n "__fish_seen_subcommand_from get set remove" -s r -l recursive -d 'Walk each folder among the paths'
+complete -c notaline-cli -n "__fish_seen_subcommand_from get import" -l json -d 'A JSON table'
+complete -c notaline-cli -n "__fish_seen_subcommand_from get import" -l csv -d 'A CSV table'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l text -x -d 'The comment'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l from -r -F -d 'A file holding the comment'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -s n -l dry-run -d 'List each file that would change, change none'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l backup -d 'Keep a copy of each file as FILE.bak first'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l keep-date -d "Keep each file's modification time"
+complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l readonly -d 'Leave each file read-only'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l writable -d 'Leave each file writable'
+complete -c notaline-cli -n "__fish_seen_subcommand_from $commands" -l help -d 'Show the options'
+
+complete -c notaline-cli -n "__fish_seen_subcommand_from get set remove" -a "(__fish_complete_suffix .jpg; __fish_complete_suffix .JPG)"
+complete -c notaline-cli -n "__fish_seen_subcommand_from import" -a "(__fish_complete_suffix .json; __fish_complete_suffix .csv)"

@@ -1,0 +1,77 @@
+// The comment tables that import reads: any bytes as a JSON or a CSV table
+// either are refused with a TableError or give rows; rows written back as
+// the same kind of table and read again come back the same, byte for byte.
+#include "ScratchFolder.h"
+
+#include "core/CommentTable.h"
+#include "core/CsvTable.h"
+#include "core/JsonTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace notaline;
+using fuzz::Fail;
+
+bool SameRows(const std::vector<TableRow>& a, const std::vector<TableRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].SourceFile != b[i].SourceFile || a[i].Comment != b[i].Comment)
+            return false;
+    return true;
+}
+
+std::string JsonOf(const std::vector<TableRow>& rows)
+{
+    JsonTableWriter writer;
+    std::string table;
+    for (const TableRow& row : rows)
+        table += writer.Row(row.SourceFile, row.Comment);
+    return table + writer.End();
+}
+
+std::string CsvOf(const std::vector<TableRow>& rows)
+{
+    std::string table = CsvTableHeader();
+    for (const TableRow& row : rows)
+        table += CsvTableRow(row.SourceFile, row.Comment);
+    return table;
+}
+
+template <typename Read, typename Write>
+void RoundTrip(std::string_view bytes, Read read, Write write, const char* what)
+{
+    std::vector<TableRow> rows;
+    try {
+        rows = read(bytes);
+    } catch (const TableError&) {
+        return;
+    }
+    // An empty CSV comment reads as no comment, so it is written as none.
+    for (TableRow& row : rows)
+        if (row.Comment && row.Comment->empty())
+            row.Comment.reset();
+    try {
+        if (!SameRows(read(write(rows)), rows))
+            Fail(what);
+    } catch (const TableError&) {
+        Fail(what);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    RoundTrip(bytes, ReadJsonTable, JsonOf, "a JSON table's rows do not come back from their own table");
+    RoundTrip(bytes, ReadCsvTable, CsvOf, "a CSV table's rows do not come back from their own table");
+    return 0;
+}

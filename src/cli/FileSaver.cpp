@@ -1,0 +1,94 @@
+#include "cli/FileSaver.h"
+
+#include "cli/Commands.h"
+#include "cli/ExitStatus.h"
+#include "platform/FileDescriptor.h"
+
+#include <cstdio>
+#include <exception>
+
+#include <unistd.h>
+
+namespace notaline::cli {
+
+namespace {
+
+// The names waiting for one call of the many-file save: as many as its
+// largest group, so that no group is cut short by a batch's end.
+constexpr std::size_t BatchSize = 1000;
+
+std::string MessageOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// A save replaces the file by a new one under this name; the file's other
+// hard links keep the old content. Not an error: the user learns of it.
+void ReportDetachedLinks(const std::string& file)
+{
+    std::fprintf(stderr,
+                 "notaline-cli: %s: this name now holds the new file; the file's other hard links keep the old "
+                 "content\n",
+                 file.c_str());
+}
+
+}  // namespace
+
+FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
+    : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
+{
+    // A many-file save holds two descriptors for each file of a group until
+    // the group is flushed, and a group is kept to a quarter of the limit on
+    // open descriptors: the higher the limit, the fewer flushes.
+    if (total != 1)
+        RaiseOpenFileLimit();
+}
+
+void FileSaver::Save(CommentChange change)
+{
+    waiting_.push_back(std::move(change));
+    if (waiting_.size() == BatchSize)
+        SaveWaiting();
+}
+
+void FileSaver::Fail(const std::string& what, const std::string& message)
+{
+    SaveWaiting();
+    progress_.Clear();
+    ReportFailure(what, message);
+    failed_ = true;
+    progress_.Advance();
+}
+
+void FileSaver::Skip()
+{
+    progress_.Advance();
+}
+
+int FileSaver::Finish()
+{
+    SaveWaiting();
+    return failed_ ? ExitFailure : ExitSuccess;
+}
+
+void FileSaver::SaveWaiting()
+{
+    SaveComments(waiting_, options_, [this](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
+        if (failure) {
+            progress_.Clear();
+            ReportFailure(file, MessageOf(failure));
+            failed_ = true;
+        } else if (detachedLinks) {
+            progress_.Clear();
+            ReportDetachedLinks(file);
+        }
+        progress_.Advance();
+    });
+    waiting_.clear();
+}
+
+}  // namespace notaline::cli

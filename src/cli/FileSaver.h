@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/Progress.h"
+#include "core/SaveComment.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace notaline::cli {
+
+// Saves the files of a command through the many-file save, a batch at a
+// time, so that a command over a whole collection holds only one batch of
+// names. Every file that fails is reported in its place among the others,
+// and the progress line (on a terminal, for more than one file) counts them.
+class FileSaver {
+public:
+    // `total`: how many files there will be, when that is known beforehand.
+    FileSaver(const SaveOptions& options, std::optional<std::size_t> total);
+    FileSaver(const FileSaver&) = delete;
+    FileSaver& operator=(const FileSaver&) = delete;
+
+    void Save(CommentChange change);
+    // A file, or a folder, that failed before its save.
+    void Fail(const std::string& what, const std::string& message);
+    // A file that needs no save.
+    void Skip();
+    // Saves what is still waiting and answers the exit status.
+    int Finish();
+
+private:
+    void SaveWaiting();
+
+    SaveOptions options_;
+    Progress progress_;
+    std::vector<CommentChange> waiting_;
+    bool failed_ = false;
+};
+
+}  // namespace notaline::cli

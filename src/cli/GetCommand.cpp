@@ -1,0 +1,129 @@
+#include "cli/Commands.h"
+#include "cli/FileComments.h"
+#include "cli/Output.h"
+#include "complib/CommentText.h"
+#include "core/CsvTable.h"
+#include "core/JsonTable.h"
+#include "core/Settings.h"
+#include "platform/CodePage.h"
+
+#include <memory>
+
+namespace notaline::cli {
+
+namespace {
+
+// How the comments of the files are written, one file at a time.
+class CommentWriter {
+public:
+    virtual ~CommentWriter() = default;
+    virtual void File(const std::string& path, const std::optional<std::string>& comment) = 0;
+    virtual void End() {}
+};
+
+// One file given: its comment's bytes alone, nothing added.
+class PlainWriter : public CommentWriter {
+public:
+    void File(const std::string&, const std::optional<std::string>& comment) override
+    {
+        WriteOutput(comment.value_or(""));
+    }
+};
+
+// Several files: each under a line with its name, as head(1) writes them.
+class HeadedWriter : public CommentWriter {
+public:
+    void File(const std::string& path, const std::optional<std::string>& comment) override
+    {
+        WriteOutput((first_ ? "==> " : "\n==> ") + path + " <==\n");
+        WriteOutput(comment.value_or(""));
+        first_ = false;
+    }
+
+private:
+    bool first_ = true;
+};
+
+class JsonWriter : public CommentWriter {
+public:
+    void File(const std::string& path, const std::optional<std::string>& comment) override
+    {
+        WriteOutput(table_.Row(path, comment));
+    }
+    void End() override { WriteOutput(table_.End()); }
+
+private:
+    JsonTableWriter table_;
+};
+
+class CsvWriter : public CommentWriter {
+public:
+    void File(const std::string& path, const std::optional<std::string>& comment) override
+    {
+        WriteHeader();
+        WriteOutput(CsvTableRow(path, comment));
+    }
+    void End() override { WriteHeader(); }
+
+private:
+    void WriteHeader()
+    {
+        if (!headerWritten_)
+            WriteOutput(CsvTableHeader());
+        headerWritten_ = true;
+    }
+
+    bool headerWritten_ = false;
+};
+
+std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat format)
+{
+    switch (format) {
+    case TableFormat::Json:
+        return std::make_unique<JsonWriter>();
+    case TableFormat::Csv:
+        return std::make_unique<CsvWriter>();
+    case TableFormat::None:
+        break;
+    }
+    if (files.Recursive || files.Paths.size() > 1)
+        return std::make_unique<HeadedWriter>();
+    return std::make_unique<PlainWriter>();
+}
+
+// Comment segments that `get` does not show are still in the file: a user
+// who removes comments for privacy must learn of them.
+void ReportFurtherSegments(const std::string& path, std::size_t further)
+{
+    if (further > 0)
+        ReportFailure(path, std::to_string(further)
+                                + (further == 1 ? " further comment segment" : " further comment segments")
+                                + " not shown (remove takes them all)");
+}
+
+}  // namespace
+
+int GetComments(const FileSelection& files, TableFormat format, bool decode)
+{
+    const std::unique_ptr<CommentWriter> writer = WriterFor(files, format);
+    std::optional<CommentConversion> conversion;
+    if (decode && format == TableFormat::None) {
+        CodePage::UseCharacterTypeOfEnvironment();
+        conversion.emplace(CommentConversion::ForLocale(ReadSettings(SettingsFilePath()).LegacyCodePage));
+    }
+    return ReadEachFile(
+        files,
+        [&](const std::string& path, const CommentSegments& segments) {
+            if (conversion && segments.First)
+                writer->File(path, conversion->Readable(*segments.First));
+            else
+                writer->File(path, segments.First);
+            if (segments.Further > 0) {
+                FlushOutput();
+                ReportFurtherSegments(path, segments.Further);
+            }
+        },
+        [&writer] { writer->End(); });
+}
+
+}  // namespace notaline::cli

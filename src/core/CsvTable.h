@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/CommentTable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace notaline {
+
+// A CSV comment table as exiftool -csv writes it: the header
+// "SourceFile,Comment", then one row a file, every row ending in LF. A field
+// is quoted when it holds a comma, a quote, CR or LF or begins or ends with
+// a blank, its quotes doubled. A comment's bytes go in as they are; only
+// one that begins with "base64:" itself is written as base64 (TableText).
+// A file without a comment gets an empty field.
+std::string CsvTableHeader();
+std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_view> comment);
+
+// The rows of a CSV table: RFC 4180 and exiftool's variant (rows ending in
+// LF or CR LF, line breaks inside quoted fields). The columns are found by
+// the header; other columns are ignored. An empty Comment field is no
+// comment; "base64:" texts are decoded. Raises a TableError for a header
+// without SourceFile, a quote that is not closed, text after a closing
+// quote and a row without a SourceFile.
+std::vector<TableRow> ReadCsvTable(std::string_view text);
+
+}  // namespace notaline

@@ -1,0 +1,192 @@
+#include "core/JsonTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <iterator>
+
+namespace notaline {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Walks the table's characters for the JSON reader and counts the lines it
+// has passed, so that every event of the reader knows its line.
+class LineCountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    LineCountingIterator(const char* at, std::size_t* line) : at_(at), line_(line) {}
+
+    reference operator*() const { return *at_; }
+    LineCountingIterator& operator++()
+    {
+        if (*at_ == '\n')
+            ++*line_;
+        ++at_;
+        return *this;
+    }
+    bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_;
+    std::size_t* line_;
+};
+
+// Builds the rows from the reader's events. Depth 1 is the table's array,
+// depth 2 a row's object; values nested deeper belong to other keys.
+class RowCollector : public nlohmann::json_sax<Json> {
+public:
+    explicit RowCollector(const std::size_t& line) : line_(line) {}
+
+    std::vector<TableRow> Rows;
+    std::optional<TableError> Failure;
+
+    bool null() override { return Scalar(std::nullopt); }
+    bool boolean(bool) override { return Scalar(std::nullopt, "is not text"); }
+    bool number_integer(number_integer_t value) override { return Scalar(std::to_string(value)); }
+    bool number_unsigned(number_unsigned_t value) override { return Scalar(std::to_string(value)); }
+    bool number_float(number_float_t, const string_t& written) override { return Scalar(written); }
+    bool string(string_t& value) override { return Scalar(value); }
+    bool binary(binary_t&) override { return Scalar(std::nullopt, "is not text"); }
+
+    bool start_object(std::size_t) override
+    {
+        if (depth_ == 0)
+            return Fail("The table is not an array of objects");
+        if (IsTakenKey())
+            return Fail(key_ + " is not text");
+        if (depth_ == 1) {
+            Rows.emplace_back().Line = line_;
+            hasSourceFile_ = false;
+        }
+        return Enter();
+    }
+    bool end_object() override
+    {
+        --depth_;
+        if (depth_ == 1 && !hasSourceFile_)
+            return Fail("An object without SourceFile", Rows.back().Line);
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        if (depth_ == 1)
+            return Fail("The table is not an array of objects");
+        if (IsTakenKey())
+            return Fail(key_ + " is not text");
+        return Enter();
+    }
+    bool end_array() override
+    {
+        --depth_;
+        return true;
+    }
+    bool key(string_t& name) override
+    {
+        if (depth_ == 2)
+            key_ = name;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
+    {
+        // The library's message after its own prefix and position.
+        std::string_view message = error.what();
+        if (const std::size_t colon = message.find(": "); colon != std::string_view::npos)
+            message.remove_prefix(colon + 2);
+        return Fail("JSON: " + std::string(message));
+    }
+
+private:
+    // Whether the value that follows belongs to a key the table is read for.
+    bool IsTakenKey() const { return depth_ == 2 && (key_ == "SourceFile" || key_ == "Comment"); }
+
+    bool Enter()
+    {
+        ++depth_;
+        key_.clear();
+        return true;
+    }
+
+    // A value that is no array or object; `refusal` when it cannot be text.
+    bool Scalar(std::optional<std::string> text, const char* refusal = nullptr)
+    {
+        if (depth_ < 2)
+            return Fail("The table is not an array of objects");
+        if (!IsTakenKey())
+            return true;
+        if (refusal || (key_ == "SourceFile" && !text))
+            return Fail(key_ + " " + (refusal ? refusal : "is not text"));
+        try {
+            std::optional<std::string> bytes = text ? std::optional(BytesOfTableText(*text)) : std::nullopt;
+            if (key_ == "SourceFile") {
+                Rows.back().SourceFile = std::move(*bytes);
+                hasSourceFile_ = true;
+            } else {
+                Rows.back().Comment = std::move(bytes);
+            }
+        } catch (const Error& e) {
+            return Fail(key_ + ": " + e.what());
+        }
+        return true;
+    }
+
+    bool Fail(const std::string& message, std::optional<std::size_t> line = std::nullopt)
+    {
+        Failure.emplace(line.value_or(line_), message);
+        return false;
+    }
+
+    const std::size_t& line_;
+    int depth_ = 0;
+    std::string key_;
+    bool hasSourceFile_ = false;
+};
+
+// A value as a JSON string. JSON text is UTF-8: bytes that are not go as
+// base64, as do those that look like it (TableText).
+std::string Quoted(std::string_view bytes)
+{
+    const std::string text = TableText(bytes);
+    try {
+        return Json(text).dump();
+    } catch (const Json::type_error&) {  // the library's own check of the UTF-8
+        return Json(Base64TableText(bytes)).dump();
+    }
+}
+
+}  // namespace
+
+std::string JsonTableWriter::Row(std::string_view sourceFile, std::optional<std::string_view> comment)
+{
+    std::string row = first_ ? "[{\n" : ",\n{\n";
+    first_ = false;
+    row += "  \"SourceFile\": " + Quoted(sourceFile);
+    if (comment)
+        row += ",\n  \"Comment\": " + Quoted(*comment);
+    row += "\n}";
+    return row;
+}
+
+std::string JsonTableWriter::End() const
+{
+    return first_ ? "[]\n" : "]\n";
+}
+
+std::vector<TableRow> ReadJsonTable(std::string_view text)
+{
+    std::size_t line = 1;
+    RowCollector collector(line);
+    const LineCountingIterator begin(text.data(), &line);
+    const LineCountingIterator end(text.data() + text.size(), &line);
+    if (!Json::sax_parse(begin, end, &collector))
+        throw collector.Failure.value_or(TableError(line, "The table cannot be read"));
+    return std::move(collector.Rows);
+}
+
+}  // namespace notaline
