@@ -237,8 +237,10 @@ TEST(SaveComments, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
     WriteBytes(first, Picture);
     fs::create_hard_link(first, link);
 
+    SaveOptions withBackup;
+    withBackup.Backup = true;
     std::vector<std::tuple<std::string, bool, bool>> reports;  // name, saved, links detached
-    SaveComments(std::vector{first, link}, "abc", {.Backup = true},
+    SaveComments(std::vector{first, link}, "abc", withBackup,
                  [&](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
                      reports.emplace_back(file, !failure, detachedLinks);
                  });
