@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed and memory of the picture pane: the first paint (load, decode, draw)
 // of a 24-megapixel photo, upright and turned by EXIF orientation 6, against
 // djpeg decoding the same file, and of a 400-megapixel picture of one colour,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time from process start to the editor window shown, with and without a file
 // argument: the program is started afresh for every iteration, and the clock
 // stops when its window is mapped on the X display (FormCreate, the comment

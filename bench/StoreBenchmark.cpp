@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and rewriting the comment of a 24-megapixel photo (about 9 MB, with
 // EXIF, an embedded thumbnail and XMP ahead of the picture data) and of a
 // 100 KB file. The store never decodes the picture, so the files carry the

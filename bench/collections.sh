@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole collections, timed as whole processes: on a generated tree of 10,000
 # small JPEGs in 100 folders, `notaline-cli get -r --json` beside exiftool and
 # beside a read floor (find + head -c 4096 of every file), and `import` of a

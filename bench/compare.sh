@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times whole processes side by side: notaline-cli against the comment tools
 # that are installed (rdjpgcom and wrjpgcom + mv, jhead, exiv2, exiftool) and
 # against the floors of a plain copy, with and without flushing it to disk.

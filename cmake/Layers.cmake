@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # notaline_layer(FOLDER [LINKS...]) makes the library notaline_FOLDER from
 # the sources of src/FOLDER, on the layers it is given to link.
 #

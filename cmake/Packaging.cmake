@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules and the Debian package: the two programs, the desktop entry
 # that puts Notaline in the menus and in "Open With" for JPEG files, its icon
 # in the hicolor theme, the shell completions of notaline-cli, the manual

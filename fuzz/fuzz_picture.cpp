@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture pane's load and decode on arbitrary bytes: no crash, no leak,
 // and memory bounded whatever size the header claims. Run it with
 // -rss_limit_mb=2048 -malloc_limit_mb=1024 so an oversized allocation is a

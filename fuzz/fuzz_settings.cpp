@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file on arbitrary contents. Reading never fails and holds
 // every value to its range; writing the five values into whatever the file
 // held reads them back as written. The integer rule on the same bytes either

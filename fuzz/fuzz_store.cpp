@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment store on arbitrary files: read the comment, then rewrite it
 // with an arbitrary text. Input layout: two bytes, high first, give the
 // text's length N, the next N bytes (or as many as there are) are the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment tables that import reads: any bytes as a JSON or a CSV table
 // either are refused with a TableError or give rows; rows written back as
 // the same kind of table and read again come back the same, byte for byte.

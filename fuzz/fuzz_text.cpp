@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comment text conversion: a payload whose lines each end in CR LF and
 // hold no NUL comes back byte for byte after a load and an unedited save, in
 // UTF-8 locales of three languages (valid UTF-8 read as such, anything else

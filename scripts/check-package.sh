@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack and checks what it holds, what it
 # depends on and what lintian says of it. Usage: scripts/check-package.sh [BUILD_DIR] (default: build; a
 # build directory that is already built is reused as it is).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in build-fuzz and runs each for SECONDS (default 20) from its seed corpus in
 # fuzz/corpus/<target>. Inputs the fuzzer finds go to build-fuzz/fuzz-finds,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, everything the build, the tests, the
 # benchmarks and the packaging need; packages already present are skipped so a
 # second run costs nothing and needs no network.

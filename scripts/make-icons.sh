@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the fixed-size PNG icons from the hand-drawn SVG. Run it after
 # changing data/icons/notaline.svg and commit the PNGs with it; the build only
 # installs the committed files, so it needs no SVG renderer.

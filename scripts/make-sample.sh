@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the sample picture data/sample.jpg (a sunset over hills, 480 x 360)
 # and gives it a two-line comment with our own notaline-cli. The plasma's seed
 # is fixed, so the same ImageMagick draws the same picture.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and starts the editor on the sample picture.
 # Without a display the editor says so and how to run it on a virtual one.
 set -euo pipefail

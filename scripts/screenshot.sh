@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes pictures of the real window on a virtual X display, showing the
 # sample picture's comment: docs/screenshot.png at the usual density and
 # docs/screenshot-scale2.png at twice that (QT_SCALE_FACTOR=2).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite on a fresh Debian 12 machine, run as root: installs what
 # is missing, then builds and runs every test twice, once plainly and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes briefly.

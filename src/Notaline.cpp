@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
 #include "window/TForm1.h"

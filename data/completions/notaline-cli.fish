@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # fish completion for notaline-cli: its commands, their options, .jpg files
 # and folders, and .json and .csv tables for import.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/FileComments.h"
 
 #include "cli/ExitStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/FileSaver.h"
 
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Payload.h"
 
 #include "platform/Error.h"

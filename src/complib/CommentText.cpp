@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "complib/CommentText.h"
 
 #include "complib/LegacyCodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "complib/LegacyCodePage.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Base64.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/CollectionWalk.h"
 
 #include "platform/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/DesktopEntryQuoting.h"
 
 #include "platform/Error.h"

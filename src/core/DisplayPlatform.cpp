@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/DisplayPlatform.h"
 
 namespace notaline {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/JsonTable.h"
 
 #include <nlohmann/json.hpp>

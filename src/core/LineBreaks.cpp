@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/LineBreaks.h"
 
 namespace notaline {

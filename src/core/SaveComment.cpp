@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/SaveComment.h"
 
 #include "complib/JPEG_Utils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CopyRange.h"
 
 #include "platform/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ExtendedAttributes.h"
 
 #include "platform/Error.h"

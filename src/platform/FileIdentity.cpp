@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/FileIdentity.h"
 
 #include <sys/stat.h>

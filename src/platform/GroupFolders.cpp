@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/GroupFolders.h"
 
 #include "platform/HiddenNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/HiddenNames.h"
 
 #include "platform/FileDescriptor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ReadLease.h"
 
 #include "platform/FileDescriptor.h"

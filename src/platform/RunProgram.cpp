@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/RunProgram.h"
 
 #include <spawn.h>

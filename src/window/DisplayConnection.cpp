@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/DisplayConnection.h"
 
 #include "core/DisplayPlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/Divider.h"
 
 #include "core/WindowLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/MessageBoxes.h"
 
 #include "window/Application.h"

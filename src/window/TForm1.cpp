@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/TForm1.h"
 
 #include "core/ExceptionText.h"

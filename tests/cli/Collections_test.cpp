@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/CliProcess.h"
 
 #include "support/CommentSegment.h"

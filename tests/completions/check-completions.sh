@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The shell completions of notaline-cli: bash's is loaded and its function
 # asked what it offers; zsh's and fish's must at least parse, where those
 # shells are installed. Usage: check-completions.sh COMPLETIONS_DIR

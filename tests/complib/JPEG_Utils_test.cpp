@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "complib/JPEG_Utils.h"
 
 #include "platform/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/CommentTable.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"

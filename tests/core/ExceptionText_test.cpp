@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ExceptionText.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ExifOrientation.h"
 
 #include "support/JpegFixture.h"

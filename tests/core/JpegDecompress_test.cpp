@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/JpegDecompress.h"
 
 #include "support/JpegFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/PictureGeometry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ShellVerb.h"
 
 #include "platform/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/WindowLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a staging folder as a package would (prefix /usr)
 # and checks what a desktop expects to find there: exactly the files the
 # install rules list (installed-files.txt in the build folder),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo that another program removes, replaces or rewrites while a save is
 // under way, between the read and the rename: the save fails and leaves what
 // the other program did in place, with nothing beside the photo.

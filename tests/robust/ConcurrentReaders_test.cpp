@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader that opens the photo while saves replace it again and again sees
 // the whole old or the whole new file, never a mixture or a part.
 #include "PhotoPair.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // notaline-cli killed with SIGKILL at random moments of a save: afterwards the
 // photo is byte for byte the old or the new file, and nothing lies beside it
 // but, when the kill falls between the naming of the new file and the rename,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save that runs out of room, through a file-size limit or on a full file
 // system, fails with the write error or the system's message and leaves the
 // photo as it was, with nothing beside it.

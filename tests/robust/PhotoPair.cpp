@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PhotoPair.h"
 
 #include "complib/JPEG_Utils.h"

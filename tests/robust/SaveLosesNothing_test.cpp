@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save with a backup asked for, or of a photo the saver may not write:
 // whatever stops it, the photo is left as it was and no partial backup
 // stands in for the old file.

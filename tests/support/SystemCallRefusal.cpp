@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/SystemCallRefusal.h"
 
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/OpenWithDesktop.h"
 
 #include <gtest/gtest.h>

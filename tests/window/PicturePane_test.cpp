@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/PicturePane.h"
 
 #include "TestApplication.h"

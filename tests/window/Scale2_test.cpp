@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a screen of twice the usual density (QT_SCALE_FACTOR=2, set
 // before the test application starts): the layout scales as a whole, every
 // caption stays whole, and the picture is drawn from its bitmap at device

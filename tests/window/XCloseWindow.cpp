@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // x11_close_window WINDOW_ID: asks an X window to close the way a window
 // manager's close button does, with a WM_DELETE_WINDOW message, so that the
 // program's own close handling runs. Used where no window manager is running.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program where it cannot show its window: with no display named,
 # and with a display named that nobody serves, it must say so in its own
 # words and exit 1, never abort. --help and --version need no display at all.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program on a virtual X display, driven as a user would: started
 # with a file argument, text typed into the text box, Save clicked, the window
 # closed. Then the file must hold the typed comment and the settings file the
