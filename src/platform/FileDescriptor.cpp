@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -17,6 +18,20 @@ namespace {
 
 // The block size of reads that take a file whole.
 constexpr std::size_t ReadBlock = 1 << 16;
+
+// One read of up to `size` bytes into `into`, at `offset` when there is one
+// (else at the file position), retried when a signal interrupts it. Answers
+// the bytes read, 0 at the end of the file; a failure is a read error.
+std::size_t ReadOnce(int fd, char* into, std::size_t size, std::optional<std::uint64_t> offset)
+{
+    for (;;) {
+        const ssize_t count = offset ? ::pread(fd, into, size, static_cast<off_t>(*offset)) : ::read(fd, into, size);
+        if (count >= 0)
+            return static_cast<std::size_t>(count);
+        if (errno != EINTR)
+            throw StreamReadError(errno);
+    }
+}
 
 }  // namespace
 
@@ -51,14 +66,10 @@ std::size_t FileDescriptor::ReadAt(std::span<char> buffer, std::uint64_t offset)
 {
     std::size_t got = 0;
     while (got < buffer.size()) {
-        const ssize_t count = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw StreamReadError(errno);
+        const std::size_t count = ReadOnce(fd_, buffer.data() + got, buffer.size() - got, offset + got);
         if (count == 0)
             break;
-        got += static_cast<std::size_t>(count);
+        got += count;
     }
     return got;
 }
@@ -77,14 +88,10 @@ std::string FileDescriptor::ReadToEnd() const
     for (;;) {
         if (used == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(fd_, bytes.data() + used, bytes.size() - used);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw StreamReadError(errno);
+        const std::size_t count = ReadOnce(fd_, bytes.data() + used, bytes.size() - used, std::nullopt);
         if (count == 0)
             break;
-        used += static_cast<std::size_t>(count);
+        used += count;
     }
     bytes.resize(used);
     return bytes;

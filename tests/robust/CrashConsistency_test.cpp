@@ -18,7 +18,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -65,12 +64,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     int killedBeforeRename = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         const std::chrono::microseconds delay(pickDelay(random));
-        {
-            CliProcess save({"set", "--text", photo.Text[1 - state], path});
-            std::this_thread::sleep_for(delay);
-            save.Kill();
-            (void)save.Wait();  // killed: its exit and output tell nothing
-        }
+        RunCliKilledAfter({"set", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
@@ -116,12 +110,7 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
     for (int kill = 0; kill < Kills / 2; ++kill) {
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
         const std::chrono::microseconds delay(pickDelay(random));
-        {
-            CliProcess save({"set", "--writable", "--text", photo.Text[1 - state], path});
-            std::this_thread::sleep_for(delay);
-            save.Kill();
-            (void)save.Wait();  // killed: its exit and output tell nothing
-        }
+        RunCliKilledAfter({"set", "--writable", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         const int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -105,12 +104,7 @@ TEST(SaveLosesNothing, ASaveWithBackupKilledAtAnyMomentLeavesNoPartialBackup)
     for (int kill = 0; kill < 60; ++kill) {
         std::filesystem::remove(path + ".bak");
         const std::chrono::microseconds delay(pickDelay(random));
-        {
-            CliProcess save({"set", "--backup", "--text", photo.Text[1 - state], path});
-            std::this_thread::sleep_for(delay);
-            save.Kill();
-            (void)save.Wait();  // killed: its exit and output tell nothing
-        }
+        RunCliKilledAfter({"set", "--backup", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         const int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -214,6 +215,14 @@ CliRun RunProgram(const std::vector<std::string>& command, std::string_view inpu
 std::string CliPath()
 {
     return NOTALINE_CLI;
+}
+
+void RunCliKilledAfter(const std::vector<std::string>& arguments, std::chrono::microseconds delay)
+{
+    CliProcess run(arguments);
+    std::this_thread::sleep_for(delay);
+    run.Kill();
+    (void)run.Wait();  // killed: its exit and output tell nothing
 }
 
 }  // namespace notaline::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,11 @@ private:
     int err_ = -1;
     std::string pendingInput_;
 };
+
+// Starts notaline-cli with `arguments` and kills it with SIGKILL after
+// `delay`; what it wrote and how it ended tell nothing, so only the files it
+// left behind are the test's to look at.
+void RunCliKilledAfter(const std::vector<std::string>& arguments, std::chrono::microseconds delay);
 
 // The built notaline-cli, for a test that starts it another way (as another
 // user, for instance).
