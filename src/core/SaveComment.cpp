@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -29,10 +29,33 @@ namespace {
 // this, a flush shared by more files saves little.
 constexpr std::size_t MaxFilesPerFlush = 1000;
 
-// Each file of a group holds three descriptors until its group is done (its
-// folder's, its new file's and the old file's), five with a backup; a group
-// keeps to a quarter of the process's limit of open descriptors, an eighth
-// with backups.
+// A second thread takes on half of a group's files only where each half has
+// this many: starting it costs about as much as staging a few small files.
+constexpr std::size_t MinFilesPerThread = 8;
+
+// Does `work(from, to)` for the indexes [0, count): the first half on a
+// second thread where both halves have enough to do, the rest on this one.
+// Without a second thread, this one does all.
+template <typename Work>
+void SplitInTwo(std::size_t count, const Work& work)
+{
+    const std::size_t half = count >= 2 * MinFilesPerThread ? count / 2 : 0;
+    std::optional<std::jthread> helper;  // joined on return
+    if (half > 0) {
+        try {
+            helper.emplace(work, 0, half);
+        } catch (const std::system_error&) {
+            work(0, half);
+        }
+    }
+    work(half, count);
+}
+
+// Each file of a group holds two descriptors until its old file is closed
+// (its new file's and the old file's), three with a backup, and the group
+// one for each of its folders. The old files of a group are closed while the
+// next group is staged, so two groups are open at a time: a group keeps to a
+// quarter of the process's limit of open descriptors, an eighth with backups.
 std::size_t FilesPerFlush(bool backups)
 {
     const std::optional<std::size_t> limit = OpenFileLimit();
@@ -107,13 +130,13 @@ public:
     {
         if (StagedReplacement* staged = Staged())
             Try([staged] { staged->Commit(); });
+        detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
     }
 
     // Removes what was staged and not committed, and closes the old file,
     // which frees it where it was replaced.
     void Release()
     {
-        detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
         backup_.reset();
         staged_.reset();
     }
@@ -139,75 +162,80 @@ private:
     bool detachedLinks_ = false;
 };
 
-// Files saved together: each staged in turn, with its backup copy; all
-// flushed to disk at once; the backups named and their folders flushed; then
-// each file put in its place.
+// The file a save changes, the comment it gets and the segments it loses.
+struct FileChange {
+    const std::string& FileName;
+    std::string_view Payload;
+    CommentsReplaced Replaced;
+};
+
+// Files saved together: all staged, with their backup copies, on two
+// threads; all flushed to disk at once; the backups named and their folders
+// flushed; then each file put in its place, and the renames flushed.
 class SaveGroup {
 public:
-    std::size_t Size() const { return saves_.size(); }
-
-    // Stages the file's save in the group. A file named twice, or through a
-    // second link, must not be in a group twice: its second save starts from
-    // the result of the first. Such a save is given up at once, leaving
-    // nothing behind, and the answer is false.
-    bool Add(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
-             const SaveOptions& options, std::optional<FileTime> keptDate)
+    // Stages the saves of `changes` in the group and answers how many of them
+    // it holds: all, or those before the first file that the group holds
+    // already (named twice, or through a second link). Its second save must
+    // start from the result of the first, so it and the files after it are
+    // given up at once, leaving nothing behind, for the next group.
+    std::size_t Stage(std::span<const FileChange> changes, const SaveOptions& options, std::optional<FileTime> keptDate)
     {
-        FileSave& save = saves_.emplace_back(fileName, payload, replaced, options, keptDate, folders_);
-        const std::optional<FileKey> key = save.Key();
-        if (key && !keys_.insert(*key).second) {
-            saves_.pop_back();
-            return false;
+        saves_.resize(changes.size());
+        SplitInTwo(changes.size(), [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                saves_[i].emplace(changes[i].FileName, changes[i].Payload, changes[i].Replaced, options, keptDate,
+                                  folders_);
+        });
+        std::set<FileKey> keys;
+        for (std::size_t i = 0; i < saves_.size(); ++i) {
+            const std::optional<FileKey> key = saves_[i]->Key();
+            if (key && !keys.insert(*key).second) {
+                while (saves_.size() > i)
+                    saves_.pop_back();
+                break;
+            }
         }
-        return true;
+        return saves_.size();
     }
 
+    // Puts every file in its place and tells `report` how each one's save
+    // ended. The old files stay open until Release.
     void Finish(const SaveReport& report)
     {
         FlushStaged(Waiting(true));
-        for (FileSave& save : saves_)
-            save.NameBackup();
+        for (std::optional<FileSave>& save : saves_)
+            save->NameBackup();
         FlushFolders(Backups());
-        for (FileSave& save : saves_)
-            save.Commit();
+        for (std::optional<FileSave>& save : saves_)
+            save->Commit();
         FlushFolders(Waiting(false));
-        ReleaseAll();
-        for (const FileSave& save : saves_)
-            save.Report(report);
-        saves_.clear();
-        keys_.clear();
-        folders_ = {};
+        for (const std::optional<FileSave>& save : saves_)
+            save->Report(report);
+    }
+
+    // Closes the old files on two threads. Freeing a replaced file, at the
+    // close of its last descriptor, costs the file system more than anything
+    // else in the save of a small file. Every file is in its place by now and
+    // its rename on disk: nothing is left whose order matters.
+    void Release()
+    {
+        SplitInTwo(saves_.size(), [this](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                saves_[i]->Release();
+        });
     }
 
 private:
-    // Freeing a replaced file, at the close of its last descriptor, costs the
-    // file system more than anything else in the save of a small file, so
-    // half of the group is released on a second core. Every file is in its
-    // place by now and its rename on disk: nothing is left whose order
-    // matters. Without a second thread, one does all.
-    void ReleaseAll()
-    {
-        const auto half = saves_.begin() + static_cast<std::ptrdiff_t>(saves_.size() / 2);
-        std::optional<std::jthread> helper;  // joined before the reports
-        if (half != saves_.begin()) {
-            try {
-                helper.emplace([this, half] { std::for_each(saves_.begin(), half, std::mem_fn(&FileSave::Release)); });
-            } catch (const std::system_error&) {
-                std::for_each(saves_.begin(), half, std::mem_fn(&FileSave::Release));
-            }
-        }
-        std::for_each(half, saves_.end(), std::mem_fn(&FileSave::Release));
-    }
-
     // The files still on their way (after the commits, those committed),
     // with their backups when asked.
     std::vector<StagedReplacement*> Waiting(bool withBackups)
     {
         std::vector<StagedReplacement*> waiting;
-        for (FileSave& save : saves_) {
-            if (StagedReplacement* replacement = save.Staged())
+        for (std::optional<FileSave>& save : saves_) {
+            if (StagedReplacement* replacement = save->Staged())
                 waiting.push_back(replacement);
-            if (StagedReplacement* backup = withBackups ? save.Backup() : nullptr)
+            if (StagedReplacement* backup = withBackups ? save->Backup() : nullptr)
                 waiting.push_back(backup);
         }
         return waiting;
@@ -216,23 +244,27 @@ private:
     std::vector<StagedReplacement*> Backups()
     {
         std::vector<StagedReplacement*> backups;
-        for (FileSave& save : saves_)
-            if (StagedReplacement* backup = save.Backup())
+        for (std::optional<FileSave>& save : saves_)
+            if (StagedReplacement* backup = save->Backup())
                 backups.push_back(backup);
         return backups;
     }
 
-    std::deque<FileSave> saves_;  // a deque: a save stays where it was made
-    std::set<FileKey> keys_;
-    GroupFolders folders_;  // each folder's hidden names, listed once for the group
+    GroupFolders folders_;  // each folder opened and listed once for the group; outlives the saves
+    std::vector<std::optional<FileSave>> saves_;  // each staged in its place, never moved
 };
 
-// The file a save changes, the comment it gets and the segments it loses.
-struct FileChange {
-    const std::string& FileName;
-    std::string_view Payload;
-    CommentsReplaced Replaced;
-};
+// Closes the old files of a finished group on a thread of its own, so that
+// the next group is staged meanwhile. Without a thread, here.
+std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
+{
+    try {
+        return std::jthread([group] { group->Release(); });
+    } catch (const std::system_error&) {
+        group->Release();
+        return {};
+    }
+}
 
 // The change of the file at an index of a many-file save.
 using FileChangeAt = std::function<FileChange(std::size_t index)>;
@@ -244,17 +276,21 @@ void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOpt
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
     const std::size_t groupSize = FilesPerFlush(options.Backup);
-    SaveGroup group;
-    for (std::size_t index = 0; index < count; ++index) {
-        const FileChange change = changeAt(index);
-        if (group.Size() == groupSize)
-            group.Finish(report);
-        if (!group.Add(change.FileName, change.Payload, change.Replaced, options, keptDate)) {
-            group.Finish(report);
-            group.Add(change.FileName, change.Payload, change.Replaced, options, keptDate);
-        }
+    std::jthread releasing;  // closing the old files of the group before
+    for (std::size_t next = 0; next < count;) {
+        std::vector<FileChange> changes;
+        for (std::size_t index = next; index < std::min(count, next + groupSize); ++index)
+            changes.push_back(changeAt(index));
+        auto group = std::make_shared<SaveGroup>();
+        next += group->Stage(changes, options, keptDate);
+        group->Finish(report);
+        if (releasing.joinable())
+            releasing.join();
+        if (next == count)
+            group->Release();
+        else
+            releasing = ReleaseMeanwhile(std::move(group));
     }
-    group.Finish(report);
 }
 
 // The same comment for every file, in place of its first comment segment.

@@ -44,7 +44,7 @@ bool MustBeKept(std::string_view name)
 
 }  // namespace
 
-void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
+bool CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
                             bool mayHaveInheritedAcl)
 {
     const std::vector<char> names =
@@ -65,6 +65,7 @@ void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, c
     // file system without ACLs has nothing to remove.
     if (!hasAcl && mayHaveInheritedAcl)
         (void)::fremovexattr(to.get(), AccessAcl.data());  // see above
+    return hasAcl || mayHaveInheritedAcl;
 }
 
 }  // namespace notaline

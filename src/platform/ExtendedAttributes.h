@@ -16,8 +16,9 @@ class FileDescriptor;
 // an ACL that cannot be set raises "Cannot create file "%s". ..." naming
 // `path` and the attribute.
 // `mayHaveInheritedAcl` is false where the new file's folder passes no ACL on:
-// there is then none to remove.
-void CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
+// there is then none to remove. Answers whether the new file's ACL was set
+// or may have been removed: either moves the group bits of its mode.
+bool CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
                             bool mayHaveInheritedAcl);
 
 }  // namespace notaline

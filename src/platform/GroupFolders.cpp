@@ -20,9 +20,10 @@ bool PassesOnAcl(int folder)
 
 }  // namespace
 
-std::shared_ptr<OpenFolder> GroupFolders::Open(const std::filesystem::path& path)
+std::shared_ptr<const OpenFolder> GroupFolders::Open(const std::filesystem::path& path)
 {
-    std::shared_ptr<OpenFolder>& folder = opened_[path.string()];
+    const std::lock_guard lock(mutex_);
+    std::shared_ptr<const OpenFolder>& folder = opened_[path.string()];
     if (folder)
         return folder;
     auto opened = std::make_shared<OpenFolder>();
@@ -34,15 +35,9 @@ std::shared_ptr<OpenFolder> GroupFolders::Open(const std::filesystem::path& path
         return nullptr;
     }
     opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
-    folder = opened;
+    opened->TempNames = ListTempNames(opened->Descriptor.get());
+    folder = std::move(opened);
     return folder;
-}
-
-const std::vector<std::string>& GroupFolders::TempNamesIn(OpenFolder& folder)
-{
-    if (!folder.TempNames)
-        folder.TempNames = ListTempNames(folder.Descriptor.get());
-    return *folder.TempNames;
 }
 
 }  // namespace notaline

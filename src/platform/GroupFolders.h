@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,8 @@ struct OpenFolder {
     // Whether a file created there inherits an ACL (the folder has a default
     // one, or it could not be told).
     bool PassesOnAcl = true;
-    // Its hidden names (ListTempNames), listed when first needed.
-    std::optional<std::vector<std::string>> TempNames;
+    // Its hidden names (ListTempNames), listed when it was opened.
+    std::vector<std::string> TempNames;
 };
 
 // The folders of one group of saves, each opened, looked at and listed once.
@@ -32,18 +32,17 @@ struct OpenFolder {
 // group; that puts housekeeping off, and every name is checked afresh before
 // it goes. Should the folder be renamed or replaced meanwhile, a save's
 // commit finds that the file under its name is no longer the one it read and
-// refuses to go ahead.
+// refuses to go ahead. The files of a group may be staged on several
+// threads at once; each folder is still opened once.
 class GroupFolders {
 public:
-    // The folder at `path`, opened on first use; nothing, with the reason in
-    // errno, when it cannot be opened.
-    std::shared_ptr<OpenFolder> Open(const std::filesystem::path& path);
-
-    // The hidden names in `folder`.
-    static const std::vector<std::string>& TempNamesIn(OpenFolder& folder);
+    // The folder at `path`, opened and listed on first use; nothing, with the
+    // reason in errno, when it cannot be opened.
+    std::shared_ptr<const OpenFolder> Open(const std::filesystem::path& path);
 
 private:
-    std::map<std::string, std::shared_ptr<OpenFolder>> opened_;
+    std::mutex mutex_;  // guards opened_
+    std::map<std::string, std::shared_ptr<const OpenFolder>> opened_;
 };
 
 }  // namespace notaline

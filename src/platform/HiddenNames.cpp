@@ -79,7 +79,8 @@ void RemoveIfAbandoned(int folder, const char* name)
 
 std::string TempNameFor(const std::string& targetName)
 {
-    static std::mt19937 generator{std::random_device{}()};
+    // One generator per thread: the files of a group may be staged on two.
+    thread_local std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
 
     std::string name = TempNamePrefix(targetName);

@@ -113,11 +113,13 @@ public:
             throw CannotCreateFile(path_, errno);
         if (current_)
             RequireWritableInPlace();
-        RemoveAbandonedTempFiles(Folder(), GroupFolders::TempNamesIn(*folder_), targetName_);
-        // A replacement starts private to the saver and takes on the old
-        // file's owner, attributes and mode; a file created afresh gets the
-        // mode any new file gets there.
-        Create(kind, current_ ? 0600 : newFileMode);
+        RemoveAbandonedTempFiles(Folder(), folder_->TempNames, targetName_);
+        // A file created afresh gets the mode any new file gets there. A
+        // replacement takes on the old file's owner, attributes and mode;
+        // until then, a named one is private to the saver, and an unnamed
+        // one, which nobody can reach, starts with the old file's
+        // permissions, so that it seldom needs a change of mode.
+        Create(kind, current_ ? current_->st_mode & 0777 : newFileMode, current_ ? 0600 : newFileMode);
         mode_ = newFileMode;
         if (current_)
             TakeLikenessOf(targetPath_, *current_, current_->st_mode & 07777);
@@ -154,24 +156,29 @@ public:
     }
 
     // The new file gets the owner, the group and the extended attributes of
-    // the file at `from`, whose status is `status`, and `mode`.
+    // the file at `from`, whose status is `status`, and `mode`. Each is
+    // changed only where the new file differs: a change of owner or mode is
+    // a write to the disk's journal, and most replacements have both right
+    // from the start.
     void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
     {
+        struct stat own {};
+        if (!file_.Status(own))
+            throw CannotCreateFile(path_, errno);
         // Only root may hand a file to another owner, and only a member may
         // give it a group. A save must never leave the photo with another
         // owner or group than it had (that would grant the saver what the
-        // file's own permissions did not), so a refusal ends it, unless the
-        // new file has them already. Owner first: a change of owner clears
-        // set-id bits, which the mode below puts back.
-        if (::fchown(file_.get(), status.st_uid, status.st_gid) != 0) {
-            const int refusal = errno;
-            struct stat own {};
-            if (!file_.Status(own) || own.st_uid != status.st_uid || own.st_gid != status.st_gid)
-                throw CannotCreateFile(path_, refusal);
-        }
+        // file's own permissions did not), so a refusal ends it. Owner
+        // first: a change of owner clears set-id bits, which the mode below
+        // puts back.
+        const bool newOwner = own.st_uid != status.st_uid || own.st_gid != status.st_gid;
+        if (newOwner && ::fchown(file_.get(), status.st_uid, status.st_gid) != 0)
+            throw CannotCreateFile(path_, errno);
         // The ACL first: the mode then sets its mask, as a chmod would.
-        CopyExtendedAttributes(from, file_, path_, folder_->PassesOnAcl);
-        SetMode(mode);
+        const bool aclChanged = CopyExtendedAttributes(from, file_, path_, folder_->PassesOnAcl);
+        if (newOwner || aclChanged || (own.st_mode & 07777) != mode)
+            SetMode(mode);
+        mode_ = mode;
         likeness_ = status;
     }
 
@@ -225,15 +232,17 @@ public:
         if (::renameat(Folder(), tempName_.c_str(), Folder(), targetName_.c_str()) != 0)
             throw CannotCreateFile(path_, errno);
         tempName_.clear();
+        CloseInPlace();
     }
 
 private:
     int Folder() const { return folder_->Descriptor.get(); }
 
-    void Create(NewFileKind kind, mode_t mode)
+    // Creates the new file, unnamed with `unnamedMode` or named with `namedMode`.
+    void Create(NewFileKind kind, mode_t unnamedMode, mode_t namedMode)
     {
         if (kind == NewFileKind::Unnamed) {
-            file_ = FileDescriptor(::openat(Folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            file_ = FileDescriptor(::openat(Folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, unnamedMode));
             if (file_.valid()) {
                 // Nobody else can reach an unnamed file: its lock is never busy.
                 (void)Lock();
@@ -244,8 +253,9 @@ private:
             if (errno != EOPNOTSUPP && errno != EISDIR)
                 throw CannotCreateFile(path_, errno);
         }
-        ClaimTempName([this, mode](const std::string& name) {
-            file_ = FileDescriptor(::openat(Folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        ClaimTempName([this, namedMode](const std::string& name) {
+            file_ =
+                FileDescriptor(::openat(Folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, namedMode));
             if (!file_.valid())
                 return false;
             // Between the create and the lock another saver of the target
@@ -312,7 +322,13 @@ private:
         if (!named)
             throw CannotCreateFile(path_, errno);
         tempName_.clear();
+        CloseInPlace();
     }
+
+    // The new file is in its place and on disk: it is written no more. It is
+    // closed at once, not with the old file, so that a save of the same file
+    // that follows right away finds no writer of it and takes its lease.
+    void CloseInPlace() { file_ = FileDescriptor(); }
 
     // Links the unnamed file under `name` in its folder; false, with the
     // reason in errno, when that fails (EEXIST: the name is taken).
@@ -355,7 +371,7 @@ private:
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     std::string targetPath_;              // the file replaced, links followed
     std::string targetName_;
-    std::shared_ptr<OpenFolder> folder_;
+    std::shared_ptr<const OpenFolder> folder_;
     FileDescriptor file_;
     std::string tempName_;  // the new file's name in the folder while it has one
     FlushState flush_ = FlushState::Pending;

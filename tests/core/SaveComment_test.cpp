@@ -325,6 +325,41 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
     EXPECT_THAT(savedAtEachFlush, ElementsAre(0, 100, 200));
 }
 
+// A group is staged on two threads while the old files of the group before
+// are closed. A file named again, later in the same group or in the next
+// one, has its second save start from the first one's result, with nothing
+// of the first save still open for writing.
+TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst)
+{
+    TempDir dir;
+    const OpenFileLimit limit(400);  // groups of 100 files
+    std::vector<CommentChange> changes;
+    for (int i = 0; i < 150; ++i) {
+        changes.push_back({dir.file(std::to_string(i) + ".jpg"), "abc"});
+        WriteBytes(changes.back().FileName, Picture);
+    }
+    const std::string early = changes[0].FileName;   // in the first group, again in the second
+    const std::string late = changes[120].FileName;  // twice in the second group
+    for (const std::string& again : {late, early})
+        changes.push_back({again, "xyz"});
+
+    std::vector<std::string> failures;
+    std::size_t reported = 0;
+    SaveComments(changes, {}, [&](const std::string& file, std::exception_ptr failure, bool) {
+        ++reported;
+        if (failure)
+            failures.push_back(file + ": " + test::ErrorMessage([&] { std::rethrow_exception(failure); }));
+    });
+
+    EXPECT_THAT(failures, ElementsAre());
+    EXPECT_EQ(reported, changes.size());
+    const std::string pictureWithXyz = Hex("FF D8 FF FE 00 05 78 79 7A FF DB 00 04 01 02 FF D9");
+    for (const std::string& again : {early, late})
+        EXPECT_EQ(ReadBytes(again), pictureWithXyz) << again;
+    EXPECT_EQ(ReadBytes(changes[1].FileName), PictureWithAbc);
+    EXPECT_EQ(FolderNames(dir.path()).size(), 150u);
+}
+
 // A POSIX ACL as the kernel stores it in system.posix_acl_access or
 // system.posix_acl_default: a version, then (tag, permissions, id) entries
 // in the order of their tags.
