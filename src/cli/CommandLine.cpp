@@ -41,7 +41,8 @@ constexpr std::array GetOptions = {
     OptionSpec{"--decode"},
 };
 
-// `set` and `remove`: the options that every save takes, then their own.
+// The commands that save list the options every save takes first, then
+// their own, in the order the help shows them.
 constexpr std::array SetOptions = {
     OptionSpec{"--dry-run", 'n'},    OptionSpec{"--backup"},          OptionSpec{"--keep-date"},
     OptionSpec{"--readonly"},        OptionSpec{"--writable"},        OptionSpec{"--recursive", 'r'},
