@@ -8,16 +8,24 @@
 # 500 files of about 100 KB in one folder, and a tree of 10,000 such files in
 # 100 folders. Each photo gets a comment before the timing.
 #
-#   bench/compare.sh [PATH-TO-notaline-cli]      (default: build/src/notaline-cli)
+#   bench/compare.sh [--get] [PATH-TO-notaline-cli]      (default: build/src/notaline-cli)
 #
-# Uses hyperfine when it is installed, otherwise a loop timed with date.
-# NOTALINE_BENCH_DIR picks the folder for the files (default /var/tmp); it
-# must be on a real disk, not tmpfs, or the flushes cost nothing. RUNS sets
+# --get makes only the two photos and times only `get`, the start of a
+# process. Uses hyperfine when it is installed, otherwise a loop timed with
+# date. NOTALINE_BENCH_DIR picks the folder for the files (default /var/tmp);
+# it must be on a real disk, not tmpfs, or the flushes cost nothing. RUNS sets
 # the number of timed runs of each command (default 15; 3 for the slow
-# one-process-per-file loop and the tree).
+# one-process-per-file loop and the tree); GET_RUNS those of the `get`
+# commands that take a few milliseconds (default 300), which hyperfine starts
+# without a shell so that the shell's own start does not hide their difference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+get_only=false
+if [[ ${1:-} == --get ]]; then
+  get_only=true
+  shift
+fi
 cli=$(realpath "${1:-build/src/notaline-cli}")
 [[ -x $cli ]] || { echo "compare: build notaline-cli first ($cli)" >&2; exit 1; }
 runs=${RUNS:-15}
@@ -78,19 +86,35 @@ echo "compare: making the files in $work" >&2
 make_metadata
 make_photo 6000x4000 0.35 large.jpg
 make_photo 1200x800 0.3 onemp.jpg
-make_photo 640x480 0.23 small.jpg
-mkdir small
-for i in $(seq -w 1 500); do cp small.jpg "small/$i.jpg"; done
-# The tree: 10,000 of the same files in 100 folders (about 1.4 GB).
-for d in $(seq -w 1 100); do
-  mkdir -p "tree/$d"
-  for i in $(seq -w 1 100); do cp small.jpg "tree/$d/$i.jpg"; done
-done
-echo "compare: large.jpg $(stat -c %s large.jpg) bytes; small/ 500 x $(stat -c %s small.jpg) bytes" >&2
+if ! $get_only; then
+  make_photo 640x480 0.23 small.jpg
+  mkdir small
+  for i in $(seq -w 1 500); do cp small.jpg "small/$i.jpg"; done
+  # The tree: 10,000 of the same files in 100 folders (about 1.4 GB).
+  for d in $(seq -w 1 100); do
+    mkdir -p "tree/$d"
+    for i in $(seq -w 1 100); do cp small.jpg "tree/$d/$i.jpg"; done
+  done
+  echo "compare: large.jpg $(stat -c %s large.jpg) bytes; small/ 500 x $(stat -c %s small.jpg) bytes" >&2
+fi
 
 # --- timing ----------------------------------------------------------------
 
 results=()
+
+# The results as a Markdown table.
+print_table() {
+  echo
+  echo "| what | median |"
+  echo "|---|---|"
+  local row name value
+  for row in "${results[@]}"; do
+    name=${row%%|*}
+    value=${row#*|}
+    [[ $value == *MB* ]] || value="$value ms"
+    echo "| $name | $value |"
+  done
+}
 
 # median NAME PREPARE COMMAND [RUNS]: the median wall time of COMMAND in ms,
 # with PREPARE run untimed before each run.
@@ -115,18 +139,45 @@ median() {
   printf '%-44s %10s ms\n' "$name" "$ms" >&2
 }
 
+# start_medians SIZE COMMAND...: the medians of short commands (no shell
+# syntax) timed in one hyperfine run, each started directly, GET_RUNS times.
+start_medians() {
+  local size=$1 i=2
+  shift
+  if ! have hyperfine; then
+    local command
+    for command in "$@"; do median "get, $size: $(basename "${command%% *}")" "" "$command"; done
+    return
+  fi
+  hyperfine -N --style none --warmup 20 --runs "${GET_RUNS:-300}" --export-csv timing.csv "$@" >/dev/null
+  local command name ms
+  for command in "$@"; do
+    name="get, $size: $(basename "${command%% *}")"
+    ms=$(awk -F, -v row=$i 'NR == row { printf "%.2f", $4 * 1000 }' timing.csv)
+    results+=("$name|$ms")
+    printf '%-44s %10s ms\n' "$name" "$ms" >&2
+    i=$((i + 1))
+  done
+}
+
 text="A comment from the benchmark"
 cli_q=$(printf '%q' "$cli")
 
 "$cli" set --text "$text" large.jpg onemp.jpg
 for photo in large:"24 MP" onemp:"1 MP"; do
   file=${photo%%:*}.jpg size=${photo#*:}
-  median "get, $size: notaline-cli" "" "$cli_q get $file"
-  have rdjpgcom && median "get, $size: rdjpgcom" "" "rdjpgcom $file"
-  have jhead && median "get, $size: jhead" "" "jhead $file"
+  starts=("$cli get $file")
+  have rdjpgcom && starts+=("rdjpgcom $file")
+  have jhead && starts+=("jhead $file")
+  start_medians "$size" "${starts[@]}"
+  $get_only && continue
   have exiv2 && median "get, $size: exiv2 -pc" "" "exiv2 -pc $file"
   have exiftool && median "get, $size: exiftool -Comment" "" "exiftool -Comment $file"
 done
+if $get_only; then
+  print_table
+  exit
+fi
 
 median "set, 24 MP: notaline-cli" "" "$cli_q set --text '$text' large.jpg"
 have jhead && median "set, 24 MP: jhead -cl" "" "jhead -cl '$text' large.jpg"
@@ -160,12 +211,4 @@ fi
 
 # --- the table -------------------------------------------------------------
 
-echo
-echo "| what | median |"
-echo "|---|---|"
-for row in "${results[@]}"; do
-  name=${row%%|*}
-  value=${row#*|}
-  [[ $value == *MB* ]] || value="$value ms"
-  echo "| $name | $value |"
-done
+print_table

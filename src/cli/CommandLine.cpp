@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CommandLine.h"
 
+#include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/HelpTexts.h"
 #include "cli/Payload.h"
 #include "platform/Error.h"
 
-#include <CLI/CLI.hpp>
-
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// The parser is our own, with nothing built before main and nothing set up
+// that the command does not use: a general option library brings the C++
+// streams and the locale they build into every start, which alone costs
+// `get` about as much as the whole of rdjpgcom (README, "The start of `get`").
 namespace notaline::cli {
 
 namespace {
 
-constexpr const char* ShortUsage =
+constexpr std::string_view ShortUsage =
     "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"
     "       notaline-cli set [-r] [-n] [--backup] [--keep-date] [--readonly | --writable]\n"
     "                        (--text TEXT | --from FILE) PATH...\n"
@@ -24,126 +32,92 @@ constexpr const char* ShortUsage =
     "       notaline-cli import [-n] [--backup] [--keep-date] [--readonly | --writable] [--json | --csv] TABLE\n"
     "       notaline-cli --help | --version\n";
 
-// The options that `set`, `remove` and `import` share, filled in by the parser.
-struct SaveArguments {
-    SaveOptions Options;
-    bool ReadOnly = false;
-    bool Writable = false;
-    bool DryRun = false;
+using Arguments = std::span<char* const>;
 
-    SaveOptions Resolved() const
-    {
-        SaveOptions options = Options;
-        if (ReadOnly || Writable)
-            options.ReadOnly = ReadOnly;
-        return options;
-    }
+constexpr std::array GetOptions = {
+    OptionSpec{"--recursive", 'r'},
+    OptionSpec{"--json"},
+    OptionSpec{"--csv"},
+    OptionSpec{"--decode"},
 };
 
-void AddSaveArguments(CLI::App& command, SaveArguments& arguments)
+// The commands that save list the options every save takes first, then
+// their own, in the order the help shows them.
+constexpr std::array SetOptions = {
+    OptionSpec{"--dry-run", 'n'},    OptionSpec{"--backup"},          OptionSpec{"--keep-date"},
+    OptionSpec{"--readonly"},        OptionSpec{"--writable"},        OptionSpec{"--recursive", 'r'},
+    OptionSpec{"--text", 0, "TEXT"}, OptionSpec{"--from", 0, "FILE"},
+};
+constexpr std::array RemoveOptions = {
+    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"},   OptionSpec{"--keep-date"},
+    OptionSpec{"--readonly"},     OptionSpec{"--writable"}, OptionSpec{"--recursive", 'r'},
+};
+constexpr std::array ImportOptions = {
+    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"}, OptionSpec{"--keep-date"}, OptionSpec{"--readonly"},
+    OptionSpec{"--writable"},     OptionSpec{"--json"},   OptionSpec{"--csv"},
+};
+
+int ShowHelp(std::string_view help)
 {
-    command.add_flag("-n,--dry-run", arguments.DryRun, "List each file that would change, and change none");
-    command.add_flag("--backup", arguments.Options.Backup,
-                     "Keep a copy of each file as FILE.bak first (an existing copy is kept)");
-    command.add_flag("--keep-date", arguments.Options.KeepDate, "Keep each file's modification time");
-    CLI::Option* readOnly = command.add_flag("--readonly", arguments.ReadOnly, "Leave each file read-only");
-    CLI::Option* writable = command.add_flag("--writable", arguments.Writable, "Leave each file writable");
-    readOnly->excludes(writable);
+    (void)std::fwrite(help.data(), 1, help.size(), stdout);  // nothing to report a failed help to
+    return ExitSuccess;
 }
 
-void AddFileSelection(CLI::App& command, FileSelection& files)
+FileSelection SelectedFiles(const ParsedArguments& parsed)
 {
-    command.add_flag("-r,--recursive", files.Recursive,
-                     "Walk each folder among the PATHs, taking the .jpg files below it");
-    command.add_option("PATH", files.Paths, "JPEG files (.jpg), or folders with -r")->type_name("")->required();
+    return {parsed.Positionals, parsed.Has("--recursive")};
 }
 
-// --json and --csv, of which one at most may be given.
-void AddTableFormat(CLI::App& command, TableFormat& format, const char* json, const char* csv)
+TableFormat TableFormatOf(const ParsedArguments& parsed)
 {
-    CLI::Option* asJson = command.add_flag_callback(
-        "--json", [&format] { format = TableFormat::Json; }, json);
-    CLI::Option* asCsv = command.add_flag_callback(
-        "--csv", [&format] { format = TableFormat::Csv; }, csv);
-    asJson->excludes(asCsv);
+    if (parsed.Has("--json"))
+        return TableFormat::Json;
+    if (parsed.Has("--csv"))
+        return TableFormat::Csv;
+    return TableFormat::None;
 }
 
-int ReportUsageError(const std::string& message)
+// --readonly and --writable, of which one at most may be given.
+SaveOptions SaveOptionsOf(const ParsedArguments& parsed)
 {
-    std::fprintf(stderr, "notaline-cli: %s\n%s", message.c_str(), ShortUsage);
-    return ExitUsage;
+    RequireNotBoth(parsed, "--readonly", "--writable");
+    SaveOptions options;
+    options.Backup = parsed.Has("--backup");
+    options.KeepDate = parsed.Has("--keep-date");
+    if (parsed.Has("--readonly") || parsed.Has("--writable"))
+        options.ReadOnly = parsed.Has("--readonly");
+    return options;
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, char** argv)
+int RunGet(Arguments arguments, bool help)
 {
-    CLI::App app("Shows and changes the comment of JPEG files, one at a time or whole collections.", "notaline-cli");
-    app.set_version_flag("--version", NOTALINE_VERSION);
-    app.require_subcommand(1);
+    const ParsedArguments parsed = ParseArguments(arguments, GetOptions);
+    if (help || parsed.Help)
+        return ShowHelp(GetHelp);
+    RequireArguments(parsed, "PATH");
+    RequireNotBoth(parsed, "--json", "--csv");
+    RequireNothingUnexpected(parsed.Unexpected);
+    return GetComments(SelectedFiles(parsed), TableFormatOf(parsed), parsed.Has("--decode"));
+}
 
-    FileSelection getFiles;
-    TableFormat getFormat = TableFormat::None;
-    CLI::App* get = app.add_subcommand("get", "Write the comment of each file to standard output");
-    AddFileSelection(*get, getFiles);
-    AddTableFormat(*get, getFormat, "Write a JSON table, as exiftool -json does",
-                   "Write a CSV table, as exiftool -csv does");
-    bool decode = false;
-    get->add_flag("--decode", decode,
-                  "Convert each comment to the locale's character set (UTF-8 when it is valid UTF-8, else the "
-                  "Windows code page of the locale's language); tables keep the bytes");
-
-    FileSelection setFiles;
-    SaveArguments setArguments;
-    std::string text;
-    std::string from;
-    CLI::App* set = app.add_subcommand("set", "Store a comment in each file");
-    CLI::Option_group* source = set->add_option_group("comment", "Where the comment comes from");
-    source->add_option("--text", text, "The comment's bytes");
-    source->add_option("--from", from, "A file holding the comment's bytes (- is standard input)")->type_name("FILE");
-    source->require_option(1);
-    AddSaveArguments(*set, setArguments);
-    AddFileSelection(*set, setFiles);
-
-    FileSelection removeFiles;
-    SaveArguments removeArguments;
-    CLI::App* remove = app.add_subcommand("remove", "Remove every comment segment of each file");
-    AddSaveArguments(*remove, removeArguments);
-    AddFileSelection(*remove, removeFiles);
-
-    SaveArguments importArguments;
-    TableFormat importFormat = TableFormat::None;
-    std::string table;
-    CLI::App* import = app.add_subcommand("import", "Give each file listed in TABLE the table's comment");
-    AddSaveArguments(*import, importArguments);
-    AddTableFormat(*import, importFormat, "TABLE is JSON (needed for - only)", "TABLE is CSV (needed for - only)");
-    import->add_option("TABLE", table, "A table as get --json or --csv writes it (- is standard input)")
-        ->type_name("")
-        ->required();
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return ReportUsageError(e.what());
-    }
-
-    if (get->parsed())
-        return GetComments(getFiles, getFormat, decode);
-    if (remove->parsed())
-        return EditComments(removeFiles, {"", CommentsReplaced::Every, removeArguments.DryRun},
-                            removeArguments.Resolved());
-    if (import->parsed()) {
-        if (table == "-" && importFormat == TableFormat::None)
-            return ReportUsageError("a table on standard input needs --json or --csv");
-        return ImportTable(table, importFormat, importArguments.DryRun, importArguments.Resolved());
-    }
+int RunSet(Arguments arguments, bool help)
+{
+    const ParsedArguments parsed = ParseArguments(arguments, SetOptions);
+    const std::string text = parsed.Value("--text");
+    const std::string from = parsed.Value("--from");
+    if (help || parsed.Help)
+        return ShowHelp(SetHelp);
+    const SaveOptions options = SaveOptionsOf(parsed);
+    RequireArguments(parsed, "PATH");
+    const std::size_t sources = (parsed.Has("--text") ? 1 : 0) + (parsed.Has("--from") ? 1 : 0);
+    if (sources == 0)
+        throw UsageError("Exactly 1 option from [--text,--from] is required");
+    if (sources > 1)
+        throw UsageError("Exactly 1 option from [--text,--from] is required and 2 were given");
+    RequireNothingUnexpected(parsed.Unexpected);
 
     std::string payload = text;
-    if (source->get_option("--from")->count() > 0) {
+    if (parsed.Has("--from")) {
         try {
             payload = ReadPayload(from);
         } catch (const Error& e) {
@@ -151,7 +125,93 @@ int RunCommandLine(int argc, char** argv)
             return ExitFailure;
         }
     }
-    return EditComments(setFiles, {payload, CommentsReplaced::First, setArguments.DryRun}, setArguments.Resolved());
+    return EditComments(SelectedFiles(parsed), {payload, CommentsReplaced::First, parsed.Has("--dry-run")}, options);
+}
+
+int RunRemove(Arguments arguments, bool help)
+{
+    const ParsedArguments parsed = ParseArguments(arguments, RemoveOptions);
+    if (help || parsed.Help)
+        return ShowHelp(RemoveHelp);
+    const SaveOptions options = SaveOptionsOf(parsed);
+    RequireArguments(parsed, "PATH");
+    RequireNothingUnexpected(parsed.Unexpected);
+    return EditComments(SelectedFiles(parsed), {"", CommentsReplaced::Every, parsed.Has("--dry-run")}, options);
+}
+
+int RunImport(Arguments arguments, bool help)
+{
+    ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
+    if (help || parsed.Help)
+        return ShowHelp(ImportHelp);
+    const SaveOptions options = SaveOptionsOf(parsed);
+    RequireNotBoth(parsed, "--json", "--csv");
+    RequireArguments(parsed, "TABLE");
+    // One table: any further argument is one too many.
+    parsed.Unexpected.insert(parsed.Unexpected.end(), parsed.Positionals.begin() + 1, parsed.Positionals.end());
+    RequireNothingUnexpected(parsed.Unexpected);
+
+    const std::string& table = parsed.Positionals.front();
+    const TableFormat format = TableFormatOf(parsed);
+    if (table == "-" && format == TableFormat::None)
+        throw UsageError("a table on standard input needs --json or --csv");
+    return ImportTable(table, format, parsed.Has("--dry-run"), options);
+}
+
+struct Command {
+    std::string_view Name;
+    // Runs the command on its arguments; `help` asks for its help instead.
+    int (*Run)(Arguments, bool help);
+};
+
+constexpr std::array Commands = {
+    Command{"get", RunGet},
+    Command{"set", RunSet},
+    Command{"remove", RunRemove},
+    Command{"import", RunImport},
+};
+
+// The program's own options, up to the command's name; the command takes the
+// rest. A help asked for before the name is the command's help.
+int Run(Arguments arguments)
+{
+    bool help = false;
+    std::vector<std::string> unexpected;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view argument = arguments[at];
+        if (argument == "-h" || argument == "--help") {
+            help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            (void)std::fputs(NOTALINE_VERSION "\n", stdout);  // as for the help
+            return ExitSuccess;
+        }
+        const auto command = std::ranges::find(Commands, argument, &Command::Name);
+        if (command == Commands.end()) {
+            unexpected.emplace_back(argument);
+            continue;
+        }
+        if (!help)
+            RequireNothingUnexpected(unexpected);
+        return command->Run(arguments.subspan(at + 1), help);
+    }
+    if (help)
+        return ShowHelp(ProgramHelp);
+    throw UsageError("A subcommand is required");
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv)
+{
+    try {
+        return Run(Arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "notaline-cli: %s\n%.*s", e.what(), static_cast<int>(ShortUsage.size()),
+                     ShortUsage.data());
+        return ExitUsage;
+    }
 }
 
 }  // namespace notaline::cli

@@ -272,5 +272,30 @@ TEST_F(Cli, VersionAndHelp)
     EXPECT_THAT(help.Out, HasSubstr("remove"));
 }
 
+TEST_F(Cli, ACommandsHelpComesFirstWhereverItIsAsked)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::vector<std::string> helpOfSet[] = {
+        {"set", "--help"},
+        {"-h", "set", file},
+        {"set", "--bogus", "-h", file},
+        {"set", "--readonly", "--writable", "-rh"},
+    };
+    for (const auto& arguments : helpOfSet) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+
+        const CliRun run = RunCli(arguments);
+
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_THAT(run.Out, StartsWith("Store a comment in each file\nUsage: notaline-cli set [OPTIONS] PATH...\n"));
+        EXPECT_EQ(run.Err, "");
+    }
+    // After "--", "-h" is a file's name.
+    const CliRun named = RunCli({"get", file, "--", "-h"});
+    EXPECT_EQ(named.ExitCode, 1);
+    EXPECT_EQ(named.Err, "notaline-cli: -h: File is not a JPEG\n");
+    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+}
+
 }  // namespace
 }  // namespace notaline::test
