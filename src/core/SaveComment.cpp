@@ -191,8 +191,7 @@ public:
         for (std::size_t i = 0; i < saves_.size(); ++i) {
             const std::optional<FileKey> key = saves_[i]->Key();
             if (key && !keys.insert(*key).second) {
-                while (saves_.size() > i)
-                    saves_.pop_back();
+                saves_.resize(i);
                 break;
             }
         }
