@@ -14,10 +14,12 @@ bool IsHarmlessControl(unsigned char byte)
     return byte == '\n' || byte == '\r' || byte == '\t';
 }
 
-// A byte that is a control to the terminal when it stands by itself.
-bool IsControl(unsigned char byte)
+// A control to the terminal: a character of C0 or C1 other than line breaks
+// and tabs, or a byte of those values standing by itself.
+bool IsControl(char32_t character)
 {
-    return (byte < 0x20 && !IsHarmlessControl(byte)) || (byte >= 0x7f && byte <= 0x9f);
+    return (character < 0x20 && !IsHarmlessControl(static_cast<unsigned char>(character)))
+           || (character >= 0x7f && character <= 0x9f);
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes)
@@ -40,13 +42,10 @@ struct Character {
 
 Character ReadUtf8(std::string_view bytes)
 {
-    const std::size_t length = Utf8SequenceLength(bytes);
-    if (length == 0)
+    const Utf8Sequence sequence = ReadUtf8Sequence(bytes);
+    if (sequence.length == 0)
         return {1, IsControl(static_cast<unsigned char>(bytes[0]))};
-    // C2 80..C2 9F: a C1 control encoded in UTF-8.
-    const bool c1 =
-        length == 2 && static_cast<unsigned char>(bytes[0]) == 0xc2 && static_cast<unsigned char>(bytes[1]) <= 0x9f;
-    return {length, c1 || (length == 1 && IsControl(static_cast<unsigned char>(bytes[0])))};
+    return {sequence.length, IsControl(sequence.codePoint)};
 }
 
 Character ReadInLocale(std::string_view bytes, std::mbstate_t& state)

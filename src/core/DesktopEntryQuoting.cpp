@@ -2,9 +2,7 @@
 #include "core/DesktopEntryQuoting.h"
 
 #include "platform/Error.h"
-
-#include <cstdint>
-#include <optional>
+#include "platform/Utf8.h"
 
 namespace notaline {
 namespace {
@@ -15,40 +13,6 @@ Error CannotQuote(std::string_view path, std::string_view reason)
                  + std::string(reason));
 }
 
-// The lead bytes of multi-byte UTF-8 sequences: which bits say so, how many
-// continuation bytes follow, and the least code point that needs that many.
-struct LeadByte {
-    std::uint8_t Mask;
-    std::uint8_t Pattern;
-    int Trailing;
-    char32_t Smallest;
-};
-constexpr LeadByte leadBytes[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
-
-// The code point of the UTF-8 sequence at `bytes[at]`, moving `at` past it;
-// nothing for a malformed, overlong or surrogate sequence.
-std::optional<char32_t> NextCodePoint(std::string_view bytes, std::size_t& at)
-{
-    const auto lead = static_cast<std::uint8_t>(bytes[at++]);
-    if (lead < 0x80)
-        return lead;
-    for (const LeadByte& kind : leadBytes) {
-        if ((lead & kind.Mask) != kind.Pattern)
-            continue;
-        char32_t codePoint = lead & static_cast<std::uint8_t>(~kind.Mask);
-        for (int i = 0; i < kind.Trailing; ++i, ++at) {
-            if (at == bytes.size() || (static_cast<std::uint8_t>(bytes[at]) & 0xC0) != 0x80)
-                return std::nullopt;
-            codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(bytes[at]) & 0x3F);
-        }
-        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (codePoint < kind.Smallest || surrogate || codePoint > 0x10FFFF)
-            return std::nullopt;
-        return codePoint;
-    }
-    return std::nullopt;
-}
-
 bool IsControl(char32_t codePoint)
 {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
@@ -56,14 +20,15 @@ bool IsControl(char32_t codePoint)
 
 void RefuseInexpressible(std::string_view path)
 {
-    for (std::size_t at = 0; at < path.size();) {
-        const auto codePoint = NextCodePoint(path, at);
-        if (!codePoint)
+    for (std::string_view rest = path; !rest.empty();) {
+        const Utf8Sequence character = ReadUtf8Sequence(rest);
+        if (character.length == 0)
             throw CannotQuote(path, "is not valid UTF-8");
-        if (IsControl(*codePoint))
+        if (IsControl(character.codePoint))
             throw CannotQuote(path, "holds a line break or another control character");
-        if (*codePoint == '=')
+        if (character.codePoint == '=')
             throw CannotQuote(path, "holds \"=\"");
+        rest.remove_prefix(character.length);
     }
 }
 

@@ -14,9 +14,14 @@ namespace notaline {
 // encode unchanged, whatever its real encoding.
 std::u16string DecodeUtf8(std::string_view bytes);
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes`; 0
-// when they begin with none.
-std::size_t Utf8SequenceLength(std::string_view bytes);
+// The well-formed UTF-8 sequence at the start of `bytes`: the character it
+// encodes and its length in bytes; a length of 0 when they begin with none
+// (a malformed, overlong or surrogate sequence, or no bytes at all).
+struct Utf8Sequence {
+    char32_t codePoint = 0;
+    std::size_t length = 0;
+};
+Utf8Sequence ReadUtf8Sequence(std::string_view bytes);
 
 // True when every byte is part of a well-formed UTF-8 sequence: the bytes
 // DecodeUtf8 turns into characters alone, with no escape.

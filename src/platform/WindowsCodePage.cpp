@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/WindowsCodePage.h"
 
+#include "platform/EscapedText.h"
+
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -13,10 +15,6 @@ namespace {
 // four bytes, put together by hand below so the host's byte order does not
 // matter.
 constexpr const char* Utf32 = "UTF-32LE";
-constexpr char16_t EscapeBase = 0xDC00;  // + a byte of 80..FF, as platform/Utf8.h
-constexpr char16_t HighSurrogateFirst = 0xD800;
-constexpr char16_t LowSurrogateFirst = 0xDC00;
-constexpr char16_t LowSurrogateLast = 0xDFFF;
 constexpr int LargestCodePage = 65535;  // Windows numbers its code pages in 16 bits
 
 iconv_t OpenIconv(const std::string& to, const std::string& from)
@@ -37,17 +35,6 @@ char32_t ReadUtf32(const char* bytes)
     for (int i = 3; i >= 0; --i)
         character = (character << 8) | static_cast<unsigned char>(bytes[i]);
     return character;
-}
-
-void AppendUtf16(std::u16string& text, char32_t character)
-{
-    if (character < 0x10000) {
-        text += static_cast<char16_t>(character);
-        return;
-    }
-    character -= 0x10000;
-    text += static_cast<char16_t>(HighSurrogateFirst + (character >> 10));
-    text += static_cast<char16_t>(LowSurrogateFirst + (character & 0x3FF));
 }
 
 // The whole input through `handle`, the shift state flushed at the end;
@@ -151,20 +138,20 @@ std::u16string WindowsCodePage::Decode(std::string_view bytes) const
     for (std::size_t at = 0; at < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
         if (kinds_[byte] == ByteKind::Character) {
-            AppendUtf16(text, characters_[byte]);
+            AppendCharacter(text, characters_[byte]);
             ++at;
             continue;
         }
         if (kinds_[byte] == ByteKind::LeadByte && at + 1 < bytes.size()) {
             if (const auto character = DecodeOne(bytes.substr(at, 2))) {
-                AppendUtf16(text, *character);
+                AppendCharacter(text, *character);
                 at += 2;
                 continue;
             }
         }
         // Only this byte is kept as it is: the next one may begin a
         // character of its own.
-        text += static_cast<char16_t>(EscapeBase + byte);
+        AppendEscapedByte(text, byte);
         ++at;
     }
     return text;
@@ -181,20 +168,20 @@ std::optional<std::string> WindowsCodePage::Encode(std::u16string_view text) con
             bytes += *converted;
         return converted.has_value();
     };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const bool high = unit >= HighSurrogateFirst && unit < LowSurrogateFirst;
-        if (high && i + 1 < text.size() && text[i + 1] >= LowSurrogateFirst && text[i + 1] <= LowSurrogateLast) {
-            AppendUtf32(run, 0x10000 + ((unit - HighSurrogateFirst) << 10) + (text[i + 1] - LowSurrogateFirst));
-            ++i;
-        } else if (unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF) {
+    for (std::size_t at = 0; at < text.size();) {
+        const TextPiece piece = ReadTextPiece(text.substr(at));
+        at += piece.length;
+        switch (piece.kind) {
+        case TextPiece::Kind::Character:
+            AppendUtf32(run, piece.value);
+            break;
+        case TextPiece::Kind::EscapedByte:
             if (!flushRun())
                 return std::nullopt;
-            bytes += static_cast<char>(unit - EscapeBase);
-        } else if (unit >= HighSurrogateFirst && unit <= LowSurrogateLast) {
-            return std::nullopt;  // a lone surrogate is no character of any code page
-        } else {
-            AppendUtf32(run, unit);
+            bytes += static_cast<char>(piece.value);
+            break;
+        case TextPiece::Kind::LoneSurrogate:
+            return std::nullopt;  // no character of any code page
         }
     }
     if (!flushRun())
