@@ -41,25 +41,32 @@ constexpr std::array GetOptions = {
     OptionSpec{"--decode"},
 };
 
-// The commands that save list the options every save takes first, then
-// their own, in the order the help shows them.
-constexpr std::array SetOptions = {
-    OptionSpec{"--dry-run", 'n'},    OptionSpec{"--backup"},          OptionSpec{"--keep-date"},
-    OptionSpec{"--readonly"},        OptionSpec{"--writable"},        OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--text", 0, "TEXT"}, OptionSpec{"--from", 0, "FILE"},
-};
-constexpr std::array RemoveOptions = {
+// The options every command that saves takes, and those one of them takes.
+constexpr std::array SaveOptionSpecs = {
     OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"},   OptionSpec{"--keep-date"},
-    OptionSpec{"--readonly"},     OptionSpec{"--writable"}, OptionSpec{"--recursive", 'r'},
-};
-constexpr std::array ImportOptions = {
-    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"}, OptionSpec{"--keep-date"}, OptionSpec{"--readonly"},
-    OptionSpec{"--writable"},     OptionSpec{"--json"},   OptionSpec{"--csv"},
+    OptionSpec{"--readonly"},     OptionSpec{"--writable"},
 };
 
-int ShowHelp(std::string_view help)
+template <std::size_t Own>
+constexpr std::array<OptionSpec, SaveOptionSpecs.size() + Own> WithSaveOptions(const std::array<OptionSpec, Own>& own)
 {
-    (void)std::fwrite(help.data(), 1, help.size(), stdout);  // nothing to report a failed help to
+    std::array<OptionSpec, SaveOptionSpecs.size() + Own> all{};
+    std::ranges::copy(own, std::ranges::copy(SaveOptionSpecs, all.begin()).out);
+    return all;
+}
+
+constexpr auto SetOptions = WithSaveOptions(std::array{
+    OptionSpec{"--recursive", 'r'},
+    OptionSpec{"--text", 0, "TEXT"},
+    OptionSpec{"--from", 0, "FILE"},
+});
+constexpr auto RemoveOptions = WithSaveOptions(std::array{OptionSpec{"--recursive", 'r'}});
+constexpr auto ImportOptions = WithSaveOptions(std::array{OptionSpec{"--json"}, OptionSpec{"--csv"}});
+
+int ShowHelp(std::span<const std::string_view> pieces)
+{
+    for (std::string_view piece : pieces)
+        (void)std::fwrite(piece.data(), 1, piece.size(), stdout);  // nothing to report a failed help to
     return ExitSuccess;
 }
 
@@ -197,7 +204,7 @@ int Run(Arguments arguments)
         return command->Run(arguments.subspan(at + 1), help);
     }
     if (help)
-        return ShowHelp(ProgramHelp);
+        return ShowHelp({&ProgramHelp, 1});
     throw UsageError("A subcommand is required");
 }
 
