@@ -7,6 +7,7 @@
 #include "core/CommentTable.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
+#include "support/WrittenTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,23 +28,6 @@ bool SameRows(const std::vector<TableRow>& a, const std::vector<TableRow>& b)
         if (a[i].SourceFile != b[i].SourceFile || a[i].Comment != b[i].Comment)
             return false;
     return true;
-}
-
-std::string JsonOf(const std::vector<TableRow>& rows)
-{
-    JsonTableWriter writer;
-    std::string table;
-    for (const TableRow& row : rows)
-        table += writer.Row(row.SourceFile, row.Comment);
-    return table + writer.End();
-}
-
-std::string CsvOf(const std::vector<TableRow>& rows)
-{
-    std::string table = CsvTableHeader();
-    for (const TableRow& row : rows)
-        table += CsvTableRow(row.SourceFile, row.Comment);
-    return table;
 }
 
 template <typename Read, typename Write>
@@ -72,7 +56,7 @@ void RoundTrip(std::string_view bytes, Read read, Write write, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    RoundTrip(bytes, ReadJsonTable, JsonOf, "a JSON table's rows do not come back from their own table");
-    RoundTrip(bytes, ReadCsvTable, CsvOf, "a CSV table's rows do not come back from their own table");
+    RoundTrip(bytes, ReadJsonTable, test::WrittenJson, "a JSON table's rows do not come back from their own table");
+    RoundTrip(bytes, ReadCsvTable, test::WrittenCsv, "a CSV table's rows do not come back from their own table");
     return 0;
 }

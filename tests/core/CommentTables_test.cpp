@@ -2,6 +2,7 @@
 #include "core/CommentTable.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
+#include "support/WrittenTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@ namespace notaline {
 namespace {
 
 using Comment = std::optional<std::string>;
+using test::WrittenCsv;
+using test::WrittenJson;
 
 // Values that every table must carry back byte for byte.
 const std::vector<TableRow> AwkwardRows = {
@@ -22,23 +25,6 @@ const std::vector<TableRow> AwkwardRows = {
     {"number.jpg", "42", 0},
     {"longest.jpg", std::string(65533, 'x'), 0},
 };
-
-std::string WrittenJson(const std::vector<TableRow>& rows)
-{
-    JsonTableWriter writer;
-    std::string table;
-    for (const TableRow& row : rows)
-        table += writer.Row(row.SourceFile, row.Comment);
-    return table + writer.End();
-}
-
-std::string WrittenCsv(const std::vector<TableRow>& rows)
-{
-    std::string table = CsvTableHeader();
-    for (const TableRow& row : rows)
-        table += CsvTableRow(row.SourceFile, row.Comment);
-    return table;
-}
 
 void ExpectSameFilesAndComments(const std::vector<TableRow>& read, const std::vector<TableRow>& written)
 {
