@@ -5,13 +5,13 @@
 // pixels.
 #include "window/TForm1.h"
 
+#include "BottomBar.h"
 #include "TestApplication.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "window/PicturePane.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -50,16 +50,7 @@ TEST_F(Scale2Test, LayoutScalesAsAWholeAndEveryCaptionIsWhole)
     EXPECT_EQ(form->size(), QSize(376, 383));
     EXPECT_EQ(form->grab().toImage().size(), QSize(752, 766));
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 48, 363, 272));
-
-    int previousRight = 0;
-    for (QCheckBox* box : {form->ShowBx, form->BackBx, form->KeepDateBx, form->Readonlybox}) {
-        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
-        EXPECT_GT(box->x(), previousRight) << box->text().toStdString();
-        previousRight = box->geometry().right();
-    }
-    EXPECT_LT(previousRight, form->Button1->x());
-    const QFontMetrics metrics(form->Button1->font());
-    EXPECT_GE(form->Button1->width(), metrics.horizontalAdvance(form->Button1->text()) + 8);
+    test::ExpectBottomBarCaptionsWhole(*form);
 }
 
 TEST_F(Scale2Test, PictureIsDrawnAtDevicePixels)

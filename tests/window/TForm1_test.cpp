@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/TForm1.h"
 
+#include "BottomBar.h"
 #include "TestApplication.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
@@ -136,16 +137,8 @@ TEST_F(TForm1Test, EveryCaptionIsFullyVisibleInTheBottomBar)
     auto form = StartShown();
     const QFontMetrics metrics(QApplication::font());
     EXPECT_EQ(metrics.height(), 13);
-
-    int previousRight = 0;
-    for (QCheckBox* box : {form->ShowBx, form->BackBx, form->KeepDateBx, form->Readonlybox}) {
-        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
-        EXPECT_GT(box->x(), previousRight) << box->text().toStdString();
-        previousRight = box->geometry().right();
-    }
-    EXPECT_LT(previousRight, form->Button1->x());
+    test::ExpectBottomBarCaptionsWhole(*form);
     EXPECT_EQ(form->Button1->geometry(), QRect(308, 4, 46, 20));
-    EXPECT_GE(form->Button1->width(), metrics.horizontalAdvance(form->Button1->text()) + 8);
 }
 
 TEST_F(TForm1Test, TabVisitsControlsInTheirFocusOrderAndComesBack)
