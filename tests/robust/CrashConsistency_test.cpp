@@ -6,6 +6,7 @@
 #include "PhotoPair.h"
 
 #include "support/CliProcess.h"
+#include "support/KilledAtRandom.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,11 +29,10 @@ using Clock = std::chrono::steady_clock;
 using ::testing::ElementsAre;
 
 constexpr int Kills = 200;
-constexpr std::uint32_t Seed = 20261217;
 
 // A whole save by a fresh process, from its start to its end, the longest of
 // a few: the span the kills are spread over.
-Clock::duration MeasureSave(const std::string& path, const PhotoPair& photo, int& state)
+std::chrono::microseconds MeasureSave(const std::string& path, const PhotoPair& photo, int& state)
 {
     Clock::duration longest{};
     for (int i = 0; i < 3; ++i) {
@@ -43,7 +42,7 @@ Clock::duration MeasureSave(const std::string& path, const PhotoPair& photo, int
         longest = std::max(longest, Clock::now() - start);
         EXPECT_EQ(save.ExitCode, 0) << save.Err;
     }
-    return longest;
+    return std::chrono::duration_cast<std::chrono::microseconds>(longest);
 }
 
 TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBeside)
@@ -53,17 +52,14 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     // A few megabytes, so that writing and flushing take a measurable while.
     const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
     int state = 0;
-    const auto saveTime = MeasureSave(path, photo, state);
+    KillDelays delays(MeasureSave(path, photo, state));
     ASSERT_EQ(photo.Which(ReadBytes(path)), state);
 
-    std::mt19937 random(Seed);
-    std::uniform_int_distribution<std::int64_t> pickDelay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
     int endedOld = 0;
     int endedNew = 0;
     int killedBeforeRename = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        const std::chrono::microseconds delay(pickDelay(random));
+        const std::chrono::microseconds delay = delays.Next();
         RunCliKilledAfter({"set", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         int found = photo.Which(ReadBytes(path));
@@ -93,7 +89,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     std::printf(
         "%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
         "%d of them came between the naming and the rename\n",
-        Kills, static_cast<long long>(pickDelay.max()), Seed, endedOld, endedNew, killedBeforeRename);
+        Kills, static_cast<long long>(delays.Span().count()), KillDelays::Seed, endedOld, endedNew, killedBeforeRename);
 }
 
 TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
@@ -102,14 +98,11 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
     const std::string path = dir.file("photo.jpg");
     const PhotoPair photo = MakePhotoPair(path, 3000, 2000);
     int state = 0;
-    const auto saveTime = MeasureSave(path, photo, state);
+    KillDelays delays(MeasureSave(path, photo, state));
 
-    std::mt19937 random(Seed);
-    std::uniform_int_distribution<std::int64_t> pickDelay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count());
     for (int kill = 0; kill < Kills / 2; ++kill) {
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-        const std::chrono::microseconds delay(pickDelay(random));
+        const std::chrono::microseconds delay = delays.Next();
         RunCliKilledAfter({"set", "--writable", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         const int found = photo.Which(ReadBytes(path));

@@ -5,6 +5,7 @@
 #include "PhotoPair.h"
 
 #include "support/CliProcess.h"
+#include "support/KilledAtRandom.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -98,12 +99,11 @@ TEST(SaveLosesNothing, ASaveWithBackupKilledAtAnyMomentLeavesNoPartialBackup)
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
-    std::mt19937 random(20261217);
-    std::uniform_int_distribution<std::int64_t> pickDelay(0, saveTime.count());
+    KillDelays delays(saveTime);
     int state = 0;
     for (int kill = 0; kill < 60; ++kill) {
         std::filesystem::remove(path + ".bak");
-        const std::chrono::microseconds delay(pickDelay(random));
+        const std::chrono::microseconds delay = delays.Next();
         RunCliKilledAfter({"set", "--backup", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
         const int found = photo.Which(ReadBytes(path));

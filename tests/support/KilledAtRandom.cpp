@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/KilledAtRandom.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -16,8 +14,7 @@ namespace notaline::test {
 void KillAtRandomMoments(int kills, std::chrono::microseconds span, const std::function<void(int round)>& round,
                          const std::function<void(int kill)>& check)
 {
-    std::mt19937 random(20261217);
-    std::uniform_int_distribution<std::int64_t> pickDelay(0, span.count());
+    KillDelays delays(span);
     for (int kill = 0; kill < kills; ++kill) {
         const pid_t child = ::fork();
         if (child < 0)
@@ -30,7 +27,7 @@ void KillAtRandomMoments(int kills, std::chrono::microseconds span, const std::f
                 ::_exit(1);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(pickDelay(random)));
+        std::this_thread::sleep_for(delays.Next());
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
