@@ -179,15 +179,17 @@ TEST_F(JpegUtilsTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
     EXPECT_EQ(store.LastReadCreationTime, date);
 }
 
+// A file, the text written into it, and the file afterwards.
+struct RewriteCase {
+    const char* what;
+    std::string file;
+    std::string text;
+    std::string result;
+};
+
 TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
 {
-    struct Case {
-        const char* what;
-        std::string file;
-        std::string text;
-        std::string result;
-    };
-    const Case cases[] = {
+    const RewriteCase cases[] = {
         {"into a file without comment", Soi + App0 + Picture, "abc",
          Soi + Hex("FF FE 00 05 61 62 63") + App0 + Picture},
         {"replacing the comment at offset 2", Soi + CommentSegment("old comment") + Picture, "abc",
@@ -211,7 +213,7 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
         {"nothing behind the start of scan is cut", Soi + Picture + CommentSegment("hi"), "abc",
          Soi + CommentSegment("abc") + Picture + CommentSegment("hi")},
     };
-    for (const Case& c : cases) {
+    for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
         store.WriteComment(path, c.text, false);
@@ -223,13 +225,7 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
 TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
 {
     const std::string exif = Segment(0xE1, CommentSegment("EXIF"));
-    struct Case {
-        const char* what;
-        std::string file;
-        std::string text;
-        std::string result;
-    };
-    const Case cases[] = {
+    const RewriteCase cases[] = {
         {"three comments", Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture,
          "", Soi + App0 + Picture},
         {"a new comment in place of all", Soi + CommentSegment("one") + App0 + CommentSegment("two") + Picture, "new",
@@ -239,7 +235,7 @@ TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingEl
          Soi + exif + Picture + CommentSegment("b")},
         {"no comment at all", Soi + App0 + Picture, "", Soi + App0 + Picture},
     };
-    for (const Case& c : cases) {
+    for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
         GroupFolders folders;
