@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Time from process start to the editor window shown, with and without a file
 // argument: the program is started afresh for every iteration, and the clock
-// stops when its window is mapped on the X display (FormCreate, the comment
+// stops when its window is mapped on the X display (the window built, the comment
 // read and the settings have run by then). Needs an X display; on a machine
 // without one:  xvfb-run -a -s "-screen 0 1280x1024x24" notaline-bench-startup
 #include <benchmark/benchmark.h>

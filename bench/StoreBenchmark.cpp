@@ -4,7 +4,7 @@
 // 100 KB file. The store never decodes the picture, so the files carry the
 // segments a camera writes and random entropy-coded data of the right size.
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "support/CommentSegment.h"
 
 #include <benchmark/benchmark.h>
@@ -100,7 +100,7 @@ void LabelWithSize(benchmark::State& state)
 
 void ReadComment(benchmark::State& state)
 {
-    notaline::JPEG_Utils store;
+    notaline::CommentStore store;
     for (auto _ : state)
         benchmark::DoNotOptimize(store.ReadCommentPayload(FileOfSize(state)));
     LabelWithSize(state);
@@ -109,7 +109,7 @@ void ReadComment(benchmark::State& state)
 // Each rewrite is durable: the new content is flushed before it replaces the file.
 void WriteComment(benchmark::State& state)
 {
-    notaline::JPEG_Utils store;
+    notaline::CommentStore store;
     const std::string comments[] = {"First comment", "The second, longer comment"};
     std::size_t turn = 0;
     for (auto _ : state)

@@ -14,7 +14,7 @@
 // the text. Nothing is ever left beside the file.
 #include "ScratchFolder.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "support/CommentSegment.h"
 
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view payload = input.text;
     fuzz::WriteFileOrDie(path, input.file);
 
-    JPEG_Utils store;
+    CommentStore store;
     std::string readPayload;
     bool readFailed = false;
     try {

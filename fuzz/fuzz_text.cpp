@@ -9,7 +9,7 @@
 // reload unchanged.
 #include "ScratchFolder.h"
 
-#include "complib/CommentText.h"
+#include "comment/CommentText.h"
 
 #include <clocale>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
-#include "window/TForm1.h"
+#include "window/EditorWindow.h"
 
 #include <QApplication>
 
@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
 
     // argv after Qt has taken its own options out, bytes as given.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    notaline::TForm1 form(arguments);
+    notaline::EditorWindow form(arguments);
     // A start with Ctrl held has added or removed the shell entry and
     // reported it: the program ends without showing the window.
     if (form.Ending())

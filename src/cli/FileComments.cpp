@@ -17,7 +17,7 @@ void RequireJpegFileName(const std::string& file)
 CommentSegments ReadFileComments(const std::string& file)
 {
     RequireJpegFileName(file);
-    return JPEG_Utils::ReadCommentSegments(file);
+    return CommentStore::ReadCommentSegments(file);
 }
 
 bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 
 #include "cli/Commands.h"
 

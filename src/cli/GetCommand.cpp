@@ -2,7 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/FileComments.h"
 #include "cli/Output.h"
-#include "complib/CommentText.h"
+#include "comment/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "core/Settings.h"

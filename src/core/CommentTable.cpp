@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/CommentTable.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "core/Base64.h"
 
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/SaveComment.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
@@ -88,7 +88,7 @@ public:
             // user asked to be sure of, and the message names it.
             if (options.Backup)
                 backup_ = StageBackup(fileName, fileName + ".bak", folders);
-            staged_.emplace(JPEG_Utils::StageComment(fileName, payload, folders, replaced));
+            staged_.emplace(CommentStore::StageComment(fileName, payload, folders, replaced));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
                 throw CannotCreateFile(fileName, ChangedDuringSave);
             if (options.KeepDate)
@@ -302,12 +302,12 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
+void SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
 {
     if (fileName.empty())
         return;
     std::exception_ptr failure;
-    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, store.LastReadCreationTime,
+    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, store.LastReadModificationTime,
                  [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
     if (failure)
         std::rethrow_exception(failure);

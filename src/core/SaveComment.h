@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 
 #include <exception>
 #include <functional>
@@ -31,7 +31,8 @@ struct SaveOptions {
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back the time the store captured at its
 // last read. An empty name does nothing.
-void SaveComment(JPEG_Utils& store, const std::string& fileName, std::string_view payload, const SaveOptions& options);
+void SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
+                 const SaveOptions& options);
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/SeenFiles.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "platform/FileIdentity.h"
 
 #include <filesystem>

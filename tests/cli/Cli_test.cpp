@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "support/CliProcess.h"
 #include "support/CommentSegment.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/SaveComment.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "support/ErrorMessage.h"
@@ -98,7 +98,7 @@ TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
             fs::remove(file);
             WriteBytes(file, rewriteFails ? Hex("FF") : Picture);
             fs::permissions(file, Mode(c.before));
-            JPEG_Utils store;
+            CommentStore store;
 
             if (rewriteFails)
                 EXPECT_THROW(SaveComment(store, file, "abc", {.ReadOnly = c.readOnly}), Error);
@@ -120,7 +120,7 @@ TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
     const auto lastChange = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(file, lastChange);
     fs::permissions(file, Mode(0444));
-    JPEG_Utils store;
+    CommentStore store;
 
     SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true});
     SaveComment(store, file, "second", {.Backup = true, .ReadOnly = true});
@@ -137,7 +137,7 @@ TEST(SaveComment, NoBackupUnlessAsked)
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);
-    JPEG_Utils store;
+    CommentStore store;
 
     SaveComment(store, file, "abc", {});
 
@@ -151,7 +151,7 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     WriteBytes(file, Picture);
     const auto opened = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(file, opened);
-    JPEG_Utils store;
+    CommentStore store;
     store.ReadCommentPayload(file);
 
     SaveComment(store, file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt});
@@ -164,7 +164,7 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
 {
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
-    JPEG_Utils store;
+    CommentStore store;
 
     EXPECT_THAT(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}); }),
                 HasSubstr("Cannot open file \"" + file + "\"."));
@@ -173,7 +173,7 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
 
 TEST(SaveComment, EmptyNameDoesNothing)
 {
-    JPEG_Utils store;
+    CommentStore store;
 
     SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true});
 
@@ -431,7 +431,7 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
         for (const auto& [name, value] : c.attributes)
             SetAttribute(file, name, value);
         const fs::perms mode = ModeOf(file);
-        JPEG_Utils store;
+        CommentStore store;
 
         SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
 
@@ -449,7 +449,7 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);
     SetAttribute(file, "user.xdg.tags", "holiday");
-    JPEG_Utils store;
+    CommentStore store;
 
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "with backup" : "without backup");
@@ -472,7 +472,7 @@ TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
     WriteBytes(file, Picture);
     const int writer = open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    JPEG_Utils store;
+    CommentStore store;
 
     EXPECT_EQ(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
               "Cannot create file \"" + file + "\". Another program has it open for writing");

@@ -8,7 +8,7 @@
 // rename: the test runs the other program's step there.
 #include "PhotoPair.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "support/TempDir.h"
 
@@ -79,7 +79,7 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
         const PhotoPair photo = MakePhotoPair(path, 64, 48);
 
         beforeNextFileFlush = [&] { other.step(path); };
-        JPEG_Utils store;
+        CommentStore store;
         EXPECT_THROW(store.WriteComment(path, photo.Text[1], false), Error);
         EXPECT_FALSE(beforeNextFileFlush) << "the save never flushed its new file";
         EXPECT_THAT(FolderNames(dir.path()), ElementsAreArray(other.leaves));
@@ -98,7 +98,7 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
     // yet: only the lease can tell of it.
     int writer = -1;
     beforeNextFileFlush = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
-    JPEG_Utils store;
+    CommentStore store;
     try {
         store.WriteComment(path, photo.Text[1], false);
         ADD_FAILURE() << "the photo was replaced";

@@ -3,7 +3,7 @@
 // the whole old or the whole new file, never a mixture or a part.
 #include "PhotoPair.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
                 tornSize = bytes.size();
         }
     });
-    JPEG_Utils store;
+    CommentStore store;
     int saves = 0;
     while (saves < MinSaves || (reads < MinReads && saves < MaxSaves))
         store.WriteComment(path, photo.Text[++saves % 2], false);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PhotoPair.h"
 
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -26,7 +26,7 @@ PhotoPair MakePhotoPair(const std::string& path, int width, int height)
 
     // Different lengths, so that a save also moves every byte after the comment.
     PhotoPair pair{{"first comment", "the second comment, somewhat longer\r\nover two lines"}, {}};
-    JPEG_Utils store;
+    CommentStore store;
     for (int i : {1, 0}) {
         store.WriteComment(path, pair.Text[i], false);
         pair.Content[i] = ReadBytes(path);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "window/TForm1.h"
+#include "window/EditorWindow.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -14,17 +14,17 @@ namespace notaline::test {
 // The bottom bar shows every caption whole: each check box as wide as its
 // caption needs, the boxes left to right without overlap, then the button,
 // wide enough for its caption and a margin.
-inline void ExpectBottomBarCaptionsWhole(const TForm1& form)
+inline void ExpectBottomBarCaptionsWhole(const EditorWindow& form)
 {
     int previousRight = 0;
-    for (QCheckBox* box : {form.ShowBx, form.BackBx, form.KeepDateBx, form.Readonlybox}) {
+    for (QCheckBox* box : {form.ShowImageBox, form.BackupBox, form.KeepDateBox, form.ReadOnlyBox}) {
         EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
         EXPECT_GT(box->x(), previousRight) << box->text().toStdString();
         previousRight = box->geometry().right();
     }
-    EXPECT_LT(previousRight, form.Button1->x());
-    const QFontMetrics metrics(form.Button1->font());
-    EXPECT_GE(form.Button1->width(), metrics.horizontalAdvance(form.Button1->text()) + 8);
+    EXPECT_LT(previousRight, form.SaveButton->x());
+    const QFontMetrics metrics(form.SaveButton->font());
+    EXPECT_GE(form.SaveButton->width(), metrics.horizontalAdvance(form.SaveButton->text()) + 8);
 }
 
 }  // namespace notaline::test

@@ -3,7 +3,7 @@
 // before the test application starts): the layout scales as a whole, every
 // caption stays whole, and the picture is drawn from its bitmap at device
 // pixels.
-#include "window/TForm1.h"
+#include "window/EditorWindow.h"
 
 #include "BottomBar.h"
 #include "TestApplication.h"
@@ -32,9 +32,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(scaledBy2);
-        form = std::make_unique<TForm1>(std::vector<std::string>{}, FormServices{.ShowError = [](const QString&) {},
-                                                                                 .ShowReport = [](const QString&) {},
-                                                                                 .CtrlKeyHeld = [] { return false; }});
+        form = std::make_unique<EditorWindow>(std::vector<std::string>{},
+                                              WindowServices{.ShowError = [](const QString&) {},
+                                                             .ShowReport = [](const QString&) {},
+                                                             .CtrlKeyHeld = [] { return false; }});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_EQ(form->devicePixelRatio(), 2);
@@ -42,14 +43,14 @@ protected:
 
     test::TempDir dir;
     test::ScopedEnvironment configHome{"XDG_CONFIG_HOME", dir.path().string()};
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<EditorWindow> form;
 };
 
 TEST_F(Scale2Test, LayoutScalesAsAWholeAndEveryCaptionIsWhole)
 {
     EXPECT_EQ(form->size(), QSize(376, 383));
     EXPECT_EQ(form->grab().toImage().size(), QSize(752, 766));
-    EXPECT_EQ(form->Image1->geometry(), QRect(0, 48, 363, 272));
+    EXPECT_EQ(form->Picture->geometry(), QRect(0, 48, 363, 272));
     test::ExpectBottomBarCaptionsWhole(*form);
 }
 
@@ -68,7 +69,7 @@ TEST_F(Scale2Test, PictureIsDrawnAtDevicePixels)
     ASSERT_TRUE(stripes.save(QString::fromStdString(photo), "JPG", 100));
 
     form->OpenFile(photo);
-    const QImage shown = form->Image1->grab().toImage();
+    const QImage shown = form->Picture->grab().toImage();
     ASSERT_EQ(shown.size(), QSize(726, 544));
     for (int x = 100; x < 110; ++x) {
         const int grey = qGray(shown.pixel(x, 272));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "complib/CommentText.h"
+#include "comment/CommentText.h"
 
-#include "complib/LegacyCodePage.h"
+#include "comment/LegacyCodePage.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/TForm1.h"
+#include "window/EditorWindow.h"
 
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
@@ -8,9 +8,9 @@
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
 #include "window/Application.h"
+#include "window/CommentBoxLines.h"
 #include "window/Divider.h"
 #include "window/FileDrop.h"
-#include "window/MemoLines.h"
 #include "window/OpenWithDesktop.h"
 #include "window/PicturePane.h"
 
@@ -33,24 +33,25 @@ QRect ToQRect(const Rect& rect)
 }
 
 // The bottom bar's controls at their design places, left to right.
-constexpr Rect ShowBxPlace{4, 6, 78, 17};
-constexpr Rect BackBxPlace{86, 6, 59, 17};
-constexpr Rect KeepDateBxPlace{151, 6, 71, 17};
-constexpr Rect ReadonlyboxPlace{228, 6, 69, 17};
-constexpr Rect Button1Place{308, 4, 46, 20};
+constexpr Rect ShowImageBoxPlace{4, 6, 78, 17};
+constexpr Rect BackupBoxPlace{86, 6, 59, 17};
+constexpr Rect KeepDateBoxPlace{151, 6, 71, 17};
+constexpr Rect ReadOnlyBoxPlace{228, 6, 69, 17};
+constexpr Rect SaveButtonPlace{308, 4, 46, 20};
 // Between two check boxes moved apart by a wide caption; each box already
 // keeps a few pixels of margin behind its caption.
 constexpr int CheckBoxMinGap = 2;
 
 }  // namespace
 
-TForm1::TForm1(const std::vector<std::string>& arguments, FormServices services) : services_(std::move(services))
+EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServices services)
+    : services_(std::move(services))
 {
     CreateControls();
-    FormCreate(arguments);
+    Initialize(arguments);
 }
 
-void TForm1::CreateControls()
+void EditorWindow::CreateControls()
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
@@ -63,51 +64,51 @@ void TForm1::CreateControls()
     ClientArea = new QWidget(this);
     ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
 
-    Memo1 = new QPlainTextEdit(ClientArea);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    Memo1->document()->setDocumentMargin(2);
+    CommentBox = new QPlainTextEdit(ClientArea);
+    CommentBox->setTabChangesFocus(true);
+    CommentBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    CommentBox->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    CommentBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CommentBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CommentBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    CommentBox->document()->setDocumentMargin(2);
 
-    Splitter1 = new Divider(ClientArea);
-    connect(Splitter1, &Divider::TextBoxHeightRequested, this, &TForm1::SetTextBoxHeight);
+    TextDivider = new Divider(ClientArea);
+    connect(TextDivider, &Divider::TextBoxHeightRequested, this, &EditorWindow::SetTextBoxHeight);
 
-    Image1 = new PicturePane(ClientArea);
-    connect(Image1, &PicturePane::DecodeFailed, this,
+    Picture = new PicturePane(ClientArea);
+    connect(Picture, &PicturePane::DecodeFailed, this,
             [this](const QString& message) { ShowFailure(message.toStdString()); });
-    connect(Image1, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { Image1DblClick(); }); });
+    connect(Picture, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { OpenInViewer(); }); });
 
-    Panel1 = new QWidget(ClientArea);
-    ShowBx = new QCheckBox(QStringLiteral("Show image"), Panel1);
-    BackBx = new QCheckBox(QStringLiteral("Backup"), Panel1);
-    KeepDateBx = new QCheckBox(QStringLiteral("Keep date"), Panel1);
-    Readonlybox = new QCheckBox(QStringLiteral("Readonly"), Panel1);
-    Button1 = new QPushButton(QStringLiteral("Save"), Panel1);
-    ShowBx->setChecked(true);
-    KeepDateBx->setChecked(true);
-    Button1->setAutoDefault(false);
+    BottomBar = new QWidget(ClientArea);
+    ShowImageBox = new QCheckBox(QStringLiteral("Show image"), BottomBar);
+    BackupBox = new QCheckBox(QStringLiteral("Backup"), BottomBar);
+    KeepDateBox = new QCheckBox(QStringLiteral("Keep date"), BottomBar);
+    ReadOnlyBox = new QCheckBox(QStringLiteral("Readonly"), BottomBar);
+    SaveButton = new QPushButton(QStringLiteral("Save"), BottomBar);
+    ShowImageBox->setChecked(true);
+    KeepDateBox->setChecked(true);
+    SaveButton->setAutoDefault(false);
     PlaceBottomBarControls();
-    connect(ShowBx, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowBxClick(); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
+    connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
+    connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
 
     // The focus order differs from the bar's left-to-right order on purpose.
-    setTabOrder(Memo1, BackBx);
-    setTabOrder(BackBx, Button1);
-    setTabOrder(Button1, KeepDateBx);
-    setTabOrder(KeepDateBx, ShowBx);
-    setTabOrder(ShowBx, Readonlybox);
-    Memo1->setFocus();
+    setTabOrder(CommentBox, BackupBox);
+    setTabOrder(BackupBox, SaveButton);
+    setTabOrder(SaveButton, KeepDateBox);
+    setTabOrder(KeepDateBox, ShowImageBox);
+    setTabOrder(ShowImageBox, ReadOnlyBox);
+    CommentBox->setFocus();
 
     SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
 }
 
-void TForm1::PlaceBottomBarControls()
+void EditorWindow::PlaceBottomBarControls()
 {
     // The box-to-caption spacing of the places drawn for 13-pixel text.
-    Panel1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
+    BottomBar->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
 
     // A caption wider than its design place widens its check box, and moves
     // the boxes to its right along as far as needed, rather than being cut
@@ -119,23 +120,23 @@ void TForm1::PlaceBottomBarControls()
         box->setGeometry(left, at.Top, width, at.Height);
         previousRight = left + width;
     };
-    placeCheckBox(ShowBx, ShowBxPlace);
-    placeCheckBox(BackBx, BackBxPlace);
-    placeCheckBox(KeepDateBx, KeepDateBxPlace);
-    placeCheckBox(Readonlybox, ReadonlyboxPlace);
-    Button1->setGeometry(ToQRect(Button1Place));
+    placeCheckBox(ShowImageBox, ShowImageBoxPlace);
+    placeCheckBox(BackupBox, BackupBoxPlace);
+    placeCheckBox(KeepDateBox, KeepDateBoxPlace);
+    placeCheckBox(ReadOnlyBox, ReadOnlyBoxPlace);
+    SaveButton->setGeometry(ToQRect(SaveButtonPlace));
 }
 
-void TForm1::SetTextBoxHeight(int height)
+void EditorWindow::SetTextBoxHeight(int height)
 {
     const WindowLayout layout = LayOutWindow(ClampTextBoxHeight(height));
-    Memo1->setGeometry(ToQRect(layout.TextBox));
-    Splitter1->setGeometry(ToQRect(layout.Divider));
-    Image1->setGeometry(ToQRect(layout.Pane));
-    Panel1->setGeometry(ToQRect(layout.BottomBar));
+    CommentBox->setGeometry(ToQRect(layout.TextBox));
+    TextDivider->setGeometry(ToQRect(layout.Divider));
+    Picture->setGeometry(ToQRect(layout.Pane));
+    BottomBar->setGeometry(ToQRect(layout.BottomBar));
 }
 
-void TForm1::FormCreate(const std::vector<std::string>& arguments)
+void EditorWindow::Initialize(const std::vector<std::string>& arguments)
 {
     FileName.clear();
     if (services_.CtrlKeyHeld()) {
@@ -152,7 +153,7 @@ void TForm1::FormCreate(const std::vector<std::string>& arguments)
     RunHandler([this] { LoadSettings(); });
 }
 
-void TForm1::ToggleShellEntry()
+void EditorWindow::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
@@ -163,25 +164,25 @@ void TForm1::ToggleShellEntry()
     ending_ = true;
 }
 
-void TForm1::AcceptFileDrops()
+void EditorWindow::AcceptFileDrops()
 {
-    auto* drops =
-        new FileDropFilter([this](const std::string& firstFile) { RunHandler([&] { WMDropFiles(firstFile); }); }, this);
+    auto* drops = new FileDropFilter(
+        [this](const std::string& firstFile) { RunHandler([&] { OpenDroppedFile(firstFile); }); }, this);
     // The picture pane, the divider and the bottom bar take no drops of their
     // own, so drops on them come to the window. The text box takes drops of
     // text; its viewport is where they arrive.
     drops->Watch(this);
-    drops->Watch(Memo1->viewport());
+    drops->Watch(CommentBox->viewport());
 }
 
-void TForm1::OpenFile(const std::string& path)
+void EditorWindow::OpenFile(const std::string& path)
 {
     FileName = path;
     LoadFileComment(FileName);
-    Image1->LoadFromFile(FileName);
+    Picture->LoadFromFile(FileName);
 }
 
-void TForm1::WMDropFiles(const std::string& droppedName)
+void EditorWindow::OpenDroppedFile(const std::string& droppedName)
 {
     FileName.clear();
     if (IsJpegFileName(droppedName)) {
@@ -189,74 +190,74 @@ void TForm1::WMDropFiles(const std::string& droppedName)
         return;
     }
     setWindowTitle(QStringLiteral("File not a JPEG"));
-    Memo1->clear();
+    CommentBox->clear();
     commentText_.Clear();
-    Image1->Clear();
+    Picture->Clear();
 }
 
-void TForm1::LoadFileComment(const std::string& path)
+void EditorWindow::LoadFileComment(const std::string& path)
 {
     // The caption shows the file's name without its folder.
     setWindowTitle(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
-    MemoLines lines(*Memo1, commentText_);
+    CommentBoxLines lines(*CommentBox, commentText_);
     commentStore_.ReadComment(path, lines);
 }
 
-void TForm1::LoadSettings()
+void EditorWindow::LoadSettings()
 {
     const Settings settings = ReadSettings(SettingsFilePath());
     SetTextBoxHeight(settings.Split);
-    BackBx->setChecked(settings.Backup);
-    KeepDateBx->setChecked(settings.Date);
-    ShowBx->setChecked(settings.Show);
-    Readonlybox->setChecked(settings.ReadOnly);
+    BackupBox->setChecked(settings.Backup);
+    KeepDateBox->setChecked(settings.Date);
+    ShowImageBox->setChecked(settings.Show);
+    ReadOnlyBox->setChecked(settings.ReadOnly);
 }
 
-void TForm1::SaveSettings()
+void EditorWindow::SaveSettings()
 {
     Settings settings;
-    settings.Split = Memo1->height();
-    settings.Backup = BackBx->isChecked();
-    settings.Date = KeepDateBx->isChecked();
-    settings.Show = ShowBx->isChecked();
-    settings.ReadOnly = Readonlybox->isChecked();
+    settings.Split = CommentBox->height();
+    settings.Backup = BackupBox->isChecked();
+    settings.Date = KeepDateBox->isChecked();
+    settings.Show = ShowImageBox->isChecked();
+    settings.ReadOnly = ReadOnlyBox->isChecked();
     settings.LegacyCodePage = legacyCodePage_;
     WriteSettings(SettingsFilePath(), settings);
 }
 
-void TForm1::Button1Click()
+void EditorWindow::Save()
 {
     if (FileName.empty())
         return;
     // The raw text keeps what plain-text export would alter (a no-break space
     // would become a blank); its paragraph separators become CR LF here.
-    const std::u16string text = WithCrLfBreaks(Memo1->document()->toRawText().toStdU16String());
+    const std::u16string text = WithCrLfBreaks(CommentBox->document()->toRawText().toStdU16String());
     SaveOptions options;
-    options.Backup = BackBx->isChecked();
-    options.KeepDate = KeepDateBx->isChecked();
-    options.ReadOnly = Readonlybox->isChecked();
+    options.Backup = BackupBox->isChecked();
+    options.KeepDate = KeepDateBox->isChecked();
+    options.ReadOnly = ReadOnlyBox->isChecked();
     SaveComment(commentStore_, FileName, commentText_.Save(text), options);
 }
 
-void TForm1::ShowBxClick()
+void EditorWindow::ShowOrHidePicture()
 {
-    Image1->setVisible(ShowBx->isChecked());
+    Picture->setVisible(ShowImageBox->isChecked());
 }
 
-void TForm1::Image1DblClick()
+void EditorWindow::OpenInViewer()
 {
-    if (Image1->isVisible())
+    if (Picture->isVisible())
         OpenWithDesktop(FileName);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void EditorWindow::closeEvent(QCloseEvent* event)
 {
     if (!ending_)
         RunHandler([this] { SaveSettings(); });
     event->accept();
 }
 
-void TForm1::RunHandler(const std::function<void()>& handler)
+void EditorWindow::RunHandler(const std::function<void()>& handler)
 {
     try {
         handler();
@@ -265,7 +266,7 @@ void TForm1::RunHandler(const std::function<void()>& handler)
     }
 }
 
-void TForm1::ShowFailure(const std::string& message)
+void EditorWindow::ShowFailure(const std::string& message)
 {
     services_.ShowError(QString::fromLocal8Bit(ExceptionText(message)));
 }

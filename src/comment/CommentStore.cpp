@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
@@ -304,26 +304,18 @@ FileTime ModificationTimeOf(const struct stat& status)
     return file_clock::from_sys(time);
 }
 
-void GetFileCreationTime(const std::string& fileName, FileTime& time)
-{
-    std::error_code error;
-    const FileTime found = std::filesystem::last_write_time(fileName, error);
-    if (!error)
-        time = found;
-}
-
-std::string JPEG_Utils::ReadCommentPayload(const std::string& fileName)
+std::string CommentStore::ReadCommentPayload(const std::string& fileName)
 {
     struct stat status {};
-    const FileDescriptor file = OpenForCommentRead(fileName, LastReadCreationTime, status);
+    const FileDescriptor file = OpenForCommentRead(fileName, LastReadModificationTime, status);
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
     return ReadPayload(bytes);
 }
 
-void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
+void CommentStore::ReadComment(const std::string& fileName, CommentLines& lines)
 {
     struct stat status {};
-    const FileDescriptor file = OpenForCommentRead(fileName, LastReadCreationTime, status);
+    const FileDescriptor file = OpenForCommentRead(fileName, LastReadModificationTime, status);
     lines.Clear();
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
     const std::string payload = ReadPayload(bytes);
@@ -331,8 +323,8 @@ void JPEG_Utils::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::string_view payload, GroupFolders& folders,
-                                           CommentsReplaced replaced)
+StagedReplacement CommentStore::StageComment(const std::string& fileName, std::string_view payload,
+                                             GroupFolders& folders, CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written. Every
     // byte of the payload is stored, NUL included: a comment segment holds
@@ -371,7 +363,7 @@ StagedReplacement JPEG_Utils::StageComment(const std::string& fileName, std::str
     return staged;
 }
 
-CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
+CommentSegments CommentStore::ReadCommentSegments(const std::string& fileName)
 {
     RequireJpegFileName(fileName);
     struct stat status {};
@@ -388,12 +380,12 @@ CommentSegments JPEG_Utils::ReadCommentSegments(const std::string& fileName)
     return segments;
 }
 
-void JPEG_Utils::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
+void CommentStore::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
 {
     GroupFolders folders;
     StagedReplacement staged = StageComment(fileName, text, folders);
     if (keepDate)
-        staged.KeepModificationTime(LastReadCreationTime);
+        staged.KeepModificationTime(LastReadModificationTime);
     CommitAlone(staged);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "complib/CommentText.h"
+#include "comment/CommentText.h"
 
 #include "platform/Utf8.h"
 #include "support/ScopedLocale.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "complib/CommentText.h"
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentText.h"
+#include "comment/CommentStore.h"
 
 class QPlainTextEdit;
 
@@ -11,15 +11,15 @@ namespace notaline {
 // The text box as the list the comment store fills: each payload line becomes
 // one line of the text box, each followed by a line break, converted by
 // the window's comment conversion, which keeps what it read the comment in.
-class MemoLines : public CommentLines {
+class CommentBoxLines : public CommentLines {
 public:
-    MemoLines(QPlainTextEdit& memo, CommentConversion& conversion);
+    CommentBoxLines(QPlainTextEdit& box, CommentConversion& conversion);
 
     void Clear() override;
     void LoadFromPayload(std::string_view payload) override;
 
 private:
-    QPlainTextEdit& memo_;
+    QPlainTextEdit& box_;
     CommentConversion& conversion_;
 };
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "complib/CommentText.h"
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
+#include "comment/CommentText.h"
 #include "window/CtrlKey.h"
 #include "window/MessageBoxes.h"
 
@@ -23,7 +23,7 @@ class PicturePane;
 
 // What the window asks of the desktop besides drawing its controls; tests put
 // recorders and fixed answers in their places.
-struct FormServices {
+struct WindowServices {
     MessageDisplay ShowError = ShowErrorBox;
     MessageDisplay ShowReport = ShowReportBox;
     CtrlKeyTest CtrlKeyHeld = notaline::CtrlKeyHeld;
@@ -33,15 +33,15 @@ struct FormServices {
 // pane below it, and the bottom bar with the save options and Save. Every
 // handler is a few lines that call the core, and catches its own failures:
 // they reach the user through the error display and the window goes on.
-class TForm1 : public QWidget {
+class EditorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Runs FormCreate: opens the first of the command-line arguments (those
+    // Opens the first of the command-line arguments (those
     // after the program's name) when it names a JPEG file, then applies the
     // settings file. With a Ctrl key held it instead adds or removes the
     // shell entry, reports which, and is Ending().
-    explicit TForm1(const std::vector<std::string>& arguments, FormServices services = {});
+    explicit EditorWindow(const std::vector<std::string>& arguments, WindowServices services = {});
 
     // True after a start with Ctrl held: the window's work is done, and the
     // program ends without showing it.
@@ -51,15 +51,15 @@ public:
     std::string FileName;
 
     QWidget* ClientArea;
-    QPlainTextEdit* Memo1;
-    Divider* Splitter1;
-    PicturePane* Image1;
-    QWidget* Panel1;
-    QCheckBox* ShowBx;
-    QCheckBox* BackBx;
-    QCheckBox* KeepDateBx;
-    QCheckBox* Readonlybox;
-    QPushButton* Button1;
+    QPlainTextEdit* CommentBox;
+    Divider* TextDivider;
+    PicturePane* Picture;
+    QWidget* BottomBar;
+    QCheckBox* ShowImageBox;
+    QCheckBox* BackupBox;
+    QCheckBox* KeepDateBox;
+    QCheckBox* ReadOnlyBox;
+    QPushButton* SaveButton;
 
     // The opening sequence for a name that passed IsJpegFileName: the
     // comment, then the picture. A failure ends it where it happens.
@@ -70,20 +70,23 @@ public:
     void LoadSettings();
     void SaveSettings();
 
-    void Button1Click();
-    void ShowBxClick();
+    // Saves the text box as the open file's comment, with the options the
+    // boxes set; nothing while no file is open.
+    void Save();
+    // Shows or hides the picture pane as the Show image box says.
+    void ShowOrHidePicture();
     // Hands the open file to the desktop's default application for its type.
-    void Image1DblClick();
+    void OpenInViewer();
     // A drop of files anywhere on the window, with the first file's path:
     // opens it when it names a JPEG file, and otherwise says so in the
     // caption and empties the window.
-    void WMDropFiles(const std::string& droppedName);
+    void OpenDroppedFile(const std::string& droppedName);
 
     // Runs one handler, showing whatever it raises through the error display.
     void RunHandler(const std::function<void()>& handler);
 
 protected:
-    // FormClose: writes the settings; the window closes even when that fails.
+    // Writes the settings; the window closes even when that fails.
     // Not after a start with Ctrl held, which leaves the settings alone.
     void closeEvent(QCloseEvent* event) override;
 
@@ -91,13 +94,13 @@ private:
     void CreateControls();
     void PlaceBottomBarControls();
     void SetTextBoxHeight(int height);
-    void FormCreate(const std::vector<std::string>& arguments);
+    void Initialize(const std::vector<std::string>& arguments);
     void ToggleShellEntry();
     void AcceptFileDrops();
     void ShowFailure(const std::string& message);
 
-    FormServices services_;
-    JPEG_Utils commentStore_;
+    WindowServices services_;
+    CommentStore commentStore_;
     // The settings file's legacy code page, written back as it was read.
     int legacyCodePage_ = 0;
     // Reads the open file's comment and writes it back in what it read.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "complib/LegacyCodePage.h"
+#include "comment/LegacyCodePage.h"
 
 #include <gtest/gtest.h>
 

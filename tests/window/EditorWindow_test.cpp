@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "window/TForm1.h"
+#include "window/EditorWindow.h"
 
 #include "BottomBar.h"
 #include "TestApplication.h"
@@ -62,17 +62,17 @@ const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
 
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
-class TForm1Test : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TForm1> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
+    std::unique_ptr<EditorWindow> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
     {
-        return std::make_unique<TForm1>(
-            arguments, FormServices{.ShowError = [this](const QString& text) { shown.push_back(text); },
-                                    .ShowReport = [this](const QString& text) { reported.push_back(text); },
-                                    .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
+        return std::make_unique<EditorWindow>(
+            arguments, WindowServices{.ShowError = [this](const QString& text) { shown.push_back(text); },
+                                      .ShowReport = [this](const QString& text) { reported.push_back(text); },
+                                      .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
     }
 
-    std::unique_ptr<TForm1> StartShown(const std::vector<std::string>& arguments = {})
+    std::unique_ptr<EditorWindow> StartShown(const std::vector<std::string>& arguments = {})
     {
         auto form = Start(arguments);
         form->show();
@@ -102,7 +102,7 @@ void DragDivider(Divider* divider, int dy)
     QTest::mouseRelease(divider, Qt::LeftButton, {}, divider->mapFromParent(divider->mapToParent(grab)));
 }
 
-TEST_F(TForm1Test, FirstStartWithoutSettingsShowsDefaultsAndWritesThemAtClose)
+TEST_F(EditorWindowTest, FirstStartWithoutSettingsShowsDefaultsAndWritesThemAtClose)
 {
     auto form = StartShown();
 
@@ -113,17 +113,17 @@ TEST_F(TForm1Test, FirstStartWithoutSettingsShowsDefaultsAndWritesThemAtClose)
     EXPECT_FALSE(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form->ClientArea->geometry(), QRect(6, 6, 364, 371));
 
-    EXPECT_EQ(form->Memo1->geometry(), QRect(0, 0, 364, 40));
-    EXPECT_EQ(form->Splitter1->geometry(), QRect(0, 40, 364, 8));
-    EXPECT_EQ(form->Image1->geometry(), QRect(0, 48, 363, 272));  // 26 pixels left empty above the bar
-    EXPECT_EQ(form->Panel1->geometry(), QRect(0, 346, 364, 25));
-    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), form->Memo1);
+    EXPECT_EQ(form->CommentBox->geometry(), QRect(0, 0, 364, 40));
+    EXPECT_EQ(form->TextDivider->geometry(), QRect(0, 40, 364, 8));
+    EXPECT_EQ(form->Picture->geometry(), QRect(0, 48, 363, 272));  // 26 pixels left empty above the bar
+    EXPECT_EQ(form->BottomBar->geometry(), QRect(0, 346, 364, 25));
+    EXPECT_TRUE(form->CommentBox->toPlainText().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form->CommentBox);
 
-    EXPECT_TRUE(form->ShowBx->isChecked());
-    EXPECT_FALSE(form->BackBx->isChecked());
-    EXPECT_TRUE(form->KeepDateBx->isChecked());
-    EXPECT_TRUE(form->Readonlybox->isChecked());
+    EXPECT_TRUE(form->ShowImageBox->isChecked());
+    EXPECT_FALSE(form->BackupBox->isChecked());
+    EXPECT_TRUE(form->KeepDateBox->isChecked());
+    EXPECT_TRUE(form->ReadOnlyBox->isChecked());
 
     form->close();
     const std::string written = ReadBytes(settingsPath);
@@ -132,28 +132,28 @@ TEST_F(TForm1Test, FirstStartWithoutSettingsShowsDefaultsAndWritesThemAtClose)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, EveryCaptionIsFullyVisibleInTheBottomBar)
+TEST_F(EditorWindowTest, EveryCaptionIsFullyVisibleInTheBottomBar)
 {
     auto form = StartShown();
     const QFontMetrics metrics(QApplication::font());
     EXPECT_EQ(metrics.height(), 13);
     test::ExpectBottomBarCaptionsWhole(*form);
-    EXPECT_EQ(form->Button1->geometry(), QRect(308, 4, 46, 20));
+    EXPECT_EQ(form->SaveButton->geometry(), QRect(308, 4, 46, 20));
 }
 
-TEST_F(TForm1Test, TabVisitsControlsInTheirFocusOrderAndComesBack)
+TEST_F(EditorWindowTest, TabVisitsControlsInTheirFocusOrderAndComesBack)
 {
     auto form = StartShown();
-    const QWidget* expected[] = {form->BackBx, form->Button1,     form->KeepDateBx,
-                                 form->ShowBx, form->Readonlybox, form->Memo1};
+    const QWidget* expected[] = {form->BackupBox,    form->SaveButton,  form->KeepDateBox,
+                                 form->ShowImageBox, form->ReadOnlyBox, form->CommentBox};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
     }
-    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());  // Tab moved the focus, typed nothing
+    EXPECT_TRUE(form->CommentBox->toPlainText().isEmpty());  // Tab moved the focus, typed nothing
 }
 
-TEST_F(TForm1Test, SettingsFileDecidesTheStartingState)
+TEST_F(EditorWindowTest, SettingsFileDecidesTheStartingState)
 {
     struct Case {
         const char* file;
@@ -169,14 +169,14 @@ TEST_F(TForm1Test, SettingsFileDecidesTheStartingState)
         WriteBytes(settingsPath, c.file);
         auto form = Start();
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(form->Memo1->height(), c.textBox);
-        EXPECT_EQ(form->Splitter1->y(), c.textBox);
-        EXPECT_EQ(form->Image1->y(), c.textBox + 8);
-        EXPECT_EQ(form->BackBx->isChecked(), c.backup);
-        EXPECT_EQ(form->KeepDateBx->isChecked(), c.date);
-        EXPECT_EQ(form->ShowBx->isChecked(), c.show);
-        EXPECT_EQ(form->Image1->isHidden(), !c.show);  // through ShowBxClick, before the first show
-        EXPECT_EQ(form->Readonlybox->isChecked(), c.readOnly);
+        EXPECT_EQ(form->CommentBox->height(), c.textBox);
+        EXPECT_EQ(form->TextDivider->y(), c.textBox);
+        EXPECT_EQ(form->Picture->y(), c.textBox + 8);
+        EXPECT_EQ(form->BackupBox->isChecked(), c.backup);
+        EXPECT_EQ(form->KeepDateBox->isChecked(), c.date);
+        EXPECT_EQ(form->ShowImageBox->isChecked(), c.show);
+        EXPECT_EQ(form->Picture->isHidden(), !c.show);  // through ShowOrHidePicture, before the first show
+        EXPECT_EQ(form->ReadOnlyBox->isChecked(), c.readOnly);
 
         form->close();
         EXPECT_EQ(ReadSettings(settingsPath).Split, c.textBox);
@@ -184,37 +184,37 @@ TEST_F(TForm1Test, SettingsFileDecidesTheStartingState)
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, ShowImageBoxShowsAndHidesThePaneOnly)
+TEST_F(EditorWindowTest, ShowImageBoxShowsAndHidesThePaneOnly)
 {
     auto form = StartShown();
-    QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
-    EXPECT_FALSE(form->Image1->isVisible());
-    EXPECT_EQ(form->Splitter1->y(), 40);
-    QTest::mouseClick(form->ShowBx, Qt::LeftButton, {}, QPoint(6, 8));
-    EXPECT_TRUE(form->Image1->isVisible());
+    QTest::mouseClick(form->ShowImageBox, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(form->Picture->isVisible());
+    EXPECT_EQ(form->TextDivider->y(), 40);
+    QTest::mouseClick(form->ShowImageBox, Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(form->Picture->isVisible());
 }
 
 // Where the drag may go is the layout's rule; here only that the divider
 // resizes live through it and the height reaches the settings file.
-TEST_F(TForm1Test, DraggingTheDividerResizesLiveWithinItsLimits)
+TEST_F(EditorWindowTest, DraggingTheDividerResizesLiveWithinItsLimits)
 {
     WriteBytes(settingsPath, "[Section]\nSplit=105\n");
     auto form = StartShown();
 
-    DragDivider(form->Splitter1, 45);
-    EXPECT_EQ(form->Memo1->height(), 150);
-    EXPECT_EQ(form->Image1->geometry(), QRect(0, 158, 363, 188));
+    DragDivider(form->TextDivider, 45);
+    EXPECT_EQ(form->CommentBox->height(), 150);
+    EXPECT_EQ(form->Picture->geometry(), QRect(0, 158, 363, 188));
 
-    DragDivider(form->Splitter1, 500);
-    EXPECT_EQ(form->Memo1->height(), 308);
-    EXPECT_EQ(form->Splitter1->y(), 308);
-    EXPECT_EQ(form->Image1->geometry(), QRect(0, 316, 363, 30));
+    DragDivider(form->TextDivider, 500);
+    EXPECT_EQ(form->CommentBox->height(), 308);
+    EXPECT_EQ(form->TextDivider->y(), 308);
+    EXPECT_EQ(form->Picture->geometry(), QRect(0, 316, 363, 30));
 
     form->close();
     EXPECT_EQ(ReadSettings(settingsPath).Split, 308);
 }
 
-TEST_F(TForm1Test, CommandLineOpensOnlyAFirstArgumentNamingAJpegFile)
+TEST_F(EditorWindowTest, CommandLineOpensOnlyAFirstArgumentNamingAJpegFile)
 {
     WriteBytes(dir.file("Photo One.JPG"), JpegWithComment("upper case"));
     WriteBytes(dir.file("b.jpeg"), JpegWithComment("other extension"));
@@ -232,13 +232,13 @@ TEST_F(TForm1Test, CommandLineOpensOnlyAFirstArgumentNamingAJpegFile)
     for (const Case& c : cases) {
         auto form = Start(c.arguments);
         EXPECT_EQ(form->windowTitle(), c.caption);
-        EXPECT_EQ(form->Memo1->toPlainText(), c.text);
+        EXPECT_EQ(form->CommentBox->toPlainText(), c.text);
         EXPECT_EQ(form->FileName, c.arguments.empty() || c.caption == std::string("Notaline") ? "" : c.arguments[0]);
     }
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, TypedTextIsSavedWithTheOptionsOfTheBoxes)
+TEST_F(EditorWindowTest, TypedTextIsSavedWithTheOptionsOfTheBoxes)
 {
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("old"));
@@ -247,12 +247,12 @@ TEST_F(TForm1Test, TypedTextIsSavedWithTheOptionsOfTheBoxes)
     WriteBytes(settingsPath, "[Section]\nBackup=1\nDate=1\nReadOnly=1\n");
     auto form = StartShown({photo});
 
-    form->Memo1->selectAll();
-    QTest::keyClicks(form->Memo1, "Grand");
-    QTest::keyClick(form->Memo1, Qt::Key_Return);
-    QTest::keyClicks(form->Memo1, "caf");
-    QTest::sendKeyEvent(QTest::Click, form->Memo1, Qt::Key_Eacute, QString::fromUtf8("\xc3\xa9"), {});
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    form->CommentBox->selectAll();
+    QTest::keyClicks(form->CommentBox, "Grand");
+    QTest::keyClick(form->CommentBox, Qt::Key_Return);
+    QTest::keyClicks(form->CommentBox, "caf");
+    QTest::sendKeyEvent(QTest::Click, form->CommentBox, Qt::Key_Eacute, QString::fromUtf8("\xc3\xa9"), {});
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
 
     EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
     EXPECT_EQ(ReadBytes(photo), JpegWithComment("Grand\r\ncaf\xc3\xa9"));
@@ -264,16 +264,16 @@ TEST_F(TForm1Test, TypedTextIsSavedWithTheOptionsOfTheBoxes)
     EXPECT_EQ(form->windowTitle(), "photo.jpg");  // the window itself is unchanged
 
     // Unchecked, the next save leaves the file writable and the backup as it was.
-    QTest::mouseClick(form->Readonlybox, Qt::LeftButton, {}, QPoint(6, 8));
-    QTest::mouseClick(form->BackBx, Qt::LeftButton, {}, QPoint(6, 8));
-    QTest::keyClicks(form->Memo1, "!");
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->ReadOnlyBox, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(form->BackupBox, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::keyClicks(form->CommentBox, "!");
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
     EXPECT_EQ(ReadBytes(photo), JpegWithComment("Grand\r\ncaf\xc3\xa9!"));
     EXPECT_NE(fs::status(photo).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(ReadBytes(photo + ".bak"), JpegWithComment("old"));
 }
 
-TEST_F(TForm1Test, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
+TEST_F(EditorWindowTest, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"41 0D 0A 42 0D 0A", "41 0D 0A 42 0D 0A"},
@@ -291,13 +291,13 @@ TEST_F(TForm1Test, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
     for (const auto& [stored, saved] : cases) {
         WriteBytes(photo, JpegWithComment(Hex(stored)));
         auto form = Start({photo});
-        form->Button1Click();
+        form->Save();
         EXPECT_EQ(ReadBytes(photo), JpegWithComment(Hex(saved))) << stored;
     }
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, ALegacyCommentReadsInItsCodePageAndAnEditStaysInIt)
+TEST_F(EditorWindowTest, ALegacyCommentReadsInItsCodePageAndAnEditStaysInIt)
 {
     const std::string photo = dir.file("legacy.jpg");
     WriteBytes(settingsPath, "[Section]\nLegacyCodePage=1252\n");
@@ -315,24 +315,24 @@ TEST_F(TForm1Test, ALegacyCommentReadsInItsCodePageAndAnEditStaysInIt)
     for (const auto& c : cases) {
         WriteBytes(photo, JpegWithComment(Hex(c.stored)));
         auto form = StartShown({photo});
-        EXPECT_EQ(form->Memo1->toPlainText().left(4), QString::fromUtf8("Caf\xc3\xa9")) << c.stored;
-        QTest::sendKeyEvent(QTest::Click, form->Memo1, Qt::Key_unknown, QString::fromUtf8(c.typed), {});
-        form->Button1Click();
+        EXPECT_EQ(form->CommentBox->toPlainText().left(4), QString::fromUtf8("Caf\xc3\xa9")) << c.stored;
+        QTest::sendKeyEvent(QTest::Click, form->CommentBox, Qt::Key_unknown, QString::fromUtf8(c.typed), {});
+        form->Save();
         EXPECT_EQ(ReadBytes(photo), JpegWithComment(Hex(c.saved))) << c.stored << " + " << c.typed;
     }
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, SaveWithoutAnOpenFileDoesNothing)
+TEST_F(EditorWindowTest, SaveWithoutAnOpenFileDoesNothing)
 {
     auto form = StartShown({"notes.txt"});
-    QTest::keyClicks(form->Memo1, "text");
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::keyClicks(form->CommentBox, "text");
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-TEST_F(TForm1Test, FailuresReachTheErrorDisplayAndTheWindowGoesOn)
+TEST_F(EditorWindowTest, FailuresReachTheErrorDisplayAndTheWindowGoesOn)
 {
     WriteBytes(settingsPath, "[Section]\nSplit=105\n");
     const std::string missing = dir.file("missing.jpg");
@@ -342,17 +342,17 @@ TEST_F(TForm1Test, FailuresReachTheErrorDisplayAndTheWindowGoesOn)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QString::fromStdString("Cannot open file \"" + missing + "\". No such file or directory."));
     EXPECT_EQ(form->windowTitle(), "missing.jpg");
-    EXPECT_EQ(form->Memo1->height(), 105);
+    EXPECT_EQ(form->CommentBox->height(), 105);
 
     // Save of a file that has gone: the same message, and nothing is created.
     form->show();
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_FALSE(fs::exists(missing));
 }
 
-TEST_F(TForm1Test, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
+TEST_F(EditorWindowTest, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
 {
     // A file where the settings folder should be: no user, root included, can
     // create a file inside it.
@@ -401,7 +401,7 @@ std::unique_ptr<QMimeData> DraggedFiles(const std::vector<std::string>& paths)
 // When and how the picture is decoded and drawn is the pane's rule; here
 // only that opening hands the file to the pane and that the pane's decode
 // error reaches the error display.
-TEST_F(TForm1Test, OpeningHandsThePictureToThePaneAndItsDecodeErrorToTheErrorDisplay)
+TEST_F(EditorWindowTest, OpeningHandsThePictureToThePaneAndItsDecodeErrorToTheErrorDisplay)
 {
     const std::string photo = dir.file("red.jpg");
     WriteBytes(photo, JpegWithComment("red", {.width = 20, .height = 10}));
@@ -409,18 +409,18 @@ TEST_F(TForm1Test, OpeningHandsThePictureToThePaneAndItsDecodeErrorToTheErrorDis
     WriteBytes(empty, "");
     auto form = StartShown({photo});
 
-    ASSERT_NE(form->Image1->Picture(), nullptr);
-    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
-    EXPECT_EQ(form->Memo1->toPlainText(), "red\n");
+    ASSERT_NE(form->Picture->Picture(), nullptr);
+    EXPECT_EQ(form->Picture->Picture()->Width(), 20);
+    EXPECT_EQ(form->CommentBox->toPlainText(), "red\n");
     EXPECT_TRUE(shown.empty());
 
-    form->RunHandler([&] { form->WMDropFiles(empty); });
-    form->Image1->repaint();
+    form->RunHandler([&] { form->OpenDroppedFile(empty); });
+    form->Picture->repaint();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown, std::vector<QString>{"JPEG error #42."});
 }
 
-TEST_F(TForm1Test, FailedOpeningKeepsThePreviousPicture)
+TEST_F(EditorWindowTest, FailedOpeningKeepsThePreviousPicture)
 {
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("first", {.width = 20, .height = 10}));
@@ -429,24 +429,24 @@ TEST_F(TForm1Test, FailedOpeningKeepsThePreviousPicture)
     auto form = StartShown({photo});
 
     // The comment reads (there is none), the picture does not load.
-    form->RunHandler([&] { form->WMDropFiles(png); });
+    form->RunHandler([&] { form->OpenDroppedFile(png); });
     EXPECT_EQ(shown, std::vector<QString>{"JPEG error #53."});
     EXPECT_EQ(form->FileName, png);
     EXPECT_EQ(form->windowTitle(), "png.jpg");
-    EXPECT_EQ(form->Memo1->toPlainText(), "");
-    ASSERT_NE(form->Image1->Picture(), nullptr);
-    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+    EXPECT_EQ(form->CommentBox->toPlainText(), "");
+    ASSERT_NE(form->Picture->Picture(), nullptr);
+    EXPECT_EQ(form->Picture->Picture()->Width(), 20);
 
     // The comment cannot be read: the picture is not even tried.
     const std::string missing = dir.file("missing.jpg");
-    form->RunHandler([&] { form->WMDropFiles(missing); });
+    form->RunHandler([&] { form->OpenDroppedFile(missing); });
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[1].startsWith("Cannot open file")) << shown[1].toStdString();
     EXPECT_EQ(form->windowTitle(), "missing.jpg");
-    EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+    EXPECT_EQ(form->Picture->Picture()->Width(), 20);
 }
 
-TEST_F(TForm1Test, AFileDroppedOnAnyPartOfTheWindowIsOpenedByItsWholeName)
+TEST_F(EditorWindowTest, AFileDroppedOnAnyPartOfTheWindowIsOpenedByItsWholeName)
 {
     // Longer than any fixed name buffer would hold.
     const std::string folder = dir.file(std::string(200, 'f'));
@@ -457,15 +457,15 @@ TEST_F(TForm1Test, AFileDroppedOnAnyPartOfTheWindowIsOpenedByItsWholeName)
 
     struct Case {
         const char* where;
-        QWidget* (*target)(TForm1&);
+        QWidget* (*target)(EditorWindow&);
         QPoint (*at)(QWidget&);
     };
     const auto centre = [](QWidget& w) { return w.rect().center(); };
     const Case cases[] = {
-        {"margin", [](TForm1& f) -> QWidget* { return &f; }, [](QWidget&) { return QPoint(2, 2); }},
-        {"text box", [](TForm1& f) -> QWidget* { return f.Memo1; }, centre},
-        {"picture pane", [](TForm1& f) -> QWidget* { return f.Image1; }, centre},
-        {"bottom bar", [](TForm1& f) -> QWidget* { return f.ShowBx; }, centre},
+        {"margin", [](EditorWindow& f) -> QWidget* { return &f; }, [](QWidget&) { return QPoint(2, 2); }},
+        {"text box", [](EditorWindow& f) -> QWidget* { return f.CommentBox; }, centre},
+        {"picture pane", [](EditorWindow& f) -> QWidget* { return f.Picture; }, centre},
+        {"bottom bar", [](EditorWindow& f) -> QWidget* { return f.ShowImageBox; }, centre},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -474,14 +474,14 @@ TEST_F(TForm1Test, AFileDroppedOnAnyPartOfTheWindowIsOpenedByItsWholeName)
         DropOn(target, c.at(*target), *files);
         EXPECT_EQ(form->FileName, photo);
         EXPECT_EQ(form->windowTitle(), QString::fromStdString(std::string(100, 'p') + ".JPG"));
-        EXPECT_EQ(form->Memo1->toPlainText(), "dropped\n");
-        ASSERT_NE(form->Image1->Picture(), nullptr);
-        EXPECT_EQ(form->Image1->Picture()->Width(), 20);
+        EXPECT_EQ(form->CommentBox->toPlainText(), "dropped\n");
+        ASSERT_NE(form->Picture->Picture(), nullptr);
+        EXPECT_EQ(form->Picture->Picture()->Width(), 20);
     }
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, OnlyTheFirstDroppedFileCountsAndOtherNamesAreRefused)
+TEST_F(EditorWindowTest, OnlyTheFirstDroppedFileCountsAndOtherNamesAreRefused)
 {
     const std::string photo = dir.file("photo.jpg");
     const std::string other = dir.file("other.jpg");
@@ -502,27 +502,27 @@ TEST_F(TForm1Test, OnlyTheFirstDroppedFileCountsAndOtherNamesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropped.front());
         auto form = StartShown({photo});
-        QTest::keyClicks(form->Memo1, "edited");
-        DropOn(form->Memo1, *DraggedFiles(c.dropped));
+        QTest::keyClicks(form->CommentBox, "edited");
+        DropOn(form->CommentBox, *DraggedFiles(c.dropped));
         if (c.opens) {
             EXPECT_EQ(form->FileName, other);
-            EXPECT_EQ(form->Memo1->toPlainText(), "other\n");
+            EXPECT_EQ(form->CommentBox->toPlainText(), "other\n");
             continue;
         }
         EXPECT_EQ(form->FileName, "");
         EXPECT_EQ(form->windowTitle(), "File not a JPEG");
-        EXPECT_EQ(form->Memo1->toPlainText(), "");
-        EXPECT_EQ(form->Image1->Picture(), nullptr);
+        EXPECT_EQ(form->CommentBox->toPlainText(), "");
+        EXPECT_EQ(form->Picture->Picture(), nullptr);
 
-        QTest::keyClicks(form->Memo1, "typed after");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);  // nothing to save to
+        QTest::keyClicks(form->CommentBox, "typed after");
+        QTest::mouseClick(form->SaveButton, Qt::LeftButton);  // nothing to save to
         EXPECT_EQ(ReadBytes(photo), JpegWithComment("photo"));
     }
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(ReadBytes(other), JpegWithComment("other"));
 }
 
-TEST_F(TForm1Test, DragsThatCarryNoFileAreLeftToTheTextBox)
+TEST_F(EditorWindowTest, DragsThatCarryNoFileAreLeftToTheTextBox)
 {
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("kept"));
@@ -531,17 +531,17 @@ TEST_F(TForm1Test, DragsThatCarryNoFileAreLeftToTheTextBox)
     // Text moved within the text box, or dragged in from elsewhere, is an edit.
     QMimeData text;
     text.setText("typed");
-    DropOn(form->Memo1, QPoint(4, 4), text);
-    EXPECT_EQ(form->Memo1->toPlainText(), "typedkept\n");
+    DropOn(form->CommentBox, QPoint(4, 4), text);
+    EXPECT_EQ(form->CommentBox->toPlainText(), "typedkept\n");
 
     // A link that is not a local file opens nothing.
     QMimeData link;
     link.setUrls({QUrl("https://example.org/a.jpg")});
     DropOn(form.get(), QPoint(2, 2), link);
-    DropOn(form->Image1, link);
+    DropOn(form->Picture, link);
     EXPECT_EQ(form->FileName, photo);
     EXPECT_EQ(form->windowTitle(), "photo.jpg");
-    EXPECT_EQ(form->Memo1->toPlainText(), "typedkept\n");
+    EXPECT_EQ(form->CommentBox->toPlainText(), "typedkept\n");
     EXPECT_TRUE(shown.empty());
 }
 
@@ -556,7 +556,7 @@ public slots:
     void Open(const QUrl& url) { opened.append(url); }
 };
 
-TEST_F(TForm1Test, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
+TEST_F(EditorWindowTest, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
 {
     UrlRecorder desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "Open");
@@ -564,18 +564,18 @@ TEST_F(TForm1Test, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
     WriteBytes(photo, JpegWithComment("", {.width = 20, .height = 10}));
 
     auto noFile = StartShown();
-    QTest::mouseDClick(noFile->Image1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseDClick(noFile->Picture, Qt::LeftButton, {}, QPoint(3, 3));
     auto form = StartShown({photo});
-    QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, QPoint(3, 3));  // beside the small picture
-    form->ShowBx->setChecked(false);
-    form->Image1DblClick();
+    QTest::mouseDClick(form->Picture, Qt::LeftButton, {}, QPoint(3, 3));  // beside the small picture
+    form->ShowImageBox->setChecked(false);
+    form->OpenInViewer();
 
     QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0].toLocalFile().toStdString(), photo);
 }
 
-TEST_F(TForm1Test, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
+TEST_F(EditorWindowTest, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
 {
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("not opened"));
@@ -587,7 +587,7 @@ TEST_F(TForm1Test, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
     EXPECT_TRUE(first->Ending());
     EXPECT_FALSE(first->acceptDrops());
     EXPECT_EQ(first->FileName, "");
-    EXPECT_EQ(first->Memo1->toPlainText(), "");
+    EXPECT_EQ(first->CommentBox->toPlainText(), "");
     first->close();
     EXPECT_FALSE(fs::exists(settingsPath)) << "settings written";
 
@@ -597,13 +597,13 @@ TEST_F(TForm1Test, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
     EXPECT_EQ(reported, (std::vector<QString>{"Application registered", "Application unregistered"}));
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_TRUE(second->Ending());
-    EXPECT_EQ(second->Memo1->height(), 105);
+    EXPECT_EQ(second->CommentBox->height(), 105);
     second->close();
     EXPECT_EQ(ReadBytes(settingsPath), "[Section]\nSplit=200\n");
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(TForm1Test, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
+TEST_F(EditorWindowTest, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
 {
     const std::string folder = ShellEntryFolder();
     const std::string entry = folder + "/" + std::string(ShellEntryFileName);
@@ -623,7 +623,7 @@ TEST_F(TForm1Test, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
 
     EXPECT_TRUE(reported.empty());
     EXPECT_TRUE(fs::exists(entry + "/inside"));
-    for (TForm1* form : {cannotAdd.get(), cannotRemove.get()}) {
+    for (EditorWindow* form : {cannotAdd.get(), cannotRemove.get()}) {
         EXPECT_TRUE(form->Ending());
         form->close();
     }
@@ -633,4 +633,4 @@ TEST_F(TForm1Test, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)
 }  // namespace
 }  // namespace notaline
 
-#include "TForm1_test.moc"
+#include "EditorWindow_test.moc"

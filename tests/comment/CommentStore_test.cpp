@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "complib/JPEG_Utils.h"
+#include "comment/CommentStore.h"
 
 #include "platform/Error.h"
 #include "platform/GroupFolders.h"
@@ -73,7 +73,7 @@ class JpegUtilsTest : public ::testing::Test {
 protected:
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
-    JPEG_Utils store;
+    CommentStore store;
 };
 
 TEST_F(JpegUtilsTest, ReadFollowsTheSegmentChain)
@@ -154,15 +154,15 @@ TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
     const std::string jpeg = dir.file("photo.jpeg");
     const std::string original = Soi + CommentSegment("hi") + Picture;
     WriteBytes(jpeg, original);
-    const FileTime captured = store.LastReadCreationTime;
-    const auto nameFailure = MatchesRegex(R"(File is not a JPEG \(JPEG_Utils\.cpp, line [1-9][0-9]*\))");
+    const FileTime captured = store.LastReadModificationTime;
+    const auto nameFailure = MatchesRegex(R"(File is not a JPEG \(CommentStore\.cpp, line [1-9][0-9]*\))");
 
     RecordedLines lines;
     EXPECT_THAT(ErrorMessage([&] { store.ReadComment(jpeg, lines); }), nameFailure);
     EXPECT_THAT(ErrorMessage([&] { store.ReadCommentPayload(jpeg); }), nameFailure);
     EXPECT_THAT(ErrorMessage([&] { store.WriteComment(jpeg, "abc", true); }), nameFailure);
     EXPECT_EQ(lines.state, "(untouched)");
-    EXPECT_EQ(store.LastReadCreationTime, captured);
+    EXPECT_EQ(store.LastReadModificationTime, captured);
     EXPECT_EQ(ReadBytes(jpeg), original);
 }
 
@@ -174,9 +174,9 @@ TEST_F(JpegUtilsTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
 
     RecordedLines lines;
     store.ReadComment(path, lines);
-    EXPECT_EQ(store.LastReadCreationTime, date);
+    EXPECT_EQ(store.LastReadModificationTime, date);
     EXPECT_THROW(store.ReadComment(dir.file("missing.jpg"), lines), Error);
-    EXPECT_EQ(store.LastReadCreationTime, date);
+    EXPECT_EQ(store.LastReadModificationTime, date);
 }
 
 // A file, the text written into it, and the file afterwards.
@@ -239,7 +239,7 @@ TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingEl
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
         GroupFolders folders;
-        StagedReplacement staged = JPEG_Utils::StageComment(path, c.text, folders, CommentsReplaced::Every);
+        StagedReplacement staged = CommentStore::StageComment(path, c.text, folders, CommentsReplaced::Every);
         CommitAlone(staged);
         EXPECT_EQ(ReadBytes(path), c.result);
     }
@@ -249,18 +249,18 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
 {
     WriteBytes(path, Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture
                          + CommentSegment("behind"));
-    const CommentSegments three = JPEG_Utils::ReadCommentSegments(path);
+    const CommentSegments three = CommentStore::ReadCommentSegments(path);
     EXPECT_EQ(three.First, "one");
     EXPECT_EQ(three.Further, 2u);
 
     WriteBytes(path, Soi + App0 + Picture);
-    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, std::nullopt);
+    EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, std::nullopt);
     WriteBytes(path, Soi + CommentSegment("") + Picture);
-    EXPECT_EQ(JPEG_Utils::ReadCommentSegments(path).First, "");
+    EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, "");
 
     for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text"), std::string()}) {
         WriteBytes(path, notJpeg);
-        EXPECT_EQ(ErrorMessage([&] { JPEG_Utils::ReadCommentSegments(path); }),
+        EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }),
                   "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
     }
 }

@@ -36,10 +36,6 @@ bool IsJpegFileName(std::string_view name);
 // The modification time in a file's status.
 FileTime ModificationTimeOf(const struct stat& status);
 
-// The file's modification time, stored in `time` when the file is there;
-// otherwise `time` is left as it was.
-void GetFileCreationTime(const std::string& fileName, FileTime& time);
-
 // Which comment segments a rewrite takes out of the file.
 enum class CommentsReplaced {
     First,  // the first on the segment chain; further ones stay as they are
@@ -55,9 +51,9 @@ struct CommentSegments {
 // The comment store. It keeps, between calls, only the time captured by the
 // last read, which a rewrite with keep-date puts on the new file before it is
 // flushed, so the date reaches the disk together with the content.
-class JPEG_Utils {
+class CommentStore {
 public:
-    FileTime LastReadCreationTime{};
+    FileTime LastReadModificationTime{};
 
     // The comment's payload bytes; empty when the file has no comment. Like
     // ReadComment, it captures the file's time first.
@@ -73,7 +69,7 @@ public:
     // the name failure, a text over MaxCommentPayload bytes, a file that
     // cannot be read, is shorter than 2 bytes, does not begin with FF D8 or
     // whose comment runs past its end, or a replacement that fails. With
-    // `keepDate`, the file gets LastReadCreationTime as its time.
+    // `keepDate`, the file gets LastReadModificationTime as its time.
     void WriteComment(const std::string& fileName, std::string_view text, bool keepDate);
     // WriteComment up to the point where the new content is written beside
     // the file: every check has passed, and the file is still untouched
