@@ -5,6 +5,7 @@
 // segments a camera writes and random entropy-coded data of the right size.
 
 #include "comment/CommentStore.h"
+#include "core/SaveComment.h"
 #include "support/CommentSegment.h"
 
 #include <benchmark/benchmark.h>
@@ -107,13 +108,13 @@ void ReadComment(benchmark::State& state)
 }
 
 // Each rewrite is durable: the new content is flushed before it replaces the file.
-void WriteComment(benchmark::State& state)
+void SaveComment(benchmark::State& state)
 {
     notaline::CommentStore store;
     const std::string comments[] = {"First comment", "The second, longer comment"};
     std::size_t turn = 0;
     for (auto _ : state)
-        store.WriteComment(FileOfSize(state), comments[turn++ % 2], false);
+        notaline::SaveComment(store, FileOfSize(state), comments[turn++ % 2], {});
     LabelWithSize(state);
     // The whole file is read and written again.
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
@@ -121,7 +122,7 @@ void WriteComment(benchmark::State& state)
 }
 
 BENCHMARK(ReadComment)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteComment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveComment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "ScratchFolder.h"
 
 #include "comment/CommentStore.h"
+#include "core/SaveComment.h"
 #include "platform/Error.h"
 #include "support/CommentSegment.h"
 
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool refused = false;
     try {
-        store.WriteComment(path, input.text, false);
+        SaveComment(store, path, input.text, {});
     } catch (const Error&) {
         refused = true;
     }

@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GroupFolders.h"
-#include "platform/ReplaceFile.h"
+#include "platform/StagedReplacement.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -378,15 +378,6 @@ CommentSegments CommentStore::ReadCommentSegments(const std::string& fileName)
         segments.Further = comments.size() - 1;
     }
     return segments;
-}
-
-void CommentStore::WriteComment(const std::string& fileName, std::string_view text, bool keepDate)
-{
-    GroupFolders folders;
-    StagedReplacement staged = StageComment(fileName, text, folders);
-    if (keepDate)
-        staged.KeepModificationTime(LastReadModificationTime);
-    CommitAlone(staged);
 }
 
 }  // namespace notaline

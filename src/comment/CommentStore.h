@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/ReplaceFile.h"
+#include "platform/StagedReplacement.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -63,19 +63,16 @@ public:
     // failure, "Cannot open file ..." (the list untouched), "Stream read
     // error" when the payload runs past the end (the list left empty).
     void ReadComment(const std::string& fileName, CommentLines& lines);
-    // Rewrites the file with every byte of `text` as its comment,
-    // directly after the first two bytes; an empty text removes the comment.
-    // The file is replaced atomically and is left as it was on any failure:
-    // the name failure, a text over MaxCommentPayload bytes, a file that
-    // cannot be read, is shorter than 2 bytes, does not begin with FF D8 or
-    // whose comment runs past its end, or a replacement that fails. With
-    // `keepDate`, the file gets LastReadModificationTime as its time.
-    void WriteComment(const std::string& fileName, std::string_view text, bool keepDate);
-    // WriteComment up to the point where the new content is written beside
-    // the file: every check has passed, and the file is still untouched
-    // until the staged replacement is committed. Only the segments up to the
-    // old comment are read into memory; the rest of the file is copied from
-    // the same open file whose segments were checked.
+    // Writes the file's new content beside it, with every byte of `text` as
+    // its comment directly after the first two bytes; an empty text removes
+    // the comment. Everything that can fail is checked before anything is
+    // written: the name failure, a text over MaxCommentPayload bytes, a file
+    // that cannot be read, is shorter than 2 bytes, does not begin with
+    // FF D8 or whose comment runs past its end. The file is still untouched
+    // until the staged replacement is committed (core's SaveComment does).
+    // Only the segments up to the old comment are read into memory; the rest
+    // of the file is copied from the same open file whose segments were
+    // checked.
     // `folders` holds the folders open for the group of saves this
     // one belongs to. With CommentsReplaced::Every, every comment segment on
     // the chain is taken out, not only the first.

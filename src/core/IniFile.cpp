@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/IniFile.h"
 
+#include "core/SaveComment.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
-#include "platform/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,7 +243,7 @@ void IniFile::Save(const std::string& path) const
             std::filesystem::create_directories(file.parent_path());
         // Mode 0666 lets the umask decide, as for any new file; an existing
         // file keeps its own.
-        WriteFile(path, Text(), 0666);
+        SaveWholeFile(path, Text(), 0666);
     } catch (const std::exception&) {
         throw Error("Unable to write to " + AbsolutePath(path));
     }

@@ -1,12 +1,39 @@
 // SPDX-License-Identifier: MIT
+// The save, the one way in which the programs write a file. Its steps, in
+// order, and where each is done:
+//  1. The folders of the saves are opened and listed (platform/GroupFolders).
+//  2. With Backup, a copy of the old file is staged first (platform/Backup).
+//  3. The old file is read and checked, and the new content is written
+//     (comment/CommentStore StageComment; SaveWholeFile below) into a new file
+//     beside the file a link leads to (platform/LinkTarget), after the check
+//     that the user could have written the file in place
+//     (platform/WritePermission). The new file is unnamed, or hidden where
+//     the file system has no unnamed files, and hidden files that killed
+//     saves left are removed (platform/NewFile, platform/HiddenNames).
+//  4. The new file takes the old one's owner, group, ACL, extended
+//     attributes and mode (platform/Inheritance, platform/ExtendedAttributes),
+//     and the date and read-only state asked for (FileSave below).
+//  5. The old file stays open under a read lease, which tells of writers
+//     (platform/ReadLease).
+//  6. The new files and backups are flushed to disk, once per file system
+//     for a group (platform/GroupFlush).
+//  7. Each backup takes its name, which must be free, and its folder is
+//     flushed (platform/StagedReplacement, platform/NewFile).
+//  8. Each new file is renamed over its old file, unless the old one changed
+//     or a writer opened it meanwhile (platform/StagedReplacement), and the
+//     folders are flushed (platform/GroupFlush).
+// A save of many files does these steps a group of files at a time
+// (SaveGroup below); a single file goes through them alone (SaveAlone).
 #include "core/SaveComment.h"
 
 #include "comment/CommentStore.h"
+#include "platform/Backup.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/GroupFlush.h"
 #include "platform/GroupFolders.h"
-#include "platform/ReplaceFile.h"
+#include "platform/StagedReplacement.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -71,6 +98,9 @@ mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
 
 using FileKey = std::pair<dev_t, ino_t>;
 
+// Writes a file's new content beside it, with every check it needs.
+using StageContent = std::function<StagedReplacement(GroupFolders& folders)>;
+
 // One file's way through a save. Once made, it has staged the new content,
 // with its final mode, and the backup copy when asked. A failure at any step
 // ends the file's way there and is kept for its report; the file itself is
@@ -79,8 +109,8 @@ class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const std::string& fileName, std::string_view payload, CommentsReplaced replaced,
-             const SaveOptions& options, std::optional<FileTime> keptDate, GroupFolders& folders)
+    FileSave(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+             std::optional<FileTime> keptDate, GroupFolders& folders)
         : fileName_(fileName)
     {
         Try([&] {
@@ -88,7 +118,7 @@ public:
             // user asked to be sure of, and the message names it.
             if (options.Backup)
                 backup_ = StageBackup(fileName, fileName + ".bak", folders);
-            staged_.emplace(CommentStore::StageComment(fileName, payload, folders, replaced));
+            staged_.emplace(stage(folders));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
                 throw CannotCreateFile(fileName, ChangedDuringSave);
             if (options.KeepDate)
@@ -167,11 +197,70 @@ struct FileChange {
     const std::string& FileName;
     std::string_view Payload;
     CommentsReplaced Replaced;
+
+    StageContent Stage() const
+    {
+        return [this](GroupFolders& folders) {
+            return CommentStore::StageComment(FileName, Payload, folders, Replaced);
+        };
+    }
 };
 
+// The new contents and backups of `saves`, or after the commits those
+// committed when `withBackups` is false.
+std::vector<StagedReplacement*> Waiting(std::span<FileSave* const> saves, bool withBackups)
+{
+    std::vector<StagedReplacement*> waiting;
+    for (FileSave* save : saves) {
+        if (StagedReplacement* replacement = save->Staged())
+            waiting.push_back(replacement);
+        if (StagedReplacement* backup = withBackups ? save->Backup() : nullptr)
+            waiting.push_back(backup);
+    }
+    return waiting;
+}
+
+std::vector<StagedReplacement*> Backups(std::span<FileSave* const> saves)
+{
+    std::vector<StagedReplacement*> backups;
+    for (FileSave* save : saves)
+        if (StagedReplacement* backup = save->Backup())
+            backups.push_back(backup);
+    return backups;
+}
+
+// Puts the staged files of `saves` in their places, the steps from the flush
+// on: all flushed to disk at once; the backups named and their folders
+// flushed; then each file put in its place, and the renames flushed. Then
+// tells `report` how each one's save ended. The old files stay open.
+void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report)
+{
+    FlushStaged(Waiting(saves, true));
+    for (FileSave* save : saves)
+        save->NameBackup();
+    FlushFolders(Backups(saves));
+    for (FileSave* save : saves)
+        save->Commit();
+    FlushFolders(Waiting(saves, false));
+    for (const FileSave* save : saves)
+        save->Report(report);
+}
+
+// Saves one file on its own: no group, no second thread.
+void SaveAlone(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+               std::optional<FileTime> keptDate)
+{
+    GroupFolders folders;
+    FileSave save(fileName, stage, options, keptDate, folders);
+    FileSave* const saves[] = {&save};
+    std::exception_ptr failure;
+    PutInPlace(saves, [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 // Files saved together: all staged, with their backup copies, on two
-// threads; all flushed to disk at once; the backups named and their folders
-// flushed; then each file put in its place, and the renames flushed.
+// threads, then put in their places together (PutInPlace).
 class SaveGroup {
 public:
     // Stages the saves of `changes` in the group and answers how many of them
@@ -179,13 +268,12 @@ public:
     // already (named twice, or through a second link). Its second save must
     // start from the result of the first, so it and the files after it are
     // given up at once, leaving nothing behind, for the next group.
-    std::size_t Stage(std::span<const FileChange> changes, const SaveOptions& options, std::optional<FileTime> keptDate)
+    std::size_t Stage(std::span<const FileChange> changes, const SaveOptions& options)
     {
         saves_.resize(changes.size());
         SplitInTwo(changes.size(), [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
-                saves_[i].emplace(changes[i].FileName, changes[i].Payload, changes[i].Replaced, options, keptDate,
-                                  folders_);
+                saves_[i].emplace(changes[i].FileName, changes[i].Stage(), options, std::nullopt, folders_);
         });
         std::set<FileKey> keys;
         for (std::size_t i = 0; i < saves_.size(); ++i) {
@@ -202,15 +290,10 @@ public:
     // ended. The old files stay open until Release.
     void Finish(const SaveReport& report)
     {
-        FlushStaged(Waiting(true));
+        std::vector<FileSave*> saves;
         for (std::optional<FileSave>& save : saves_)
-            save->NameBackup();
-        FlushFolders(Backups());
-        for (std::optional<FileSave>& save : saves_)
-            save->Commit();
-        FlushFolders(Waiting(false));
-        for (const std::optional<FileSave>& save : saves_)
-            save->Report(report);
+            saves.push_back(&*save);
+        PutInPlace(saves, report);
     }
 
     // Closes the old files on two threads. Freeing a replaced file, at the
@@ -226,29 +309,6 @@ public:
     }
 
 private:
-    // The files still on their way (after the commits, those committed),
-    // with their backups when asked.
-    std::vector<StagedReplacement*> Waiting(bool withBackups)
-    {
-        std::vector<StagedReplacement*> waiting;
-        for (std::optional<FileSave>& save : saves_) {
-            if (StagedReplacement* replacement = save->Staged())
-                waiting.push_back(replacement);
-            if (StagedReplacement* backup = withBackups ? save->Backup() : nullptr)
-                waiting.push_back(backup);
-        }
-        return waiting;
-    }
-
-    std::vector<StagedReplacement*> Backups()
-    {
-        std::vector<StagedReplacement*> backups;
-        for (std::optional<FileSave>& save : saves_)
-            if (StagedReplacement* backup = save->Backup())
-                backups.push_back(backup);
-        return backups;
-    }
-
     GroupFolders folders_;  // each folder opened and listed once for the group; outlives the saves
     std::vector<std::optional<FileSave>> saves_;  // each staged in its place, never moved
 };
@@ -269,7 +329,7 @@ std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
 using FileChangeAt = std::function<FileChange(std::size_t index)>;
 
 void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
-                  std::optional<FileTime> keptDate, const SaveReport& report)
+                  const SaveReport& report)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
@@ -281,7 +341,7 @@ void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOpt
         for (std::size_t index = next; index < std::min(count, next + groupSize); ++index)
             changes.push_back(changeAt(index));
         auto group = std::make_shared<SaveGroup>();
-        next += group->Stage(changes, options, keptDate);
+        next += group->Stage(changes, options);
         group->Finish(report);
         if (releasing.joinable())
             releasing.join();
@@ -306,17 +366,17 @@ void SaveComment(CommentStore& store, const std::string& fileName, std::string_v
 {
     if (fileName.empty())
         return;
-    std::exception_ptr failure;
-    SaveInGroups(1, SameComment({&fileName, 1}, payload), options, store.LastReadModificationTime,
-                 [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
-    if (failure)
-        std::rethrow_exception(failure);
+    // A write beyond the file-size limit must fail, so that the save cleans
+    // up and reports it, not kill the program half way.
+    IgnoreFileSizeSignal();
+    const FileChange change{fileName, payload, CommentsReplaced::First};
+    SaveAlone(fileName, change.Stage(), options, store.LastReadModificationTime);
 }
 
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
                   const SaveReport& report)
 {
-    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, std::nullopt, report);
+    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, report);
 }
 
 void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report)
@@ -325,7 +385,28 @@ void SaveComments(std::span<const CommentChange> changes, const SaveOptions& opt
         const CommentChange& change = changes[index];
         return FileChange{change.FileName, change.Payload, change.Replaced};
     };
-    SaveInGroups(changes.size(), changeAt, options, std::nullopt, report);
+    SaveInGroups(changes.size(), changeAt, options, report);
+}
+
+void SaveWholeFile(const std::string& path, std::string_view content, mode_t newFileMode)
+{
+    const StageContent whole = [&](GroupFolders& folders) {
+        const std::optional<struct stat> current = StatusOf(path);
+        if (!current && errno != ENOENT)
+            throw CannotCreateFile(path, errno);
+        StagedReplacement replacement(path, current, folders, newFileMode);
+        replacement.Write(content);
+        return replacement;
+    };
+    try {
+        SaveAlone(path, whole, {}, std::nullopt);
+    } catch (const Error& error) {
+        // The stream errors name neither the file nor the reason; an error
+        // without a system reason (another program's change) stays as it is.
+        if (error.Code() == 0)
+            throw;
+        throw CannotCreateFile(path, error.Code());
+    }
 }
 
 }  // namespace notaline

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace notaline {
 
 // What a save is asked to do besides storing the comment.
@@ -60,5 +62,13 @@ struct CommentChange {
 // SaveComments with each file's own comment, and the comment segments each
 // one loses.
 void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report);
+
+// Writes `content` as the whole file at `path` through the steps of a save,
+// so that after a crash the file is wholly old or wholly new: for the
+// program's own files (settings, the shell entry). A missing file is created
+// with `newFileMode` less the umask; an existing one keeps its mode, owner
+// and attributes. Every failure is "Cannot create file "%s". %s" with the
+// system's reason.
+void SaveWholeFile(const std::string& path, std::string_view content, mode_t newFileMode);
 
 }  // namespace notaline

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ReadLease.h"
 
-#include "platform/FileDescriptor.h"
+#include "platform/Error.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -32,8 +33,13 @@ bool BreaksAreAnswered()
     return installed;
 }
 
-}  // namespace
+enum class LeaseOutcome {
+    Held,           // no other process has the file open for writing
+    WriterPresent,  // another process has it open for writing
+    Unavailable,    // no lease here: a file of another owner, a file system without leases
+};
 
+// Takes a read lease on the file open for reading as `reader`.
 LeaseOutcome TakeReadLease(const FileDescriptor& reader)
 {
     // F_SETSIG names the signal explicitly, so that the handler learns the
@@ -45,9 +51,32 @@ LeaseOutcome TakeReadLease(const FileDescriptor& reader)
     return errno == EAGAIN ? LeaseOutcome::WriterPresent : LeaseOutcome::Unavailable;
 }
 
+// Whether the lease that TakeReadLease took on `reader` still stands: false
+// once somebody has opened the file for writing.
 bool ReadLeaseIntact(const FileDescriptor& reader)
 {
     return ::fcntl(reader.get(), F_GETLEASE) == F_RDLCK;
+}
+
+}  // namespace
+
+WriterGuard::WriterGuard(FileDescriptor reader, const std::string& path) : reader_(std::move(reader))
+{
+    switch (TakeReadLease(reader_)) {
+    case LeaseOutcome::Held:
+        leased_ = true;
+        break;
+    case LeaseOutcome::WriterPresent:
+        throw CannotCreateFile(path, "Another program has it open for writing");
+    case LeaseOutcome::Unavailable:
+        break;  // the check of the change time is all there is
+    }
+}
+
+void WriterGuard::RequireNoWriterSince(const std::string& path) const
+{
+    if (leased_ && !ReadLeaseIntact(reader_))
+        throw CannotCreateFile(path, "Another program opened it for writing during the save");
 }
 
 }  // namespace notaline

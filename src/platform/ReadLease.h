@@ -1,25 +1,34 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
+#include <string>
+
 namespace notaline {
 
-class FileDescriptor;
+// The old file of a save, kept open for reading until the save ends, with a
+// read lease where the system grants one: the kernel grants it only while
+// nobody has the file open for writing, and breaks it when somebody opens it
+// for writing. So the save refuses to go ahead when another program has the
+// file open for writing now or opens it so before the rename. The program
+// answers a break by giving the lease up at once (a handler of SIGIO,
+// installed with the first lease), so that the writer is not held up. Where
+// no lease can be had (a file of another owner, a file system without
+// leases), the save's check of the file's change time is all there is.
+// Refusals are "Cannot create file "%s". ..." naming `path`.
+class WriterGuard {
+public:
+    WriterGuard() = default;
+    WriterGuard(FileDescriptor reader, const std::string& path);
 
-enum class LeaseOutcome {
-    Held,           // no other process has the file open for writing
-    WriterPresent,  // another process has it open for writing
-    Unavailable,    // no lease here: a file of another owner, a file system without leases
+    // Raises the refusal when a writer has opened the file since the lease
+    // was taken.
+    void RequireNoWriterSince(const std::string& path) const;
+
+private:
+    FileDescriptor reader_;
+    bool leased_ = false;
 };
-
-// Takes a read lease on the file open for reading as `reader`: the kernel
-// grants it only while nobody has the file open for writing, and breaks it
-// when somebody opens it for writing. The program answers a break by giving
-// the lease up at once (a handler of SIGIO, installed with the first lease),
-// so that the writer is not held up and ReadLeaseIntact tells of it.
-LeaseOutcome TakeReadLease(const FileDescriptor& reader);
-
-// Whether the lease that TakeReadLease took on `reader` still stands: false
-// once somebody has opened the file for writing.
-bool ReadLeaseIntact(const FileDescriptor& reader);
 
 }  // namespace notaline

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "comment/CommentStore.h"
 
+#include "core/SaveComment.h"
 #include "platform/Error.h"
-#include "platform/GroupFolders.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -134,7 +134,7 @@ TEST_F(JpegUtilsTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
         EXPECT_EQ(ErrorMessage([&] { store.ReadComment(name, lines); }),
                   "Cannot open file \"" + name + "\". " + reason);
         EXPECT_EQ(lines.state, "(untouched)");
-        EXPECT_EQ(ErrorMessage([&] { store.WriteComment(name, "abc", false); }),
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, name, "abc", {}); }),
                   "Cannot open file \"" + name + "\". " + reason);
     }
 }
@@ -160,7 +160,7 @@ TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
     RecordedLines lines;
     EXPECT_THAT(ErrorMessage([&] { store.ReadComment(jpeg, lines); }), nameFailure);
     EXPECT_THAT(ErrorMessage([&] { store.ReadCommentPayload(jpeg); }), nameFailure);
-    EXPECT_THAT(ErrorMessage([&] { store.WriteComment(jpeg, "abc", true); }), nameFailure);
+    EXPECT_THAT(ErrorMessage([&] { SaveComment(store, jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }), nameFailure);
     EXPECT_EQ(lines.state, "(untouched)");
     EXPECT_EQ(store.LastReadModificationTime, captured);
     EXPECT_EQ(ReadBytes(jpeg), original);
@@ -216,7 +216,7 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        store.WriteComment(path, c.text, false);
+        SaveComment(store, path, c.text, {});
         EXPECT_EQ(ReadBytes(path), c.result);
         EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
     }
@@ -238,9 +238,10 @@ TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingEl
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        GroupFolders folders;
-        StagedReplacement staged = CommentStore::StageComment(path, c.text, folders, CommentsReplaced::Every);
-        CommitAlone(staged);
+        const CommentChange change[] = {{path, c.text, CommentsReplaced::Every}};
+        SaveComments(change, {}, [](const std::string&, std::exception_ptr failure, bool) {
+            EXPECT_FALSE(failure) << "the save failed";
+        });
         EXPECT_EQ(ReadBytes(path), c.result);
     }
 }
@@ -285,7 +286,7 @@ TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        EXPECT_EQ(ErrorMessage([&] { store.WriteComment(path, c.text, false); }), c.message);
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, path, c.text, {}); }), c.message);
         EXPECT_EQ(ReadBytes(path), c.file);
     }
 }
@@ -294,7 +295,7 @@ TEST_F(JpegUtilsTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
 {
     const std::string text(MaxCommentPayload, 'x');
     WriteBytes(path, Soi + Picture);
-    store.WriteComment(path, text, false);
+    SaveComment(store, path, text, {});
     EXPECT_EQ(ReadBytes(path), Soi + Hex("FF FE FF FF") + text + Picture);
     EXPECT_EQ(store.ReadCommentPayload(path), text);
 }
@@ -310,7 +311,7 @@ TEST_F(JpegUtilsTest, KeepDatePutsBackTheDateOfTheLastRead)
         RecordedLines lines;
         store.ReadComment(path, lines);
 
-        store.WriteComment(path, "abc", keepDate);
+        SaveComment(store, path, "abc", {.KeepDate = keepDate, .ReadOnly = std::nullopt});
         EXPECT_EQ(fs::last_write_time(path) == date, keepDate);
     }
 }
@@ -321,7 +322,7 @@ TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     WriteBytes(path, original);
     {
         test::FileSizeLimit limit(8);
-        EXPECT_EQ(ErrorMessage([&] { store.WriteComment(path, "a longer comment", false); }), "Stream write error");
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, path, "a longer comment", {}); }), "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
@@ -336,7 +337,7 @@ TEST_F(JpegUtilsTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAs
     const test::SystemCallRefusal badSector{SYS_pread64, EIO, 4096};
     const std::pair<const char*, std::function<void()>> uses[] = {
         {"read", [&] { (void)store.ReadCommentPayload(path); }},
-        {"rewrite", [&] { store.WriteComment(path, "new", false); }},
+        {"rewrite", [&] { SaveComment(store, path, "new", {}); }},
     };
     for (const auto& [what, use] : uses) {
         SCOPED_TRACE(what);

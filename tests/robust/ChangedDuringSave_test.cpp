@@ -9,6 +9,7 @@
 #include "PhotoPair.h"
 
 #include "comment/CommentStore.h"
+#include "core/SaveComment.h"
 #include "platform/Error.h"
 #include "support/TempDir.h"
 
@@ -80,7 +81,7 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
 
         beforeNextFileFlush = [&] { other.step(path); };
         CommentStore store;
-        EXPECT_THROW(store.WriteComment(path, photo.Text[1], false), Error);
+        EXPECT_THROW(SaveComment(store, path, photo.Text[1], {}), Error);
         EXPECT_FALSE(beforeNextFileFlush) << "the save never flushed its new file";
         EXPECT_THAT(FolderNames(dir.path()), ElementsAreArray(other.leaves));
         if (!other.leaves.empty()) {
@@ -100,7 +101,7 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
     beforeNextFileFlush = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
     CommentStore store;
     try {
-        store.WriteComment(path, photo.Text[1], false);
+        SaveComment(store, path, photo.Text[1], {});
         ADD_FAILURE() << "the photo was replaced";
     } catch (const Error& error) {
         EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));

@@ -4,6 +4,7 @@
 #include "PhotoPair.h"
 
 #include "comment/CommentStore.h"
+#include "core/SaveComment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
     CommentStore store;
     int saves = 0;
     while (saves < MinSaves || (reads < MinReads && saves < MaxSaves))
-        store.WriteComment(path, photo.Text[++saves % 2], false);
+        SaveComment(store, path, photo.Text[++saves % 2], {});
     saving = false;
     reader.join();
 

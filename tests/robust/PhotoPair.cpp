@@ -2,6 +2,7 @@
 #include "PhotoPair.h"
 
 #include "comment/CommentStore.h"
+#include "core/SaveComment.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -28,7 +29,7 @@ PhotoPair MakePhotoPair(const std::string& path, int width, int height)
     PhotoPair pair{{"first comment", "the second comment, somewhat longer\r\nover two lines"}, {}};
     CommentStore store;
     for (int i : {1, 0}) {
-        store.WriteComment(path, pair.Text[i], false);
+        SaveComment(store, path, pair.Text[i], {});
         pair.Content[i] = ReadBytes(path);
     }
     return pair;

@@ -43,6 +43,15 @@ void InstallFilter(const SystemCallRefusal& refusal)
                                           BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
                                       });
     }
+    if (refusal.withBits) {
+        const std::uint32_t bits = refusal.withBits->bits;
+        program.insert(program.end(), {
+                                          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, ArgumentLow(refusal.withBits->index)),
+                                          BPF_STMT(BPF_ALU | BPF_AND | BPF_K, bits),
+                                          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bits, 1, 0),
+                                          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                                      });
+    }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, refuse));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0

@@ -7,13 +7,21 @@
 
 namespace notaline::test {
 
+// Bits that an argument of a call must all have (in its low 32 bits).
+struct ArgumentBits {
+    int index;
+    std::uint32_t bits;
+};
+
 // A system call that the kernel refuses with `error` without running it,
 // either every time or, with `fromOffset`, only for reads at that offset of
-// a file or beyond (pread's fourth argument).
+// a file or beyond (pread's fourth argument), or, with `withBits`, only
+// where an argument has those bits (openat's flags with O_TMPFILE, say).
 struct SystemCallRefusal {
     long call;
     int error;
     std::optional<std::uint32_t> fromOffset;
+    std::optional<ArgumentBits> withBits = std::nullopt;
 };
 
 // Runs `work` on a thread of its own on which the kernel refuses the call as

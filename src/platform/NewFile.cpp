@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "platform/NewFile.h"
+
+#include "platform/Error.h"
+#include "platform/HiddenNames.h"
+
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace notaline {
+namespace {
+
+// How often a fresh hidden name is tried before giving up on the folder.
+constexpr int MaxNameAttempts = 100;
+
+}  // namespace
+
+NewFile::NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetName, std::string path,
+                 mode_t unnamedMode, mode_t namedMode)
+    : folder_(std::move(folder)), targetName_(std::move(targetName)), path_(std::move(path))
+{
+    RemoveAbandonedTempFiles(FolderFd(), folder_->TempNames, targetName_);
+    CreateUnnamedOrNamed(unnamedMode, namedMode);
+}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      targetName_(std::move(other.targetName_)),
+      path_(std::move(other.path_)),
+      file_(std::move(other.file_)),
+      hiddenName_(std::exchange(other.hiddenName_, {}))
+{
+}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept
+{
+    if (this != &other) {
+        RemoveHiddenName();
+        folder_ = std::move(other.folder_);
+        targetName_ = std::move(other.targetName_);
+        path_ = std::move(other.path_);
+        file_ = std::move(other.file_);
+        hiddenName_ = std::exchange(other.hiddenName_, {});
+    }
+    return *this;
+}
+
+NewFile::~NewFile()
+{
+    RemoveHiddenName();
+}
+
+void NewFile::RemoveHiddenName() noexcept
+{
+    if (!hiddenName_.empty())
+        (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // our own fresh file only fails to go when gone
+    hiddenName_.clear();
+}
+
+void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
+{
+    file_ = FileDescriptor(::openat(FolderFd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, unnamedMode));
+    if (file_.valid()) {
+        // Nobody else can reach an unnamed file: its lock is never busy.
+        (void)Lock();
+        return;
+    }
+    // File systems without unnamed files (vfat, some network ones) answer
+    // EOPNOTSUPP; kernels that predate them, EISDIR.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        throw CannotCreateFile(path_, errno);
+    ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
+}
+
+bool NewFile::CreateNamed(const std::string& name, mode_t mode)
+{
+    file_ = FileDescriptor(::openat(FolderFd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!file_.valid())
+        return false;
+    // Between the create and the lock another saver of the target may have
+    // taken the fresh file for abandoned: it then holds the lock, or has
+    // removed the file already. That name is left to it, and another one is
+    // tried.
+    struct stat status {};
+    const bool mine = Lock();
+    if (mine && !file_.Status(status))
+        throw CannotCreateFile(path_, errno);
+    if (!mine || status.st_nlink == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return true;
+}
+
+// Marks the new file as a live save's for as long as this process holds it
+// open, so that other savers of the target leave its hidden name alone. The
+// lock belongs to the open file, which keeps it when the file is linked
+// under its hidden name. Answers false only when someone else holds the
+// lock. On a file system without locks the save goes on unlocked: the other
+// savers' locks fail there too, and they remove nothing.
+bool NewFile::Lock() const
+{
+    return ::flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+void NewFile::ReplaceTarget()
+{
+    // An unnamed file gets a hidden name only now, just before the rename.
+    if (hiddenName_.empty())
+        ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
+        throw CannotCreateFile(path_, errno);
+    hiddenName_.clear();
+    CloseInPlace();
+}
+
+// A file created afresh takes its name by a call that refuses a name that
+// exists: whatever took it meanwhile stays.
+void NewFile::TakeFreeName()
+{
+    const bool named = hiddenName_.empty() ? LinkAs(targetName_)
+                                           : ::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(),
+                                                         targetName_.c_str(), RENAME_NOREPLACE)
+                                                 == 0;
+    if (!named)
+        throw CannotCreateFile(path_, errno);
+    hiddenName_.clear();
+    CloseInPlace();
+}
+
+// It is closed at once, not with the old file, so that a save of the same
+// file that follows right away finds no writer of it and takes its lease.
+void NewFile::CloseInPlace()
+{
+    file_ = FileDescriptor();
+}
+
+// Links the unnamed file under `name` in its folder; false, with the reason
+// in errno, when that fails (EEXIST: the name is taken).
+bool NewFile::LinkAs(const std::string& name) const
+{
+    // The descriptor itself is linked where the process may find files by
+    // descriptor (CAP_DAC_READ_SEARCH); that spares the kernel the walk of
+    // the /proc link. Elsewhere the call answers ENOENT, and the process
+    // links through /proc from then on.
+    static std::atomic<bool> linksDescriptors = true;
+    if (linksDescriptors) {
+        if (::linkat(file_.get(), "", FolderFd(), name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != ENOENT)
+            return false;
+        linksDescriptors = false;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+    return ::linkat(AT_FDCWD, self.c_str(), FolderFd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Tries fresh hidden names until `claim` succeeds with one; a name taken by
+// someone else (EEXIST) means another try, any other error ends it.
+template <typename Claim>
+void NewFile::ClaimHiddenName(Claim claim)
+{
+    for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
+        std::string name = TempNameFor(targetName_);
+        if (claim(name)) {
+            hiddenName_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST)
+            throw CannotCreateFile(path_, errno);
+    }
+    throw CannotCreateFile(path_, EEXIST);
+}
+
+}  // namespace notaline

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/FileDescriptor.h"
+#include "platform/GroupFolders.h"
+
+#include <memory>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace notaline {
+
+// The file that new content is written into, in the folder of the file it
+// is to take the place of (the target), and how it gets its name there.
+// It is created unnamed (O_TMPFILE), so that a killed process leaves
+// nothing behind, and gets a hidden name ".NAME.notaline.XXXXXX" only just
+// before its rename; where the file system has no unnamed files, it has the
+// hidden name from the start. It is locked (flock) from its creation to the
+// end of the save, which tells other savers that it is a live save's. Until
+// it has taken the target's name, the end of its scope removes it again.
+// Errors are "Cannot create file "%s". %s" naming the path the caller gave.
+class NewFile {
+public:
+    // Creates the new file in `folder` for the target `targetName` there,
+    // after removing the hidden files that killed savers of the target left.
+    // An unnamed file starts with `unnamedMode`, a named one with `namedMode`
+    // (less the umask, or the folder's default ACL, for both). `path` names
+    // the target in messages.
+    NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetName, std::string path, mode_t unnamedMode,
+            mode_t namedMode);
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;
+    ~NewFile();
+
+    const FileDescriptor& Descriptor() const { return file_; }
+    const OpenFolder& Folder() const { return *folder_; }
+    const std::string& TargetName() const { return targetName_; }
+    // The target's path as the caller named it, for messages.
+    const std::string& Path() const { return path_; }
+
+    // Takes the target's place by a rename over it.
+    void ReplaceTarget();
+    // Takes the target's name only while it is free; EEXIST's error when
+    // another file has it.
+    void TakeFreeName();
+
+private:
+    int FolderFd() const { return folder_->Descriptor.get(); }
+    void CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode);
+    bool CreateNamed(const std::string& name, mode_t mode);
+    bool Lock() const;
+    bool LinkAs(const std::string& name) const;
+    template <typename Claim>
+    void ClaimHiddenName(Claim claim);
+    // The new file is in its place: it is written no more.
+    void CloseInPlace();
+    void RemoveHiddenName() noexcept;
+
+    std::shared_ptr<const OpenFolder> folder_;
+    std::string targetName_;
+    std::string path_;
+    FileDescriptor file_;
+    std::string hiddenName_;  // the new file's name in the folder while it has one
+};
+
+}  // namespace notaline

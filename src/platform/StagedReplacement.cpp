@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include "platform/StagedReplacement.h"
+
+#include "platform/CopyRange.h"
+#include "platform/Error.h"
+#include "platform/Inheritance.h"
+#include "platform/LinkTarget.h"
+#include "platform/WritePermission.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace notaline {
+
+const char* const ChangedDuringSave = "Another program changed it during the save";
+
+namespace {
+
+// The new file beside `target`, the file that the replacement of `path`
+// replaces (or creates, without a status `current`).
+NewFile CreateBeside(const std::filesystem::path& target, const std::string& path,
+                     const std::optional<struct stat>& current, GroupFolders& folders, mode_t newFileMode)
+{
+    std::shared_ptr<const OpenFolder> folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+    if (!folder)
+        throw CannotCreateFile(path, errno);
+    const std::string targetName = target.filename().string();
+    if (current)
+        RequireWritableInPlace(folder->Descriptor.get(), targetName, *current, path);
+    // A file created afresh gets the mode any new file gets there. A
+    // replacement takes on the old file's owner, attributes and mode; until
+    // then, a named one is private to the saver, and an unnamed one, which
+    // nobody can reach, starts with the old file's permissions, so that it
+    // seldom needs a change of mode.
+    return NewFile(std::move(folder), targetName, path, current ? current->st_mode & 0777 : newFileMode,
+                   current ? 0600 : newFileMode);
+}
+
+}  // namespace
+
+StagedReplacement::StagedReplacement(const std::string& path, const std::optional<struct stat>& current,
+                                     GroupFolders& folders, mode_t newFileMode)
+    : path_(path), current_(current), file_([&] {
+          // Both the new file's folder and the likeness below go by the file
+          // that the name leads to.
+          const std::filesystem::path target = TargetOf(path);
+          NewFile file = CreateBeside(target, path, current, folders, newFileMode);
+          if (current)
+              InheritOwnerAttributesAndMode(file, target.string(), *current, current->st_mode & 07777);
+          return file;
+      }()),
+      mode_(current ? current->st_mode & 07777 : newFileMode)
+{
+    if (current_)
+        likeness_ = *current_;
+}
+
+void StagedReplacement::Write(std::string_view bytes)
+{
+    file_.Descriptor().WriteAll(bytes);
+}
+
+void StagedReplacement::CopyFrom(const FileDescriptor& source, std::uint64_t offset, std::uint64_t count)
+{
+    CopyRange(source, offset, count, file_.Descriptor());
+}
+
+void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
+{
+    if (time)
+        SetModificationTime(file_, ToTimespec(*time));
+    else
+        SetModificationTime(file_, Source().st_mtim);
+}
+
+void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
+{
+    InheritOwnerAttributesAndMode(file_, from, status, mode);
+    mode_ = mode;
+    likeness_ = status;
+}
+
+const struct stat& StagedReplacement::Source() const
+{
+    return current_ ? *current_ : likeness_;
+}
+
+void StagedReplacement::SetMode(mode_t mode)
+{
+    if (mode == mode_)
+        return;
+    SetFileMode(file_, mode);
+    mode_ = mode;
+}
+
+void StagedReplacement::GuardAgainstWriters(FileDescriptor reader)
+{
+    writers_ = WriterGuard(std::move(reader), path_);
+}
+
+Flushable StagedReplacement::FileOnDisk() const
+{
+    return {file_.Descriptor().get(), file_.Folder().Status.st_dev};
+}
+
+Flushable StagedReplacement::FolderOnDisk() const
+{
+    return {file_.Folder().Descriptor.get(), file_.Folder().Status.st_dev};
+}
+
+std::pair<dev_t, ino_t> StagedReplacement::FolderIdentity() const
+{
+    return {file_.Folder().Status.st_dev, file_.Folder().Status.st_ino};
+}
+
+void StagedReplacement::MarkFlushed(bool flushed)
+{
+    flush_ = flushed ? FlushState::Done : FlushState::Failed;
+}
+
+void StagedReplacement::Commit()
+{
+    if (flush_ == FlushState::Pending)
+        MarkFlushed(::fsync(file_.Descriptor().get()) == 0);
+    if (flush_ == FlushState::Failed)
+        throw StreamWriteError(EIO);  // the flush tells no more than that the data did not reach the disk
+    if (!current_) {
+        file_.TakeFreeName();
+        return;
+    }
+    RequireTargetUnchanged();
+    writers_.RequireNoWriterSince(path_);
+    file_.ReplaceTarget();
+}
+
+// Another program may have removed, replaced or rewritten the file while the
+// new content was being written; taking its place now would undo that
+// program's work unseen. Any change to a file moves its ctime.
+void StagedReplacement::RequireTargetUnchanged() const
+{
+    struct stat now {};
+    if (::fstatat(file_.Folder().Descriptor.get(), file_.TargetName().c_str(), &now, 0) != 0)
+        throw CannotCreateFile(path_, errno);
+    if (!SameVersion(now, *current_))
+        throw CannotCreateFile(path_, ChangedDuringSave);
+}
+
+bool SameVersion(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+           && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+}  // namespace notaline
