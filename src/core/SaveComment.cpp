@@ -200,9 +200,8 @@ struct FileChange {
 
     StageContent Stage() const
     {
-        return [this](GroupFolders& folders) {
-            return CommentStore::StageComment(FileName, Payload, folders, Replaced);
-        };
+        return
+            [this](GroupFolders& folders) { return CommentStore::StageComment(FileName, Payload, folders, Replaced); };
     }
 };
 
@@ -328,8 +327,7 @@ std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
 // The change of the file at an index of a many-file save.
 using FileChangeAt = std::function<FileChange(std::size_t index)>;
 
-void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
-                  const SaveReport& report)
+void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.

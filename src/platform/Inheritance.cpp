@@ -13,8 +13,7 @@
 
 namespace notaline {
 
-void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
-                                   mode_t mode)
+void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status, mode_t mode)
 {
     const int fd = file.Descriptor().get();
     struct stat own {};

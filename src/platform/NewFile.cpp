@@ -21,8 +21,8 @@ constexpr int MaxNameAttempts = 100;
 
 }  // namespace
 
-NewFile::NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetName, std::string path,
-                 mode_t unnamedMode, mode_t namedMode)
+NewFile::NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetName, std::string path, mode_t unnamedMode,
+                 mode_t namedMode)
     : folder_(std::move(folder)), targetName_(std::move(targetName)), path_(std::move(path))
 {
     RemoveAbandonedTempFiles(FolderFd(), folder_->TempNames, targetName_);
@@ -124,10 +124,10 @@ void NewFile::ReplaceTarget()
 // exists: whatever took it meanwhile stays.
 void NewFile::TakeFreeName()
 {
-    const bool named = hiddenName_.empty() ? LinkAs(targetName_)
-                                           : ::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(),
-                                                         targetName_.c_str(), RENAME_NOREPLACE)
-                                                 == 0;
+    const bool named =
+        hiddenName_.empty()
+            ? LinkAs(targetName_)
+            : ::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_NOREPLACE) == 0;
     if (!named)
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();

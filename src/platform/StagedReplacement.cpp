@@ -44,7 +44,9 @@ NewFile CreateBeside(const std::filesystem::path& target, const std::string& pat
 
 StagedReplacement::StagedReplacement(const std::string& path, const std::optional<struct stat>& current,
                                      GroupFolders& folders, mode_t newFileMode)
-    : path_(path), current_(current), file_([&] {
+    : path_(path),
+      current_(current),
+      file_([&] {
           // Both the new file's folder and the likeness below go by the file
           // that the name leads to.
           const std::filesystem::path target = TargetOf(path);

@@ -160,7 +160,8 @@ TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
     RecordedLines lines;
     EXPECT_THAT(ErrorMessage([&] { store.ReadComment(jpeg, lines); }), nameFailure);
     EXPECT_THAT(ErrorMessage([&] { store.ReadCommentPayload(jpeg); }), nameFailure);
-    EXPECT_THAT(ErrorMessage([&] { SaveComment(store, jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }), nameFailure);
+    EXPECT_THAT(ErrorMessage([&] { SaveComment(store, jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }),
+                nameFailure);
     EXPECT_EQ(lines.state, "(untouched)");
     EXPECT_EQ(store.LastReadModificationTime, captured);
     EXPECT_EQ(ReadBytes(jpeg), original);

@@ -80,8 +80,7 @@ protected:
     const std::string path = dir.file("photo.jpg");
 };
 
-INSTANTIATE_TEST_SUITE_P(NewFile, StagedReplacementTest,
-                         ::testing::Values(NewFileStart::Unnamed, NewFileStart::Named),
+INSTANTIATE_TEST_SUITE_P(NewFile, StagedReplacementTest, ::testing::Values(NewFileStart::Unnamed, NewFileStart::Named),
                          [](const auto& info) { return info.param == NewFileStart::Unnamed ? "Unnamed" : "Named"; });
 
 TEST_P(StagedReplacementTest, WritesTheContentAndLeavesNothingBeside)
@@ -192,7 +191,8 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
         const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
         hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
     };
-    const std::string message = test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveWholeFile(path, "first", 0666); }); });
+    const std::string message =
+        test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveWholeFile(path, "first", 0666); }); });
 
     ASSERT_EQ(named.size(), 2u);
     EXPECT_TRUE(named[0].starts_with(".photo.jpg.notaline."));
