@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <iconv.h>
+#include "platform/Iconv.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace notaline {
 
@@ -45,14 +44,9 @@ public:
     std::string Encode(std::u16string_view text) const;
 
 private:
-    struct IconvCloser {
-        void operator()(iconv_t handle) const;
-    };
-    using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
     std::string charset_;
-    Iconv decoder_;  // both empty for UTF-8
-    Iconv encoder_;
+    std::optional<Iconv> decoder_;  // both empty for UTF-8
+    std::optional<Iconv> encoder_;
 };
 
 }  // namespace notaline

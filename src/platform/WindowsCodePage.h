@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <iconv.h>
+#include "platform/Iconv.h"
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace notaline {
 
@@ -37,11 +35,6 @@ public:
     std::optional<std::string> Encode(std::u16string_view text) const;
 
 private:
-    struct IconvCloser {
-        void operator()(iconv_t handle) const;
-    };
-    using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
     // What one byte is on its own.
     enum class ByteKind : unsigned char { Character, LeadByte, Nothing };
 
