@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comment/CommentStore.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GroupFolders.h"
@@ -279,11 +280,6 @@ FileDescriptor OpenForCommentRead(const std::string& fileName, FileTime& lastRea
     return OpenForReading(fileName, named, status);
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 bool IsJpegFileName(std::string_view name)
@@ -291,10 +287,7 @@ bool IsJpegFileName(std::string_view name)
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
         return false;  // no extension, or the last "." lies in a folder's name
-    const std::string_view extension = name.substr(dot);
-    constexpr std::string_view jpg = ".jpg";
-    return std::equal(extension.begin(), extension.end(), jpg.begin(), jpg.end(),
-                      [](char c, char wanted) { return AsciiLower(c) == wanted; });
+    return EqualIgnoringAsciiCase(name.substr(dot), ".jpg");
 }
 
 FileTime ModificationTimeOf(const struct stat& status)

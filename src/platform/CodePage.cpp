@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CodePage.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <utility>
 
@@ -24,9 +24,9 @@ bool MeansUtf8(const std::string& charset)
     std::string key;
     for (char c : charset) {
         if (c != '-' && c != '_')
-            key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            key += c;
     }
-    return key == "UTF8" || key == "ANSIX3.41968";
+    return EqualIgnoringAsciiCase(key, "UTF8") || EqualIgnoringAsciiCase(key, "ANSIX3.41968");
 }
 
 std::string ToUtf16Bytes(std::u16string_view text)
