@@ -12,8 +12,8 @@ namespace notaline {
 // The 8-bit character set of every comment conversion: the locale's, as the
 // program set it from the environment at start. The C/POSIX locale counts as
 // UTF-8, so that a comment in any encoding comes back byte for byte. Neither
-// direction ever fails: UTF-8 keeps undecodable bytes as escapes (platform/Utf8.h),
-// other sets substitute what they cannot convert.
+// direction ever fails: UTF-8 keeps undecodable bytes as escapes
+// (platform/EscapedText.h), other sets substitute what they cannot convert.
 class CodePage {
 public:
     // The character set of LC_CTYPE at this moment. The library never sets

@@ -27,7 +27,7 @@ public:
     int Number() const { return number_; }
 
     // The characters of the bytes; a byte that begins no character of the
-    // code page becomes the escape U+DC00 + byte, as in platform/Utf8.h.
+    // code page becomes the escape U+DC00 + byte, as in platform/EscapedText.h.
     std::u16string Decode(std::string_view bytes) const;
 
     // The text in the code page, escapes as the bytes they stand for.
