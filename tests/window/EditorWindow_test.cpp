@@ -5,8 +5,8 @@
 #include "TestApplication.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
-#include "support/CommentSegment.h"
 #include "support/JpegFixture.h"
+#include "support/MinimalJpeg.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "window/Application.h"
@@ -55,7 +55,7 @@ namespace fs = std::filesystem;
 // start of image, where a save puts it.
 std::string JpegWithComment(std::string_view payload, const JpegFixture& picture = {})
 {
-    return Hex("FF D8") + test::CommentSegment(payload) + MakeJpeg(picture).substr(2);
+    return test::JpegWithComment(payload, MakeJpeg(picture).substr(2));
 }
 
 const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
