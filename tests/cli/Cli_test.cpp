@@ -2,6 +2,7 @@
 #include "comment/CommentStore.h"
 #include "support/CliProcess.h"
 #include "support/MinimalJpeg.h"
+#include "support/ScopedLocale.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -109,8 +110,13 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
     };
     setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    std::string missing;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
+        if (const ScopedLocale locale(c.locale); !locale.active()) {
+            missing += (missing.empty() ? "" : "; ") + locale.missing();
+            continue;
+        }
         WriteBytes(dir.file("notaline.ini"), c.settings);
         const CliRun run = RunCli({"get", "--decode", dir.write("a.jpg", JpegWithComment(c.stored))}, {}, c.locale);
         EXPECT_EQ(run.ExitCode, 0);
@@ -118,6 +124,8 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         EXPECT_EQ(run.Out, c.printed);
     }
     unsetenv("XDG_CONFIG_HOME");
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
 }
 
 TEST_F(Cli, RemoveTakesTheCommentAway)
