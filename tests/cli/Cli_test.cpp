@@ -2,6 +2,7 @@
 #include "comment/CommentStore.h"
 #include "support/CliProcess.h"
 #include "support/MinimalJpeg.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedLocale.h"
 #include "support/TempDir.h"
 
@@ -109,7 +110,7 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         {utf8, "ru_RU.UTF-8", "", utf8},
         {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
     };
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path().string());
     std::string missing;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -123,7 +124,6 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Out, c.printed);
     }
-    unsetenv("XDG_CONFIG_HOME");
     if (!missing.empty())
         GTEST_SKIP() << missing;
 }
