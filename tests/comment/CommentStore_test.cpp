@@ -329,6 +329,8 @@ TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
 
 TEST_F(JpegUtilsTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     // The comment lies behind a segment longer than the walk's first block,
     // and every read beyond that block fails, as a bad sector would.
     const std::string original = Soi + Segment(0xE1, std::string(10000, 'x')) + CommentSegment("hi") + Picture;

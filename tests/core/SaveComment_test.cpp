@@ -421,6 +421,8 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
 
 TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);

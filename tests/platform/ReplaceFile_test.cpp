@@ -200,6 +200,8 @@ TEST(StagedReplacement, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
 
 TEST(StagedReplacement, CopiesThroughABufferWhereTheKernelRefusesToCopy)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
