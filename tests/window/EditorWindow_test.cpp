@@ -3,6 +3,7 @@
 
 #include "BottomBar.h"
 #include "TestApplication.h"
+#include "UrlRecorder.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "support/JpegFixture.h"
@@ -545,20 +546,9 @@ TEST_F(EditorWindowTest, DragsThatCarryNoFileAreLeftToTheTextBox)
     EXPECT_TRUE(shown.empty());
 }
 
-// Stands in for the desktop: records the URLs it is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(EditorWindowTest, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
 {
-    UrlRecorder desktop;
+    test::UrlRecorder desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "Open");
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("", {.width = 20, .height = 10}));
@@ -632,5 +622,3 @@ TEST_F(EditorWindowTest, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStar
 
 }  // namespace
 }  // namespace notaline
-
-#include "EditorWindow_test.moc"
