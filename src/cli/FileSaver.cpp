@@ -42,9 +42,8 @@ void ReportDetachedLinks(const std::string& file)
 FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
     : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
 {
-    // A many-file save holds two descriptors for each file of a group until
-    // the group is flushed, and a group is kept to a quarter of the limit on
-    // open descriptors: the higher the limit, the fewer flushes.
+    // A many-file save sizes its groups by the limit on open descriptors
+    // (core/SaveComment.cpp says how): the higher the limit, the fewer flushes.
     if (total != 1)
         RaiseOpenFileLimit();
 }

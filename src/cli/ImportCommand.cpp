@@ -8,24 +8,18 @@
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "core/SeenFiles.h"
+#include "platform/AsciiCase.h"
 #include "platform/Error.h"
 
 namespace notaline::cli {
 
 namespace {
 
-bool EndsWithInAnyCase(std::string_view name, std::string_view ending)
-{
-    return name.size() >= ending.size()
-           && std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                         [](char wanted, char c) { return wanted == (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-}
-
 TableFormat FormatOfName(const std::string& table)
 {
-    if (EndsWithInAnyCase(table, ".json"))
+    if (EndsWithIgnoringAsciiCase(table, ".json"))
         return TableFormat::Json;
-    if (EndsWithInAnyCase(table, ".csv"))
+    if (EndsWithIgnoringAsciiCase(table, ".csv"))
         return TableFormat::Csv;
     return TableFormat::None;
 }

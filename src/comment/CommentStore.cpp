@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comment/CommentStore.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GroupFolders.h"
@@ -176,10 +177,8 @@ bool WalkToComment(FileBytes& bytes)
     }
 }
 
-// Where the comment segment lies in the data, [begin, end), with its
-// payload's length; nothing when the data holds no comment. Data that does
-// not begin with FF D8 has no segment chain to follow. A segment that runs
-// past the end of the data is a "Stream read error".
+// Where a comment segment lies in the data, [begin, end): from its marker to
+// the end of its payload.
 struct SegmentRange {
     std::uint64_t begin;
     std::uint64_t end;
@@ -198,6 +197,10 @@ SegmentRange CommentHere(FileBytes& bytes)
     return SegmentRange{afterMarker - 2, end};
 }
 
+// Where the first comment segment lies; nothing when the data holds no
+// comment. Data that does not begin with FF D8 has no segment chain to
+// follow. A segment that runs past the end of the data is a "Stream read
+// error".
 std::optional<SegmentRange> LocateComment(FileBytes& bytes)
 {
     if (!StartsWithStartOfImage(bytes) || !WalkToComment(bytes))
@@ -242,9 +245,6 @@ void RequireRegularFile(const std::string& fileName, const struct stat& status)
         throw CannotOpenFile(fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 }
 
-// Opens an existing file, with its status as of the open. All of its content
-// that a read or a rewrite uses is read through this one descriptor, so that
-// a file replaced by another one meanwhile cannot mix into it.
 // The status of the file under the name, before it is opened.
 struct stat NamedStatus(const std::string& fileName)
 {
@@ -254,7 +254,10 @@ struct stat NamedStatus(const std::string& fileName)
     return *named;
 }
 
-// Opens the file whose status under the name is `named`.
+// Opens the existing file whose status under the name is `named`, with its
+// status as of the open. All of its content that a read or a rewrite uses is
+// read through this one descriptor, so that a file replaced by another one
+// meanwhile cannot mix into it.
 FileDescriptor OpenForReading(const std::string& fileName, const struct stat& named, struct stat& status)
 {
     RequireRegularFile(fileName, named);
@@ -279,11 +282,6 @@ FileDescriptor OpenForCommentRead(const std::string& fileName, FileTime& lastRea
     return OpenForReading(fileName, named, status);
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 bool IsJpegFileName(std::string_view name)
@@ -291,10 +289,7 @@ bool IsJpegFileName(std::string_view name)
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
         return false;  // no extension, or the last "." lies in a folder's name
-    const std::string_view extension = name.substr(dot);
-    constexpr std::string_view jpg = ".jpg";
-    return std::equal(extension.begin(), extension.end(), jpg.begin(), jpg.end(),
-                      [](char c, char wanted) { return AsciiLower(c) == wanted; });
+    return EqualIgnoringAsciiCase(name.substr(dot), ".jpg");
 }
 
 FileTime ModificationTimeOf(const struct stat& status)

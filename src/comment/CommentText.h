@@ -22,9 +22,9 @@ namespace notaline {
 // ANSI code page, the legacy code page, and is read in that. A save writes
 // the text back in the legacy code page when the payload was read so and
 // every character of the text fits it, else in UTF-8. Bytes that form no
-// character travel as escapes (platform/Utf8.h), so an unedited save gives
-// back the payload's bytes, line breaks aside. In any other locale, both
-// directions use the locale's character set.
+// character travel as escapes (platform/EscapedText.h), so an unedited save
+// gives back the payload's bytes, line breaks aside. In any other locale,
+// both directions use the locale's character set.
 class CommentConversion {
 public:
     // The locale's character set as LC_CTYPE has it now. `legacyCodePage`

@@ -2,6 +2,7 @@
 #include "core/IniFile.h"
 
 #include "core/SaveComment.h"
+#include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 
@@ -21,18 +22,6 @@ std::string_view Trim(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The name of a "[name]" line.
@@ -150,7 +139,7 @@ std::optional<std::size_t> IniFile::FindSection(std::string_view section) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = SectionOf(lines_[i]);
-        if (name && EqualIgnoringCase(*name, section))
+        if (name && EqualIgnoringAsciiCase(*name, section))
             return i;
     }
     return std::nullopt;
@@ -169,7 +158,7 @@ std::optional<std::size_t> IniFile::FindKey(std::size_t header, std::string_view
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         const auto entry = EntryOf(lines_[i]);
-        if (entry && EqualIgnoringCase(entry->Key, key))
+        if (entry && EqualIgnoringAsciiCase(entry->Key, key))
             return i;
     }
     return std::nullopt;

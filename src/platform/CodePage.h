@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <iconv.h>
+#include "platform/Iconv.h"
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace notaline {
 
 // The 8-bit character set of every comment conversion: the locale's, as the
 // program set it from the environment at start. The C/POSIX locale counts as
 // UTF-8, so that a comment in any encoding comes back byte for byte. Neither
-// direction ever fails: UTF-8 keeps undecodable bytes as escapes (platform/Utf8.h),
-// other sets substitute what they cannot convert.
+// direction ever fails: UTF-8 keeps undecodable bytes as escapes
+// (platform/EscapedText.h), other sets substitute what they cannot convert.
 class CodePage {
 public:
     // The character set of LC_CTYPE at this moment. The library never sets
@@ -45,14 +44,9 @@ public:
     std::string Encode(std::u16string_view text) const;
 
 private:
-    struct IconvCloser {
-        void operator()(iconv_t handle) const;
-    };
-    using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
     std::string charset_;
-    Iconv decoder_;  // both empty for UTF-8
-    Iconv encoder_;
+    std::optional<Iconv> decoder_;  // both empty for UTF-8
+    std::optional<Iconv> encoder_;
 };
 
 }  // namespace notaline

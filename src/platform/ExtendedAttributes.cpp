@@ -31,8 +31,9 @@ std::vector<char> Fetch(Query query)
             buffer.resize(static_cast<std::size_t>(got));
             return buffer;
         }
-        if (errno != ERANGE)  // grown since the size was asked: ask again
+        if (errno != ERANGE)
             return {};
+        // The value grew since its size was asked: ask again.
     }
 }
 

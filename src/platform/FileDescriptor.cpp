@@ -123,18 +123,6 @@ std::string ReadStandardInput()
     return input.ReadToEnd();
 }
 
-void WriteStandardOutput(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw Error(SystemReason(written < 0 ? errno : ENOSPC));
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 std::optional<struct stat> StatusOf(const std::string& path)
 {
     struct stat status {};

@@ -62,10 +62,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // read fails.
 std::string ReadStandardInput();
 
-// Writes every byte to standard output directly, with no buffering of its
-// own to set up; raises the system's reason when a write fails.
-void WriteStandardOutput(std::string_view bytes);
-
 // The status of the file at `path`, symbolic links followed; nothing, with
 // the reason in errno, when the system cannot give it.
 std::optional<struct stat> StatusOf(const std::string& path);

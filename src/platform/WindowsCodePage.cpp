@@ -3,7 +3,6 @@
 
 #include "platform/EscapedText.h"
 
-#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -16,12 +15,6 @@ namespace {
 // matter.
 constexpr const char* Utf32 = "UTF-32LE";
 constexpr int LargestCodePage = 65535;  // Windows numbers its code pages in 16 bits
-
-iconv_t OpenIconv(const std::string& to, const std::string& from)
-{
-    const iconv_t handle = iconv_open(to.c_str(), from.c_str());
-    return handle == reinterpret_cast<iconv_t>(-1) ? nullptr : handle;
-}
 
 void AppendUtf32(std::string& bytes, char32_t character)
 {
@@ -37,55 +30,28 @@ char32_t ReadUtf32(const char* bytes)
     return character;
 }
 
-// The whole input through `handle`, the shift state flushed at the end;
-// nothing when iconv meets input it cannot convert, or converts some of it
-// only approximately (its count of irreversible conversions).
-std::optional<std::string> ConvertExactly(iconv_t handle, std::string_view input)
+// The whole input, or nothing when iconv meets input it cannot convert or
+// converts some of it only approximately.
+std::optional<std::string> ConvertExactly(const Iconv& iconv, std::string_view input)
 {
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);  // forget any state a previous conversion left
-    std::string output(input.size() + 16, '\0');
-    char* in = const_cast<char*>(input.data());  // iconv's interface is not const-correct; it only reads
-    std::size_t inLeft = input.size();
-    std::size_t produced = 0;
-    for (bool flushing = false;;) {
-        char* out = output.data() + produced;
-        std::size_t outLeft = output.size() - produced;
-        const std::size_t result =
-            flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft) : iconv(handle, &in, &inLeft, &out, &outLeft);
-        produced = output.size() - outLeft;
-        if (result == static_cast<std::size_t>(-1)) {
-            if (errno != E2BIG)
-                return std::nullopt;
-            output.resize(output.size() * 2);
-            continue;
-        }
-        if (result != 0)
-            return std::nullopt;
-        if (flushing)
-            break;
-        flushing = true;
-    }
-    output.resize(produced);
-    return output;
+    Iconv::Result result = iconv.Convert(input);
+    if (result.stop || result.inexact != 0)
+        return std::nullopt;
+    return std::move(result.output);
 }
 
 }  // namespace
-
-void WindowsCodePage::IconvCloser::operator()(iconv_t handle) const
-{
-    iconv_close(handle);  // cannot fail for a handle iconv_open gave
-}
 
 std::optional<WindowsCodePage> WindowsCodePage::Open(int number)
 {
     if (number <= 0 || number > LargestCodePage)
         return std::nullopt;
     const std::string name = "CP" + std::to_string(number);
-    Iconv decoder(OpenIconv(Utf32, name));
-    Iconv encoder(OpenIconv(name, Utf32));
+    std::optional<Iconv> decoder = Iconv::Open(Utf32, name);
+    std::optional<Iconv> encoder = Iconv::Open(name, Utf32);
     if (!decoder || !encoder)
         return std::nullopt;
-    WindowsCodePage codePage(number, std::move(decoder), std::move(encoder));
+    WindowsCodePage codePage(number, std::move(*decoder), std::move(*encoder));
     for (char32_t ascii = 0; ascii < 0x80; ++ascii) {
         if (codePage.kinds_[ascii] != ByteKind::Character || codePage.characters_[ascii] != ascii)
             return std::nullopt;
@@ -109,26 +75,21 @@ WindowsCodePage::WindowsCodePage(int number, Iconv decoder, Iconv encoder)
 
 std::optional<char32_t> WindowsCodePage::DecodeOne(std::string_view bytes, bool* incomplete) const
 {
-    iconv(decoder_.get(), nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(bytes.data());  // iconv only reads
-    std::size_t inLeft = bytes.size();
-    char decoded[16];
-    char* out = decoded;
-    std::size_t outLeft = sizeof decoded;
-    if (iconv(decoder_.get(), &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+    // Converted as a whole, the shift state flushed: a code page that
+    // composes holds a base letter back until it sees what follows, and
+    // there is nothing more to see.
+    const Iconv::Result decoded = decoder_.Convert(bytes);
+    if (decoded.stop) {
         if (incomplete != nullptr)
-            *incomplete = errno == EINVAL;
+            *incomplete = decoded.stop == Iconv::Stop::Truncated;
         return std::nullopt;
     }
-    // A code page that composes holds a base letter back until it sees
-    // what follows; there is nothing more to see.
-    if (iconv(decoder_.get(), nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1) || out - decoded != 4)
+    if (decoded.output.size() != 4)
         return std::nullopt;
-    const char32_t character = ReadUtf32(decoded);
-    const auto back = ConvertExactly(encoder_.get(), std::string_view(decoded, 4));
+    const auto back = ConvertExactly(encoder_, decoded.output);
     if (!back || *back != bytes)
         return std::nullopt;
-    return character;
+    return ReadUtf32(decoded.output.data());
 }
 
 std::u16string WindowsCodePage::Decode(std::string_view bytes) const
@@ -162,7 +123,7 @@ std::optional<std::string> WindowsCodePage::Encode(std::u16string_view text) con
     std::string bytes;
     std::string run;  // the characters since the last escape, as UTF-32LE
     const auto flushRun = [&] {
-        const auto converted = ConvertExactly(encoder_.get(), run);
+        const auto converted = ConvertExactly(encoder_, run);
         run.clear();
         if (converted)
             bytes += *converted;

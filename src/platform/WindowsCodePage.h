@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <iconv.h>
+#include "platform/Iconv.h"
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace notaline {
 
@@ -29,7 +27,7 @@ public:
     int Number() const { return number_; }
 
     // The characters of the bytes; a byte that begins no character of the
-    // code page becomes the escape U+DC00 + byte, as in platform/Utf8.h.
+    // code page becomes the escape U+DC00 + byte, as in platform/EscapedText.h.
     std::u16string Decode(std::string_view bytes) const;
 
     // The text in the code page, escapes as the bytes they stand for.
@@ -37,11 +35,6 @@ public:
     std::optional<std::string> Encode(std::u16string_view text) const;
 
 private:
-    struct IconvCloser {
-        void operator()(iconv_t handle) const;
-    };
-    using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
     // What one byte is on its own.
     enum class ByteKind : unsigned char { Character, LeadByte, Nothing };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "comment/CommentStore.h"
 #include "support/CliProcess.h"
-#include "support/CommentSegment.h"
+#include "support/MinimalJpeg.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedLocale.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -17,12 +19,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
-
-std::string WithComment(std::string_view payload)
-{
-    return Hex("FF D8") + CommentSegment(payload) + Hex("FF DB 00 04 01 02 FF D9");
-}
+const std::string Uncommented = JpegWithComment(std::nullopt);
 
 // Bytes no text conversion leaves alone: CR LF, a lone CR, an escape
 // sequence, a byte that is not UTF-8, a tab.
@@ -31,18 +28,11 @@ const std::string AwkwardPayload = "one\r\ntwo\rthree\x1b[31m\xff\tend\n";
 class Cli : public ::testing::Test {
 protected:
     TempDir dir;
-
-    std::string Jpeg(std::string_view name, std::string_view content)
-    {
-        const std::string path = dir.file(name);
-        WriteBytes(path, content);
-        return path;
-    }
 };
 
 TEST_F(Cli, GetWritesThePayloadByteForByteIntoAPipe)
 {
-    const CliRun run = RunCli({"get", Jpeg("a.jpg", WithComment(AwkwardPayload))});
+    const CliRun run = RunCli({"get", dir.write("a.jpg", JpegWithComment(AwkwardPayload))});
 
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, AwkwardPayload);
@@ -51,7 +41,7 @@ TEST_F(Cli, GetWritesThePayloadByteForByteIntoAPipe)
 
 TEST_F(Cli, GetOfAFileWithoutCommentWritesNothing)
 {
-    const CliRun run = RunCli({"get", Jpeg("a.jpg", Picture)});
+    const CliRun run = RunCli({"get", dir.write("a.jpg", Uncommented)});
 
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, "");
@@ -59,8 +49,7 @@ TEST_F(Cli, GetOfAFileWithoutCommentWritesNothing)
 
 TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
 {
-    const std::string source = dir.file("comment.txt");
-    WriteBytes(source, AwkwardPayload);
+    const std::string source = dir.write("comment.txt", AwkwardPayload);
     struct Case {
         std::vector<std::string> source;
         std::string input;
@@ -75,7 +64,7 @@ TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source[0] + " " + c.source[1]);
-        const std::string file = Jpeg("a.jpg", WithComment("old"));
+        const std::string file = dir.write("a.jpg", JpegWithComment("old"));
         std::vector<std::string> arguments{"set"};
         arguments.insert(arguments.end(), c.source.begin(), c.source.end());
         arguments.push_back(file);
@@ -84,7 +73,7 @@ TEST_F(Cli, SetStoresTheBytesOfTheTextOrOfTheSourceUnchanged)
 
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(ReadBytes(file), c.stored.empty() ? Picture : WithComment(c.stored));
+        EXPECT_EQ(ReadBytes(file), c.stored.empty() ? Uncommented : JpegWithComment(c.stored));
     }
 }
 
@@ -95,13 +84,13 @@ TEST_F(Cli, EveryByteValueTravelsFromGetThroughSetUnchanged)
         for (int byte = 0; byte < 256; ++byte)
             everyByte += static_cast<char>(byte);
     }
-    const std::string source = Jpeg("a.jpg", Picture);
+    const std::string source = dir.write("a.jpg", Uncommented);
     ASSERT_EQ(RunCli({"set", "--from", "-", source}, everyByte).ExitCode, 0);
-    EXPECT_EQ(ReadBytes(source), WithComment(everyByte));
+    EXPECT_EQ(ReadBytes(source), JpegWithComment(everyByte));
 
     const CliRun got = RunCli({"get", source});
     EXPECT_EQ(got.Out, everyByte);
-    const std::string copy = Jpeg("b.jpg", Picture);
+    const std::string copy = dir.write("b.jpg", Uncommented);
     ASSERT_EQ(RunCli({"set", "--from", "-", copy}, got.Out).ExitCode, 0);
     EXPECT_EQ(ReadBytes(copy), ReadBytes(source));
 }
@@ -121,34 +110,40 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         {utf8, "ru_RU.UTF-8", "", utf8},
         {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
     };
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path().string());
+    std::string missing;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
+        if (const ScopedLocale locale(c.locale); !locale.active()) {
+            missing += (missing.empty() ? "" : "; ") + locale.missing();
+            continue;
+        }
         WriteBytes(dir.file("notaline.ini"), c.settings);
-        const CliRun run = RunCli({"get", "--decode", Jpeg("a.jpg", WithComment(c.stored))}, {}, c.locale);
+        const CliRun run = RunCli({"get", "--decode", dir.write("a.jpg", JpegWithComment(c.stored))}, {}, c.locale);
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Out, c.printed);
     }
-    unsetenv("XDG_CONFIG_HOME");
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
 }
 
 TEST_F(Cli, RemoveTakesTheCommentAway)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
 
     const CliRun run = RunCli({"remove", file});
 
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(ReadBytes(file), Picture);
+    EXPECT_EQ(ReadBytes(file), Uncommented);
 }
 
 TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
 {
-    const std::string first = Jpeg("first.jpg", Picture);
+    const std::string first = dir.write("first.jpg", Uncommented);
     const std::string missing = dir.file("missing.jpg");
-    const std::string png = Jpeg("picture.png", "\x89PNG");
-    const std::string last = Jpeg("LAST.JPG", Picture);
+    const std::string png = dir.write("picture.png", "\x89PNG");
+    const std::string last = dir.write("LAST.JPG", Uncommented);
 
     const CliRun run = RunCli({"set", "--text", "abc", first, missing, png, last});
 
@@ -156,15 +151,15 @@ TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
     EXPECT_EQ(run.Err, "notaline-cli: " + missing + ": Cannot open file \"" + missing +
                            "\". No such file or directory\n"
                            "notaline-cli: " + png + ": File is not a JPEG\n");
-    EXPECT_EQ(ReadBytes(first), WithComment("abc"));
-    EXPECT_EQ(ReadBytes(last), WithComment("abc"));
+    EXPECT_EQ(ReadBytes(first), JpegWithComment("abc"));
+    EXPECT_EQ(ReadBytes(last), JpegWithComment("abc"));
     EXPECT_EQ(ReadBytes(png), "\x89PNG");
 }
 
 TEST_F(Cli, GetOfABadFileFails)
 {
     const CliRun missing = RunCli({"get", dir.file("missing.jpg")});
-    const CliRun notJpeg = RunCli({"get", Jpeg("a.jpeg", WithComment("abc"))});
+    const CliRun notJpeg = RunCli({"get", dir.write("a.jpeg", JpegWithComment("abc"))});
 
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_THAT(missing.Err, StartsWith("notaline-cli: " + dir.file("missing.jpg") + ": Cannot open file"));
@@ -175,18 +170,18 @@ TEST_F(Cli, GetOfABadFileFails)
 
 TEST_F(Cli, ATooLongTextIsRefusedAndTheFileKept)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
 
     const CliRun run = RunCli({"set", "--from", "-", file}, std::string(MaxCommentPayload + 1, 'x'));
 
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_THAT(run.Err, StartsWith("notaline-cli: " + file + ": "));
-    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 
 TEST_F(Cli, ReadOnlyIsSetClearedOrKeptAsAsked)
 {
-    const std::string file = Jpeg("a.jpg", Picture);
+    const std::string file = dir.write("a.jpg", Uncommented);
     const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     const auto writable = [&] { return (fs::status(file).permissions() & writeBits) != fs::perms::none; };
 
@@ -198,26 +193,26 @@ TEST_F(Cli, ReadOnlyIsSetClearedOrKeptAsAsked)
     EXPECT_TRUE(writable());
     EXPECT_EQ(RunCli({"set", "--text", "3", file}).ExitCode, 0);
     EXPECT_TRUE(writable());
-    EXPECT_EQ(ReadBytes(file), WithComment("3"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("3"));
 }
 
 TEST_F(Cli, BackupAndKeepDateReachTheSave)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
     const auto lastChange = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(file, lastChange);
 
     const CliRun run = RunCli({"set", "--backup", "--keep-date", "--text", "new", file});
 
     EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_EQ(ReadBytes(file + ".bak"), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file + ".bak"), JpegWithComment("old"));
     EXPECT_EQ(fs::last_write_time(file), lastChange);
-    EXPECT_EQ(ReadBytes(file), WithComment("new"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("new"));
 }
 
 TEST_F(Cli, AFileWithOtherHardLinksIsSavedAndTheDetachmentTold)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
     const std::string other = dir.file("b.jpg");
     fs::create_hard_link(file, other);
 
@@ -226,13 +221,13 @@ TEST_F(Cli, AFileWithOtherHardLinksIsSavedAndTheDetachmentTold)
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Err, "notaline-cli: " + file
                            + ": this name now holds the new file; the file's other hard links keep the old content\n");
-    EXPECT_EQ(ReadBytes(file), WithComment("new"));
-    EXPECT_EQ(ReadBytes(other), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("new"));
+    EXPECT_EQ(ReadBytes(other), JpegWithComment("old"));
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
     const std::vector<std::string> usageErrors[] = {
         {},
         {"get"},
@@ -258,7 +253,7 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
         EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"));
         EXPECT_EQ(run.Out, "");
     }
-    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 
 TEST_F(Cli, VersionAndHelp)
@@ -274,7 +269,7 @@ TEST_F(Cli, VersionAndHelp)
 
 TEST_F(Cli, ACommandsHelpComesFirstWhereverItIsAsked)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
     const std::vector<std::string> helpOfSet[] = {
         {"set", "--help"},
         {"-h", "set", file},
@@ -294,7 +289,7 @@ TEST_F(Cli, ACommandsHelpComesFirstWhereverItIsAsked)
     const CliRun named = RunCli({"get", file, "--", "-h"});
     EXPECT_EQ(named.ExitCode, 1);
     EXPECT_EQ(named.Err, "notaline-cli: -h: File is not a JPEG\n");
-    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/CliProcess.h"
 
-#include "support/CommentSegment.h"
+#include "support/MinimalJpeg.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -28,12 +28,11 @@ std::string Com(std::string_view payload)
 }
 
 const std::string App0 = Segment(0xE0, "JFIF-like header");
-const std::string Picture = Hex("FF DB 00 04 01 02 FF DA 00 02 12 34 FF D9");
 
 // A photo whose segments around the comment show whether a save kept them.
 std::string Photo(std::optional<std::string_view> comment)
 {
-    return Hex("FF D8") + (comment ? Com(*comment) : "") + App0 + Picture;
+    return JpegWithComment(comment, App0 + Picture);
 }
 
 // What tells a rewritten file from one left alone.
@@ -57,9 +56,7 @@ protected:
 
     std::string Put(std::string_view name, std::string_view content)
     {
-        const std::string path = dir.file(name);
-        fs::create_directories(fs::path(path).parent_path());
-        WriteBytes(path, content);
+        const std::string path = dir.write(name, content);
         // Older than any save, so that a rewrite shows in the date too.
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
         return path;

@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "support/CliProcess.h"
 
+#include "support/MinimalJpeg.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace notaline::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF DA 00 02 12 34 FF D9");
 
 // Tables of UTF-8 comments pass between notaline-cli and exiftool, both ways.
 class ExiftoolInterop : public ::testing::Test {
@@ -32,9 +27,7 @@ protected:
             {"none.jpg", nullptr},
         };
         for (const auto& [name, comment] : comments) {
-            const std::string path = photos + "/" + name;
-            fs::create_directories(fs::path(path).parent_path());
-            WriteBytes(path, Picture);
+            const std::string path = dir.write("photos/" + std::string(name), JpegWithComment(std::nullopt));
             if (comment)
                 Ok(RunCli({"set", "--text", comment, path}));
         }
@@ -46,13 +39,6 @@ protected:
         return run.Out;
     }
 
-    std::string Table(std::string_view name, const std::string& content)
-    {
-        const std::string path = dir.file(name);
-        WriteBytes(path, content);
-        return path;
-    }
-
     void ChangeEveryComment() { Ok(RunCli({"set", "-r", "--text", "changed", photos})); }
 };
 
@@ -62,7 +48,7 @@ TEST_F(ExiftoolInterop, ExiftoolImportsOurTables)
     for (const char* format : {"json", "csv"}) {
         SCOPED_TRACE(format);
         const std::string table =
-            Table(std::string("ours.") + format, Ok(RunCli({"get", "-r", std::string("--") + format, photos})));
+            dir.write(std::string("ours.") + format, Ok(RunCli({"get", "-r", std::string("--") + format, photos})));
         ChangeEveryComment();
         // exiftool leaves a file alone that its table lists without a comment.
         Ok(RunCli({"remove", photos + "/none.jpg"}));
@@ -80,8 +66,8 @@ TEST_F(ExiftoolInterop, WeImportExiftoolsTables)
     for (const char* format : {"json", "csv"}) {
         SCOPED_TRACE(format);
         const std::string table =
-            Table(std::string("exiftool.") + format,
-                  Ok(RunProgram({"exiftool", "-r", "-" + std::string(format), "-Comment", photos})));
+            dir.write(std::string("exiftool.") + format,
+                      Ok(RunProgram({"exiftool", "-r", "-" + std::string(format), "-Comment", photos})));
         ChangeEveryComment();
 
         Ok(RunCli({"import", table}));

@@ -6,6 +6,7 @@
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
+#include "support/MinimalJpeg.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -27,6 +28,7 @@ using test::CommentSegment;
 using test::ErrorMessage;
 using test::FolderNames;
 using test::Hex;
+using test::Picture;
 using test::ReadBytes;
 using test::Segment;
 using test::TempDir;
@@ -46,8 +48,6 @@ public:
 
 // An application segment of 18 bytes in all, as in a JFIF header.
 const std::string App0 = Segment(0xE0, std::string(14, 'J'));
-// The start of picture data: a quantisation table, then the start of scan.
-const std::string Picture = Hex("FF DB 00 04 01 02 FF DA 00 02 12 34 FF D9");
 const std::string Soi = Hex("FF D8");
 
 TEST(IsJpegFileName, TakesOnlyTheJpgExtensionInAnyCase)
@@ -331,6 +331,8 @@ TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
 
 TEST_F(JpegUtilsTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     // The comment lies behind a segment longer than the walk's first block,
     // and every read beyond that block fails, as a bad sector would.
     const std::string original = Soi + Segment(0xE1, std::string(10000, 'x')) + CommentSegment("hi") + Picture;

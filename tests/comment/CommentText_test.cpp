@@ -116,10 +116,11 @@ TEST(CommentTextLegacy, ReadInTheCodePageOfTheLocalesLanguage)
         {"zh_TW.UTF-8", Hex("A4 A4 A4 E5 B5 F9 B8 D1"), u"中文註解", u"漢", Hex("BA 7E"), u"한"},
     };
     const std::string utf8 = "Caf\xC3\xA9 \xE6\x97\xA5\r\n";
+    std::string missing;
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
         if (!locale.active()) {
-            ADD_FAILURE() << "locale " << c.locale << " is not installed (scripts/install-deps.sh makes it)";
+            missing += (missing.empty() ? "" : "; ") + locale.missing();
             continue;
         }
         SCOPED_TRACE(c.locale);
@@ -136,12 +137,15 @@ TEST(CommentTextLegacy, ReadInTheCodePageOfTheLocalesLanguage)
         EXPECT_EQ(utf8Text, u"Café 日\r\n");
         EXPECT_EQ(conversion.Save(utf8Text + c.fits), utf8 + EncodeUtf8(c.fits));
     }
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
 }
 
 TEST(CommentTextLegacy, TheSettingsCodePageOverridesTheLanguageAndANewCommentIsUtf8)
 {
     ScopedLocale locale("en_US.UTF-8");
-    ASSERT_TRUE(locale.active());
+    if (!locale.active())
+        GTEST_SKIP() << locale.missing();
     CommentConversion conversion = CommentConversion::ForLocale(1251);
     const std::u16string text = conversion.Load(Hex("EC E8 F0"));
     EXPECT_EQ(text, u"мир\r\n");
@@ -175,7 +179,7 @@ TEST(CommentTextSingleByte, FollowsTheLocale)
 {
     ScopedLocale locale("en_US.ISO-8859-1");
     if (!locale.active())
-        GTEST_SKIP() << "locale en_US.ISO-8859-1 is not installed (scripts/install-deps.sh makes it)";
+        GTEST_SKIP() << locale.missing();
     CommentConversion conversion = CommentConversion::ForLocale(0);
     EXPECT_EQ(conversion.Load(Hex("E9 0D 0A")), u"\u00E9\r\n");
     EXPECT_EQ(conversion.Save(u"\u00E9\u0101"), Hex("E9 61"));  // ā transliterates to a

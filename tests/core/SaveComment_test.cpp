@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "support/ErrorMessage.h"
+#include "support/FlushStandIn.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -28,21 +28,6 @@
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-namespace {
-
-// While set, stands in for the flush of a whole file system.
-std::function<int(int fd)> fileSystemFlush;
-
-}  // namespace
-
-// Takes the place of the C library's syncfs for the whole test program.
-extern "C" int syncfs(int fd) noexcept
-{
-    if (fileSystemFlush)
-        return fileSystemFlush(fd);
-    return static_cast<int>(::syscall(SYS_syncfs, fd));
-}
 
 namespace notaline {
 namespace {
@@ -180,15 +165,6 @@ TEST(SaveComment, EmptyNameDoesNothing)
     EXPECT_FALSE(fs::exists(".bak"));
 }
 
-// The flush stand-in for one test.
-class FileSystemFlush {
-public:
-    explicit FileSystemFlush(std::function<int(int fd)> flush) { fileSystemFlush = std::move(flush); }
-    ~FileSystemFlush() { fileSystemFlush = nullptr; }
-    FileSystemFlush(const FileSystemFlush&) = delete;
-    FileSystemFlush& operator=(const FileSystemFlush&) = delete;
-};
-
 // Each file's report of a many-file save of "abc": the message of its
 // failure, or "" when it was saved.
 std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::string>& files,
@@ -263,7 +239,7 @@ TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
         WriteBytes(file, Picture);
         fs::permissions(file, Mode(0444));
     }
-    const FileSystemFlush failing([](int) {
+    const test::FlushStandIn failing(test::Flush::FileSystem, [](int) {
         errno = EIO;
         return -1;
     });
@@ -309,7 +285,7 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
     }
     std::vector<long> savedAtEachFlush;
     // What is on disk does not matter here, only what has been replaced.
-    const FileSystemFlush counting([&](int) {
+    const test::FlushStandIn counting(test::Flush::FileSystem, [&](int) {
         savedAtEachFlush.push_back(std::count_if(
             files.begin(), files.end(), [](const std::string& file) { return ReadBytes(file) == PictureWithAbc; }));
         return 0;
@@ -445,6 +421,8 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
 
 TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);

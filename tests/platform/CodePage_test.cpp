@@ -95,7 +95,7 @@ TEST(CodePageSingleByte, CurrentFollowsTheLocale)
 {
     ScopedLocale locale("en_US.ISO-8859-1");
     if (!locale.active())
-        GTEST_SKIP() << "locale en_US.ISO-8859-1 is not installed (locale-gen)";
+        GTEST_SKIP() << locale.missing();
     const CodePage current = CodePage::Current();
     EXPECT_EQ(current.Charset(), "ISO-8859-1");
     EXPECT_EQ(current.Decode(Hex("E9")), u"\u00E9");

@@ -65,6 +65,8 @@ TEST(CopyRange, CopiesRangesOfAnOpenFileAndRefusesASourceThatEndsEarly)
 
 TEST(CopyRange, CopiesThroughABufferWhereTheKernelRefusesToCopy)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string target = dir.file("target");
     const std::string source = dir.file("source");

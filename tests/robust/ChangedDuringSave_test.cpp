@@ -3,14 +3,15 @@
 // under way, between the read and the rename: the save fails and leaves what
 // the other program did in place, with nothing beside the photo.
 //
-// The moment is made exact by this program's own fsync, which the store's
-// file layer calls once the new content is written and just before the
-// rename: the test runs the other program's step there.
+// The moment is made exact by a stand-in for fsync (support/FlushStandIn.h),
+// which the store's file layer calls once the new content is written and
+// just before the rename: the test runs the other program's step there.
 #include "PhotoPair.h"
 
 #include "comment/CommentStore.h"
 #include "core/SaveComment.h"
 #include "platform/Error.h"
+#include "support/FlushStandIn.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -22,27 +23,22 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
+namespace notaline::test {
 namespace {
 
 // Runs once, at the next flush of a regular file.
 std::function<void()> beforeNextFileFlush;
 
-}  // namespace
-
-// Takes the place of the C library's fsync for the whole test program.
-extern "C" int fsync(int fd)
+// Runs beforeNextFileFlush where it is due, then flushes.
+int FlushAfterTheOtherProgram(int fd)
 {
     struct stat status {};
     if (beforeNextFileFlush && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
         std::exchange(beforeNextFileFlush, nullptr)();
-    return static_cast<int>(::syscall(SYS_fsync, fd));
+    return SystemFlush(Flush::File, fd);
 }
-
-namespace notaline::test {
-namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -62,6 +58,7 @@ const std::string Theirs = "the other program's content";
 
 TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
 {
+    const FlushStandIn flushes(Flush::File, FlushAfterTheOtherProgram);
     const OtherProgram others[] = {
         {"removes it", [](const std::string& path) { std::filesystem::remove(path); }, {}, ""},
         {"replaces it by a rename",
@@ -92,6 +89,7 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
 
 TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
 {
+    const FlushStandIn flushes(Flush::File, FlushAfterTheOtherProgram);
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     const PhotoPair photo = MakePhotoPair(path, 64, 48);

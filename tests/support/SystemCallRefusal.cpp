@@ -61,8 +61,19 @@ void InstallFilter(const SystemCallRefusal& refusal)
 
 }  // namespace
 
+const char* WhyCallsCannotBeRefused()
+{
+#if defined(__x86_64__)
+    return nullptr;
+#else
+    return "the seccomp filter that refuses system calls knows x86-64's alone";
+#endif
+}
+
 void RunWithRefusal(const SystemCallRefusal& refusal, const std::function<void()>& work)
 {
+    if (const char* reason = WhyCallsCannotBeRefused())
+        throw std::logic_error(reason);
     std::exception_ptr failure;
     std::thread worker([&] {
         try {

@@ -30,4 +30,11 @@ struct SystemCallRefusal {
 // demand. Exceptions of `work` reach the caller.
 void RunWithRefusal(const SystemCallRefusal& refusal, const std::function<void()>& work);
 
+// Why RunWithRefusal cannot work on this machine, or null where it can: its
+// filter knows the system calls of x86-64 alone. A test that needs it skips
+// elsewhere, saying so:
+//     if (const char* reason = WhyCallsCannotBeRefused())
+//         GTEST_SKIP() << reason;
+const char* WhyCallsCannotBeRefused();
+
 }  // namespace notaline::test

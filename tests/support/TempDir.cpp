@@ -32,6 +32,14 @@ std::string TempDir::file(std::string_view name) const
     return (path_ / name).string();
 }
 
+std::string TempDir::write(std::string_view name, std::string_view bytes) const
+{
+    const std::filesystem::path path = path_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    WriteBytes(path.string(), bytes);
+    return path.string();
+}
+
 void WriteBytes(const std::string& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -19,6 +19,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The full path of a name inside the folder.
     std::string file(std::string_view name) const;
+    // Writes `bytes` to the file of that name inside the folder, making the
+    // folders on its way, and gives the file's full path.
+    std::string write(std::string_view name, std::string_view bytes) const;
 
 private:
     std::filesystem::path path_;

@@ -3,10 +3,11 @@
 
 #include "BottomBar.h"
 #include "TestApplication.h"
+#include "UrlRecorder.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
-#include "support/CommentSegment.h"
 #include "support/JpegFixture.h"
+#include "support/MinimalJpeg.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "window/Application.h"
@@ -55,7 +56,7 @@ namespace fs = std::filesystem;
 // start of image, where a save puts it.
 std::string JpegWithComment(std::string_view payload, const JpegFixture& picture = {})
 {
-    return Hex("FF D8") + test::CommentSegment(payload) + MakeJpeg(picture).substr(2);
+    return test::JpegWithComment(payload, MakeJpeg(picture).substr(2));
 }
 
 const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
@@ -545,20 +546,9 @@ TEST_F(EditorWindowTest, DragsThatCarryNoFileAreLeftToTheTextBox)
     EXPECT_TRUE(shown.empty());
 }
 
-// Stands in for the desktop: records the URLs it is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
-
 TEST_F(EditorWindowTest, DoubleClickOnTheVisiblePaneOpensTheFileWithTheDesktop)
 {
-    UrlRecorder desktop;
+    test::UrlRecorder desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "Open");
     const std::string photo = dir.file("photo.jpg");
     WriteBytes(photo, JpegWithComment("", {.width = 20, .height = 10}));
@@ -632,5 +622,3 @@ TEST_F(EditorWindowTest, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStar
 
 }  // namespace
 }  // namespace notaline
-
-#include "EditorWindow_test.moc"

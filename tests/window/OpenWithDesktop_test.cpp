@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "window/OpenWithDesktop.h"
 
+#include "UrlRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QList>
-#include <QObject>
 #include <QUrl>
 
 namespace notaline {
 namespace {
-
-// Stands in for the desktop: records the URLs it is asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 TEST(OpenWithDesktop, HandsTheFileToTheDesktopAndNothingForAnEmptyName)
 {
@@ -30,7 +19,7 @@ TEST(OpenWithDesktop, HandsTheFileToTheDesktopAndNothingForAnEmptyName)
     char name[] = "OpenWithDesktop_test";
     char* argv[] = {name, nullptr};
     const QGuiApplication app(argc, argv);
-    UrlRecorder desktop;
+    test::UrlRecorder desktop;
     QDesktopServices::setUrlHandler("file", &desktop, "Open");
 
     OpenWithDesktop("");
@@ -47,5 +36,3 @@ TEST(OpenWithDesktop, HandsTheFileToTheDesktopAndNothingForAnEmptyName)
 
 }  // namespace
 }  // namespace notaline
-
-#include "OpenWithDesktop_test.moc"

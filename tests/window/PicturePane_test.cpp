@@ -21,20 +21,12 @@ namespace {
 using test::JpegFixture;
 using test::MakeJpeg;
 using test::TempDir;
-using test::WriteBytes;
 
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
 class PicturePaneTest : public testing::Test {
 protected:
     PicturePaneTest() { pane_.resize(363, 233); }
-
-    std::string WriteFile(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = dir_.file(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
 
     void Show()
     {
@@ -48,7 +40,7 @@ protected:
 
 TEST_F(PicturePaneTest, DecodesOnlyWhenFirstPaintedWhileVisible)
 {
-    pane_.LoadFromFile(WriteFile("a.jpg", MakeJpeg({})));
+    pane_.LoadFromFile(dir_.write("a.jpg", MakeJpeg({})));
     pane_.repaint();
     (void)pane_.grab();  // rendering a hidden pane must not decode it either
     EXPECT_FALSE(pane_.Picture()->Decoded());
@@ -61,7 +53,7 @@ TEST_F(PicturePaneTest, DecodesOnlyWhenFirstPaintedWhileVisible)
 TEST_F(PicturePaneTest, DecodeErrorIsReportedOnceAfterThePaint)
 {
     const QSignalSpy failures(&pane_, &PicturePane::DecodeFailed);
-    pane_.LoadFromFile(WriteFile("empty.jpg", ""));
+    pane_.LoadFromFile(dir_.write("empty.jpg", ""));
     Show();
     pane_.repaint();
     EXPECT_EQ(failures.count(), 0) << "reported while painting";
@@ -77,8 +69,8 @@ TEST_F(PicturePaneTest, DecodeErrorIsReportedOnceAfterThePaint)
 
 TEST_F(PicturePaneTest, FailedLoadKeepsThePreviousPicture)
 {
-    pane_.LoadFromFile(WriteFile("a.jpg", MakeJpeg({.width = 20, .height = 10})));
-    EXPECT_THROW(pane_.LoadFromFile(WriteFile("png.jpg", test::Hex("89 50 4E 47 0D 0A 1A 0A"))), Error);
+    pane_.LoadFromFile(dir_.write("a.jpg", MakeJpeg({.width = 20, .height = 10})));
+    EXPECT_THROW(pane_.LoadFromFile(dir_.write("png.jpg", test::Hex("89 50 4E 47 0D 0A 1A 0A"))), Error);
     EXPECT_THROW(pane_.LoadFromFile(dir_.file("missing.jpg")), Error);
     ASSERT_NE(pane_.Picture(), nullptr);
     EXPECT_EQ(pane_.Picture()->Width(), 20);
@@ -102,7 +94,7 @@ TEST_F(PicturePaneTest, DrawsThePictureCentredAndShrunkOnTheWindowColour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         pane_.LoadFromFile(
-            WriteFile("red.jpg", MakeJpeg({.width = c.width, .height = c.height, .sample = {220, 20, 30}})));
+            dir_.write("red.jpg", MakeJpeg({.width = c.width, .height = c.height, .sample = {220, 20, 30}})));
         const QImage shown = pane_.grab().toImage();
         const QRect inside = c.drawn;
         const QRect outside = c.drawn.adjusted(-1, -1, 1, 1);
@@ -123,11 +115,11 @@ TEST_F(PicturePaneTest, PortraitPhonePhotoIsDrawnUprightAndFillsThePaneHeight)
     // Stored lying on its side, 400 x 300 with the top-left quarter red, as a
     // phone held upright writes it, with EXIF orientation 6: upright it is
     // 300 x 400, drawn 174 x 233 with the red quarter at the top right.
-    pane_.LoadFromFile(WriteFile("portrait.jpg", MakeJpeg({.width = 400,
-                                                           .height = 300,
-                                                           .sample = {20, 40, 220},
-                                                           .topLeftQuarter = std::array<unsigned char, 4>{220, 20, 30},
-                                                           .app1 = test::ExifWithOrientation(6)})));
+    pane_.LoadFromFile(dir_.write("portrait.jpg", MakeJpeg({.width = 400,
+                                                            .height = 300,
+                                                            .sample = {20, 40, 220},
+                                                            .topLeftQuarter = std::array<unsigned char, 4>{220, 20, 30},
+                                                            .app1 = test::ExifWithOrientation(6)})));
     Show();
     const QImage shown = pane_.grab().toImage();
     const QRect drawn(94, 0, 174, 233);
