@@ -3,13 +3,15 @@
 # Installs the build into a staging folder as a package would (prefix /usr)
 # and checks what a desktop expects to find there: exactly the files the
 # install rules list (installed-files.txt in the build folder),
-# a desktop entry that validates and starts an installed program, icons of the
-# sizes their folders claim, and manual pages that render without a warning.
-# Usage: check-install.sh BUILD_DIR VERSION
+# a desktop entry that validates and starts an installed program, AppStream
+# metainfo that validates and names that entry, icons of the sizes their
+# folders claim, and manual pages that render without a warning.
+# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_ID
 set -euo pipefail
 
 build=$1
 version=$2
+desktop_id=$3
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -33,7 +35,7 @@ for program in notaline notaline-cli; do
   [[ -x "$root/bin/$program" ]] || fail "bin/$program is not an executable"
 done
 
-entry=$root/share/applications/notaline.desktop
+entry=$root/share/applications/$desktop_id.desktop
 if [[ -f "$entry" ]]; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z "$report" ]] || fail "desktop-file-validate: $report"
@@ -42,6 +44,12 @@ if [[ -f "$entry" ]]; then
   [[ -x "$root/bin/$program" ]] || fail "the desktop entry starts '$program', which is not installed in bin"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon '$icon' is not installed"
+fi
+
+# The metainfo, the desktop entry it launches and the icon, checked together
+# as a software centre's catalogue builder reads them.
+if ! report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) || grep -Eq '^ *[EWIP]: ' <<<"$report"; then
+  fail "appstreamcli validate-tree: $report"
 fi
 
 for size in 16 32; do
