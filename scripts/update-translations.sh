@@ -6,20 +6,22 @@
 # translations/LANG.po, from their template translations/notaline.pot (xgettext,
 # msgmerge). Texts no longer in the program are dropped, new ones wait
 # untranslated. Start a new language by adding it to translations/LINGUAS.
-# Usage: scripts/update-translations.sh
+# Usage: scripts/update-translations.sh [FOLDER]   (default: translations;
+# the test that the sources are current refreshes a copy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+folder=${1:-translations}
 
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
-mapfile -t languages < <(grep -v '^#' translations/LINGUAS)
+mapfile -t languages < <(grep -v '^#' "$folder/LINGUAS")
 
 ts_files=()
 for language in "${languages[@]}"; do
-  ts_files+=("translations/notaline_$language.ts")
+  ts_files+=("$folder/notaline_$language.ts")
 done
 "$lupdate" -silent -no-obsolete -locations none -source-language en src/window src/Notaline.cpp -ts "${ts_files[@]}"
 
-pot=translations/notaline.pot
+pot=$folder/notaline.pot
 desktop=data/io.github.notaline.notaline.desktop.in
 metainfo=data/io.github.notaline.notaline.metainfo.xml.in
 pot_header=(--from-code=UTF-8 --package-name=Notaline --copyright-holder="The Notaline authors")
@@ -27,7 +29,7 @@ xgettext --language=Desktop "${pot_header[@]}" -o "$pot" "$desktop"
 xgettext --its=/usr/share/gettext/its/metainfo.its "${pot_header[@]}" --join-existing -o "$pot" \
   "$metainfo"
 for language in "${languages[@]}"; do
-  po=translations/$language.po
+  po=$folder/$language.po
   if [[ -f "$po" ]]; then
     msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" "$pot"
     msgattrib --no-obsolete -o "$po" "$po"
