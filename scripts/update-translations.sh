@@ -19,15 +19,21 @@ ts_files=()
 for language in "${languages[@]}"; do
   ts_files+=("$folder/notaline_$language.ts")
 done
-"$lupdate" -silent -no-obsolete -locations none -source-language en src/window src/Notaline.cpp -ts "${ts_files[@]}"
+"$lupdate" -silent -no-obsolete -locations none -source-language en -I src src/window src/Notaline.cpp -ts "${ts_files[@]}"
 
 pot=$folder/notaline.pot
 desktop=data/io.github.notaline.notaline.desktop.in
 metainfo=data/io.github.notaline.notaline.metainfo.xml.in
-pot_header=(--from-code=UTF-8 --package-name=Notaline --copyright-holder="The Notaline authors")
-xgettext --language=Desktop "${pot_header[@]}" -o "$pot" "$desktop"
-xgettext --its=/usr/share/gettext/its/metainfo.its "${pot_header[@]}" --join-existing -o "$pot" \
-  "$metainfo"
+# The template is rewritten only when a text changed, not for its date alone.
+new_pot=$(mktemp)
+trap 'rm -f "$new_pot"' EXIT
+# xgettext knows both kinds of file by their names (the metainfo through the
+# rules that appstream installs for gettext).
+xgettext --from-code=UTF-8 --package-name=Notaline --copyright-holder="The Notaline authors" -o "$new_pot" \
+  "$desktop" "$metainfo"
+if ! [[ -f "$pot" ]] || ! diff -q -I '^"POT-Creation-Date: ' "$pot" "$new_pot" >/dev/null; then
+  cp "$new_pot" "$pot"
+fi
 for language in "${languages[@]}"; do
   po=$folder/$language.po
   if [[ -f "$po" ]]; then

@@ -99,8 +99,8 @@ TEST(TranslationFiles, EveryLanguageIsWholeAndKeepsPlaceholdersAndAccelerators)
     const std::vector<std::string> languages = Languages();
     ASSERT_FALSE(languages.empty());
     for (const std::string& language : languages) {
-        const QString path = Folder + QStringLiteral("/notaline_") + QString::fromStdString(language)
-                             + QStringLiteral(".ts");
+        const QString path =
+            Folder + QStringLiteral("/notaline_") + QString::fromStdString(language) + QStringLiteral(".ts");
         ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
         for (const Message& message : ReadMessages(path)) {
             const std::string where =
