@@ -67,8 +67,9 @@ std::vector<Message> ReadMessages(const QString& path)
     return messages;
 }
 
-// %1 to %99, %L1 and %n, each counted once however often it appears.
-QStringList Placeholders(const QString& text)
+// %1 to %99, %L1 and %n, each counted once however often it appears, in
+// order: "%1 %2 %n".
+std::string Placeholders(const QString& text)
 {
     static const QRegularExpression placeholder(QStringLiteral("%L?([1-9][0-9]?|n)"));
     QStringList found;
@@ -76,7 +77,7 @@ QStringList Placeholders(const QString& text)
         found.append(match.captured());
     found.removeDuplicates();
     found.sort();
-    return found;
+    return found.join(QLatin1Char(' ')).toStdString();
 }
 
 // An accelerator is a single &; && is a literal ampersand.
