@@ -3,7 +3,8 @@
 // the keyboard reaches: a text left unfinished shows in English, a lost
 // placeholder drops a file's name from a message, a lost accelerator takes
 // away a key.
-#include <QDir>
+#include "support/TranslatedLanguages.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,23 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 const QString Folder = QStringLiteral(NOTALINE_TRANSLATIONS_DIR);
-
-std::vector<std::string> Languages()
-{
-    std::ifstream list(Folder.toStdString() + "/LINGUAS");
-    std::vector<std::string> languages;
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line[0] != '#')
-            languages.push_back(line);
-    return languages;
-}
 
 struct Message {
     QString Context;
@@ -97,7 +87,7 @@ int Accelerators(const QString& text)
 
 TEST(TranslationFiles, EveryLanguageIsWholeAndKeepsPlaceholdersAndAccelerators)
 {
-    const std::vector<std::string> languages = Languages();
+    const std::vector<std::string> languages = notaline::test::TranslatedLanguages();
     ASSERT_FALSE(languages.empty());
     for (const std::string& language : languages) {
         const QString path =

@@ -7,6 +7,7 @@
 #include "TestApplication.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "support/TranslatedLanguages.h"
 #include "window/EditorWindow.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,16 +25,6 @@ namespace {
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
 const QString QmFolder = QStringLiteral(NOTALINE_QM_DIR);
-
-std::vector<std::string> TranslatedLanguages()
-{
-    std::ifstream list(NOTALINE_TRANSLATIONS_DIR "/LINGUAS");
-    std::vector<std::string> languages;
-    for (std::string line; std::getline(list, line);)
-        if (!line.empty() && line[0] != '#')
-            languages.push_back(line);
-    return languages;
-}
 
 class TranslationTest : public ::testing::Test {
 protected:
@@ -52,7 +42,7 @@ protected:
 
 TEST_F(TranslationTest, EveryLanguageIsFoundAndFitsTheBottomBar)
 {
-    const std::vector<std::string> languages = TranslatedLanguages();
+    const std::vector<std::string> languages = test::TranslatedLanguages();
     ASSERT_FALSE(languages.empty());
     for (const std::string& language : languages) {
         SCOPED_TRACE(language);
