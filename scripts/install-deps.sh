@@ -21,6 +21,9 @@ packages=(
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+  # Chinese and Japanese glyphs, so the captions of those translations are
+  # measured, and shown, in a real font
+  fonts-wqy-microhei
   desktop-file-utils man-db groff-base locales
   # packaging
   dpkg-dev file lintian
