@@ -4,7 +4,7 @@
 # and checks what a desktop expects to find there: exactly the files the
 # install rules list (installed-files.txt in the build folder),
 # a desktop entry that validates and starts an installed program, AppStream
-# metainfo that validates and names that entry, icons of the sizes their
+# metainfo that validates, names that entry and lists this release, icons of the sizes their
 # folders claim, and manual pages that render without a warning.
 # Usage: check-install.sh BUILD_DIR VERSION DESKTOP_ID
 set -euo pipefail
@@ -51,6 +51,15 @@ fi
 if ! report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) || grep -Eq '^ *[EWIP]: ' <<<"$report"; then
   fail "appstreamcli validate-tree: $report"
 fi
+# Its newest release is the change log's newest entry, version and day, and
+# that is the version being installed.
+metainfo=$root/share/metainfo/$desktop_id.metainfo.xml
+release=$(grep -m 1 -o '<release version="[^"]*" date="[^"]*"' "$metainfo" || true)
+changelog=$(gzip -dc "$root/share/doc/notaline/changelog.gz")
+logged_version=$(sed -n '1s/^notaline (\([^)]*\)).*/\1/p' <<<"$changelog")
+logged_day=$(date -u -d "$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")" +%F)
+[[ "$release" == "<release version=\"$version\" date=\"$logged_day\"" && "$logged_version" == "$version" ]] ||
+  fail "the metainfo's newest release ($release) is not the change log's newest entry ($logged_version, $logged_day) of version $version"
 
 for size in 16 32; do
   png=$root/share/icons/hicolor/${size}x${size}/apps/notaline.png
