@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Install rules and the Debian package: the two programs, the desktop entry
-# that puts Notaline in the menus and in "Open With" for JPEG files, its icon
-# in the hicolor theme, the shell completions of notaline-cli, the manual
+# that puts Notaline in the menus and in "Open With" for JPEG files, the
+# AppStream metainfo that software centres list it by, the window's
+# translations, its icon in the hicolor theme, the shell completions of notaline-cli, the manual
 # pages, the package's change log and its copyright file.
 #
 # Every file is installed through notaline_install_program or
@@ -32,7 +33,17 @@ endfunction()
 notaline_install_program(notaline)
 notaline_install_program(notaline-cli)
 
-notaline_install_file(${PROJECT_SOURCE_DIR}/data/notaline.desktop ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry and the AppStream metainfo, with their translations
+# merged in (translations/CMakeLists.txt). The entry was notaline.desktop
+# before the metainfo came; a package upgrade removes that file, and the
+# entry's X-Flatpak-RenamedFrom and the metainfo's <replaces> tell desktops
+# and software centres that this one takes its place.
+notaline_install_file(${NOTALINE_DESKTOP_ENTRY} ${CMAKE_INSTALL_DATADIR}/applications)
+notaline_install_file(${NOTALINE_METAINFO} ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The window's translations, where it looks for them beside its own folder.
+foreach(qm ${NOTALINE_QM_FILES})
+  notaline_install_file(${qm} ${CMAKE_INSTALL_DATADIR}/notaline/translations)
+endforeach()
 
 set(icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 notaline_install_file(${PROJECT_SOURCE_DIR}/data/icons/notaline.svg ${icon_theme}/scalable/apps)
@@ -112,6 +123,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # are loaded at run time, and without them the window cannot start. Debian's
 # Qt only recommends them, which an installation without recommends skips.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt's own texts in the window's dialogs (the OK button of a message box)
+# come from Qt's translations, which the window loads with its own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # Debian's file triggers refresh the desktop database, the icon cache and the
 # manual page index for the folders installed into here, so the package needs
 # no maintainer scripts.

@@ -73,6 +73,20 @@ for script in preinst postinst prerm postrm; do
   if grep -q " $script " <<<"$control"; then fail "the package has a $script script"; fi
 done
 
+# The AppStream metainfo as a software centre's catalogue builder finds it in
+# the package: valid, even by the pedantic rules, and naming a desktop entry
+# and an icon that the package holds.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb --extract "$deb" "$unpacked"
+metainfo=("$unpacked"/usr/share/metainfo/*.metainfo.xml)
+if [[ ! -f "${metainfo[0]}" ]]; then
+  fail "the package has no AppStream metainfo in usr/share/metainfo"
+elif ! report=$(appstreamcli validate --pedantic --no-net "${metainfo[@]}" 2>&1 &&
+  appstreamcli validate-tree --pedantic --no-net "$unpacked/usr" 2>&1) || grep -Eq '^ *[EWIP]: ' <<<"$report"; then
+  fail "appstreamcli: $report"
+fi
+
 # Debian's package checker, with its error and warning tags (informational
 # ones are not shown unless asked for).
 if ! report=$(lintian --fail-on error,warning "$deb" 2>&1) || grep -Eq '^[EW]: ' <<<"$report"; then

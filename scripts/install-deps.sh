@@ -9,6 +9,10 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev nlohmann-json3-dev
+  # translations: Qt's lupdate and lrelease (qt6-l10n-tools) and their CMake
+  # package (qt6-tools-dev); gettext's msgfmt for the desktop entry and the
+  # metainfo, which finds the metainfo's rules in appstream; Qt's own texts
+  qt6-tools-dev qt6-l10n-tools gettext appstream qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -17,6 +21,9 @@ packages=(
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+  # Chinese and Japanese glyphs, so the captions of those translations are
+  # measured, and shown, in a real font
+  fonts-wqy-microhei
   desktop-file-utils man-db groff-base locales
   # packaging
   dpkg-dev file lintian

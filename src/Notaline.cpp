@@ -2,6 +2,7 @@
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
 #include "window/EditorWindow.h"
+#include "window/Translation.h"
 
 #include <QApplication>
 
@@ -53,6 +54,9 @@ int main(int argc, char* argv[])
 
     const std::unique_ptr<QApplication> application = notaline::ConnectToDisplay(argc, argv);
     notaline::SetUpApplication(*application);
+    // The window's texts in the user's language, by the rule that already
+    // puts the system's reasons in its messages into that language.
+    const notaline::Translation translation(notaline::UserLanguages(), notaline::TranslationFolder());
 
     // argv after Qt has taken its own options out, bytes as given.
     const std::vector<std::string> arguments(argv + 1, argv + argc);

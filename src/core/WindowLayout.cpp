@@ -5,17 +5,17 @@
 
 namespace notaline {
 
-WindowLayout LayOutWindow(int textBoxHeight)
+WindowLayout LayOutWindow(int textBoxHeight, int clientWidth)
 {
     const int paneTop = textBoxHeight + DividerHeight;
     const int bottomBarTop = ClientHeight - BottomBarHeight;
     const int freeHeight = std::max(0, bottomBarTop - paneTop);
 
     WindowLayout layout;
-    layout.TextBox = {0, 0, ClientWidth, textBoxHeight};
-    layout.Divider = {0, textBoxHeight, ClientWidth, DividerHeight};
+    layout.TextBox = {0, 0, clientWidth, textBoxHeight};
+    layout.Divider = {0, textBoxHeight, clientWidth, DividerHeight};
     layout.Pane = {0, paneTop, PaneMaxWidth, std::min(PaneMaxHeight, freeHeight)};
-    layout.BottomBar = {0, bottomBarTop, ClientWidth, BottomBarHeight};
+    layout.BottomBar = {0, bottomBarTop, clientWidth, BottomBarHeight};
     return layout;
 }
 

@@ -53,10 +53,12 @@ struct WindowLayout {
     Rect BottomBar;
 };
 
-// Where everything goes for a text box of the given height. The pane sits at
-// the top-left of the free space between divider and bottom bar, capped at
-// PaneMaxWidth x PaneMaxHeight; below a cap the space stays empty.
-WindowLayout LayOutWindow(int textBoxHeight);
+// Where everything goes for a text box of the given height, in a client area
+// of the given width (wider than designed only where the bottom bar's
+// captions need it). The pane sits at the top-left of the free space between
+// divider and bottom bar, capped at PaneMaxWidth x PaneMaxHeight; below a cap
+// the space stays empty.
+WindowLayout LayOutWindow(int textBoxHeight, int clientWidth = ClientWidth);
 
 // The text box height that a drag of the divider (or a stored setting) asking
 // for `requested` pixels gives: MinTextBoxHeight..MaxTextBoxHeight.

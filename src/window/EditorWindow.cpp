@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/EditorWindow.h"
 
+#include "core/BottomBarLayout.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <utility>
@@ -31,16 +31,6 @@ QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
 }
-
-// The bottom bar's controls at their design places, left to right.
-constexpr Rect ShowImageBoxPlace{4, 6, 78, 17};
-constexpr Rect BackupBoxPlace{86, 6, 59, 17};
-constexpr Rect KeepDateBoxPlace{151, 6, 71, 17};
-constexpr Rect ReadOnlyBoxPlace{228, 6, 69, 17};
-constexpr Rect SaveButtonPlace{308, 4, 46, 20};
-// Between two check boxes moved apart by a wide caption; each box already
-// keeps a few pixels of margin behind its caption.
-constexpr int CheckBoxMinGap = 2;
 
 }  // namespace
 
@@ -56,13 +46,9 @@ void EditorWindow::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
-    // The margin lies inside Qt's client area: the window manager draws only
-    // the frame, and the controls live in ClientArea, inset on every side.
-    setFixedSize(ClientWidth + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
     move(WindowLeft, WindowTop);
 
     ClientArea = new QWidget(this);
-    ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
 
     CommentBox = new QPlainTextEdit(ClientArea);
     CommentBox->setTabChangesFocus(true);
@@ -82,15 +68,15 @@ void EditorWindow::CreateControls()
     connect(Picture, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { OpenInViewer(); }); });
 
     BottomBar = new QWidget(ClientArea);
-    ShowImageBox = new QCheckBox(QStringLiteral("Show image"), BottomBar);
-    BackupBox = new QCheckBox(QStringLiteral("Backup"), BottomBar);
-    KeepDateBox = new QCheckBox(QStringLiteral("Keep date"), BottomBar);
-    ReadOnlyBox = new QCheckBox(QStringLiteral("Readonly"), BottomBar);
-    SaveButton = new QPushButton(QStringLiteral("Save"), BottomBar);
+    ShowImageBox = new QCheckBox(tr("Show image"), BottomBar);
+    BackupBox = new QCheckBox(tr("Backup"), BottomBar);
+    KeepDateBox = new QCheckBox(tr("Keep date"), BottomBar);
+    ReadOnlyBox = new QCheckBox(tr("Readonly"), BottomBar);
+    SaveButton = new QPushButton(tr("Save"), BottomBar);
     ShowImageBox->setChecked(true);
     KeepDateBox->setChecked(true);
     SaveButton->setAutoDefault(false);
-    PlaceBottomBarControls();
+    SizeToBottomBar();
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
 
@@ -105,31 +91,36 @@ void EditorWindow::CreateControls()
     SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
 }
 
-void EditorWindow::PlaceBottomBarControls()
+void EditorWindow::SizeToBottomBar()
 {
     // The box-to-caption spacing of the places drawn for 13-pixel text.
     BottomBar->setStyleSheet(QStringLiteral("QCheckBox { spacing: 3px; }"));
 
-    // A caption wider than its design place widens its check box, and moves
-    // the boxes to its right along as far as needed, rather than being cut
-    // off: the fonts differ from those the places were drawn for.
-    int previousRight = 0;
-    const auto placeCheckBox = [&](QCheckBox* box, const Rect& at) {
-        const int left = std::max(at.Left, previousRight + CheckBoxMinGap);
-        const int width = std::max(at.Width, box->sizeHint().width());
-        box->setGeometry(left, at.Top, width, at.Height);
-        previousRight = left + width;
-    };
-    placeCheckBox(ShowImageBox, ShowImageBoxPlace);
-    placeCheckBox(BackupBox, BackupBoxPlace);
-    placeCheckBox(KeepDateBox, KeepDateBoxPlace);
-    placeCheckBox(ReadOnlyBox, ReadOnlyBoxPlace);
-    SaveButton->setGeometry(ToQRect(SaveButtonPlace));
+    // The captions' widths in this font and language decide the places, and
+    // the window's width where a translation needs more than English.
+    BottomBarCaptions needed;
+    needed.ShowImageBox = ShowImageBox->sizeHint().width();
+    needed.BackupBox = BackupBox->sizeHint().width();
+    needed.KeepDateBox = KeepDateBox->sizeHint().width();
+    needed.ReadOnlyBox = ReadOnlyBox->sizeHint().width();
+    needed.SaveText = SaveButton->fontMetrics().horizontalAdvance(SaveButton->text());
+    const BottomBarLayout bar = LayOutBottomBar(needed);
+    ShowImageBox->setGeometry(ToQRect(bar.ShowImageBox));
+    BackupBox->setGeometry(ToQRect(bar.BackupBox));
+    KeepDateBox->setGeometry(ToQRect(bar.KeepDateBox));
+    ReadOnlyBox->setGeometry(ToQRect(bar.ReadOnlyBox));
+    SaveButton->setGeometry(ToQRect(bar.SaveButton));
+
+    // The margin lies inside Qt's client area: the window manager draws only
+    // the frame, and the controls live in ClientArea, inset on every side.
+    clientWidth_ = bar.ClientWidth;
+    setFixedSize(clientWidth_ + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
+    ClientArea->setGeometry(BorderMargin, BorderMargin, clientWidth_, ClientHeight);
 }
 
 void EditorWindow::SetTextBoxHeight(int height)
 {
-    const WindowLayout layout = LayOutWindow(ClampTextBoxHeight(height));
+    const WindowLayout layout = LayOutWindow(ClampTextBoxHeight(height), clientWidth_);
     CommentBox->setGeometry(ToQRect(layout.TextBox));
     TextDivider->setGeometry(ToQRect(layout.Divider));
     Picture->setGeometry(ToQRect(layout.Pane));
@@ -157,8 +148,7 @@ void EditorWindow::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
-        services_.ShowReport(added ? QStringLiteral("Application registered")
-                                   : QStringLiteral("Application unregistered"));
+        services_.ShowReport(added ? tr("Application registered") : tr("Application unregistered"));
     });
     // Reported or failed, the start with Ctrl held ends here.
     ending_ = true;
@@ -189,7 +179,7 @@ void EditorWindow::OpenDroppedFile(const std::string& droppedName)
         OpenFile(droppedName);
         return;
     }
-    setWindowTitle(QStringLiteral("File not a JPEG"));
+    setWindowTitle(tr("File not a JPEG"));
     CommentBox->clear();
     commentText_.Clear();
     Picture->Clear();

@@ -3,6 +3,7 @@
 
 #include "comment/CommentStore.h"
 #include "comment/CommentText.h"
+#include "core/WindowLayout.h"
 #include "window/CtrlKey.h"
 #include "window/MessageBoxes.h"
 
@@ -92,7 +93,9 @@ protected:
 
 private:
     void CreateControls();
-    void PlaceBottomBarControls();
+    // Places the bottom bar's controls for their captions, and sizes the
+    // window to the bar.
+    void SizeToBottomBar();
     void SetTextBoxHeight(int height);
     void Initialize(const std::vector<std::string>& arguments);
     void ToggleShellEntry();
@@ -106,6 +109,9 @@ private:
     // Reads the open file's comment and writes it back in what it read.
     CommentConversion commentText_ = CommentConversion::ForLocale(0);
     bool ending_ = false;
+    // The client area's width: as designed, or wider for a translation's
+    // captions.
+    int clientWidth_ = ClientWidth;
 };
 
 }  // namespace notaline

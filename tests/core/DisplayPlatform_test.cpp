@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "core/DisplayPlatform.h"
 
+#include "support/FixedEnvironment.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace notaline {
 namespace {
 
-using Variables = std::map<std::string, std::string>;
-
-EnvironmentReader ReaderOf(const Variables& variables)
-{
-    return [&variables](const char* name) -> const char* {
-        const auto found = variables.find(name);
-        return found == variables.end() ? nullptr : found->second.c_str();
-    };
-}
+using test::ReaderOf;
+using test::Variables;
 
 TEST(DisplayPlatform, X11IsChosenOnlyOnAWaylandSessionThatServesItTooAndTheUserChoseNothing)
 {

@@ -15,6 +15,15 @@ TEST(WindowLayout, DesignHeightGivesPaneOf363By233)
     EXPECT_EQ(layout.BottomBar, (Rect{0, 346, 364, 25}));
 }
 
+TEST(WindowLayout, AWiderWindowWidensTextBoxDividerAndBarButNotThePane)
+{
+    const WindowLayout layout = LayOutWindow(105, 440);
+    EXPECT_EQ(layout.TextBox, (Rect{0, 0, 440, 105}));
+    EXPECT_EQ(layout.Divider, (Rect{0, 105, 440, 8}));
+    EXPECT_EQ(layout.Pane, (Rect{0, 113, 363, 233}));
+    EXPECT_EQ(layout.BottomBar, (Rect{0, 346, 440, 25}));
+}
+
 TEST(WindowLayout, PaneHeightFollowsTextBoxUpToItsCap)
 {
     struct Case {

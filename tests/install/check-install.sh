@@ -3,13 +3,15 @@
 # Installs the build into a staging folder as a package would (prefix /usr)
 # and checks what a desktop expects to find there: exactly the files the
 # install rules list (installed-files.txt in the build folder),
-# a desktop entry that validates and starts an installed program, icons of the
-# sizes their folders claim, and manual pages that render without a warning.
-# Usage: check-install.sh BUILD_DIR VERSION
+# a desktop entry that validates and starts an installed program, AppStream
+# metainfo that validates, names that entry and lists this release, icons of the sizes their
+# folders claim, and manual pages that render without a warning.
+# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_ID
 set -euo pipefail
 
 build=$1
 version=$2
+desktop_id=$3
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -33,7 +35,7 @@ for program in notaline notaline-cli; do
   [[ -x "$root/bin/$program" ]] || fail "bin/$program is not an executable"
 done
 
-entry=$root/share/applications/notaline.desktop
+entry=$root/share/applications/$desktop_id.desktop
 if [[ -f "$entry" ]]; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z "$report" ]] || fail "desktop-file-validate: $report"
@@ -43,6 +45,21 @@ if [[ -f "$entry" ]]; then
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon '$icon' is not installed"
 fi
+
+# The metainfo, the desktop entry it launches and the icon, checked together
+# as a software centre's catalogue builder reads them.
+if ! report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) || grep -Eq '^ *[EWIP]: ' <<<"$report"; then
+  fail "appstreamcli validate-tree: $report"
+fi
+# Its newest release is the change log's newest entry, version and day, and
+# that is the version being installed.
+metainfo=$root/share/metainfo/$desktop_id.metainfo.xml
+release=$(grep -m 1 -o '<release version="[^"]*" date="[^"]*"' "$metainfo" || true)
+changelog=$(gzip -dc "$root/share/doc/notaline/changelog.gz")
+logged_version=$(sed -n '1s/^notaline (\([^)]*\)).*/\1/p' <<<"$changelog")
+logged_day=$(date -u -d "$(sed -n '0,/^ -- /s/^ -- .*>  //p' <<<"$changelog")" +%F)
+[[ "$release" == "<release version=\"$version\" date=\"$logged_day\"" && "$logged_version" == "$version" ]] ||
+  fail "the metainfo's newest release ($release) is not the change log's newest entry ($logged_version, $logged_day) of version $version"
 
 for size in 16 32; do
   png=$root/share/icons/hicolor/${size}x${size}/apps/notaline.png

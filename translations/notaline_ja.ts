@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>notaline::EditorWindow</name>
+    <message>
+        <source>Show image</source>
+        <translation>画像を表示</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <source>Keep date</source>
+        <translation>日付を保持</translation>
+    </message>
+    <message>
+        <source>Readonly</source>
+        <translation>読み取り専用</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Application registered</source>
+        <translation>アプリケーションを登録しました</translation>
+    </message>
+    <message>
+        <source>Application unregistered</source>
+        <translation>アプリケーションの登録を解除しました</translation>
+    </message>
+    <message>
+        <source>File not a JPEG</source>
+        <translation>JPEG ファイルではありません</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,39 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>notaline::EditorWindow</name>
+    <message>
+        <source>Show image</source>
+        <translation>显示图片</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Keep date</source>
+        <translation>保留日期</translation>
+    </message>
+    <message>
+        <source>Readonly</source>
+        <translation>只读</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Application registered</source>
+        <translation>已注册应用程序</translation>
+    </message>
+    <message>
+        <source>Application unregistered</source>
+        <translation>已取消注册应用程序</translation>
+    </message>
+    <message>
+        <source>File not a JPEG</source>
+        <translation>不是 JPEG 文件</translation>
+    </message>
+</context>
+</TS>
