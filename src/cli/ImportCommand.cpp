@@ -45,7 +45,7 @@ int ListWouldChange(const std::vector<TableRow>& rows)
     int status = ExitSuccess;
     try {
         for (const TableRow& row : rows) {
-            if (!seen.FirstVisit(row.SourceFile, Reached::ByName))
+            if (!seen.FirstVisit(row.SourceFile))
                 continue;
             const CommentChange change = ChangeOf(row);
             try {
@@ -70,7 +70,7 @@ int SaveChanged(const std::vector<TableRow>& rows, const SaveOptions& options)
     SeenFiles seen;
     FileSaver saver(options, rows.size());
     for (const TableRow& row : rows) {
-        if (!seen.FirstVisit(row.SourceFile, Reached::ByName)) {
+        if (!seen.FirstVisit(row.SourceFile)) {
             saver.Skip();
             continue;
         }

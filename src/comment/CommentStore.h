@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FolderHandle.h"
 #include "platform/StagedReplacement.h"
 
 #include <cstdint>
@@ -83,7 +84,7 @@ public:
     // error here ("File is not a JPEG: ..."), as it is for a rewrite: a
     // command line that lists comments must not show such a file as one
     // without a comment. Other errors as ReadComment.
-    static CommentSegments ReadCommentSegments(const std::string& fileName);
+    static CommentSegments ReadCommentSegments(const FileInFolder& fileName);
 };
 
 }  // namespace notaline
