@@ -171,6 +171,21 @@ TEST_F(Collections, EachFileIsSavedOnceHoweverManyNamesLeadToIt)
     EXPECT_EQ(walked.Out, "==> " + file + " <==\nnew");
 }
 
+TEST_F(Collections, AWalkSkipsALinkOutOfItsFolderWithANote)
+{
+    const std::string inside = Put("p/a.jpg", Photo("old"));
+    const std::string outside = Put("private/b.jpg", Photo("old"));
+    fs::create_symlink("../private/b.jpg", dir.file("p/out.jpg"));
+
+    const CliRun run = RunCli({"set", "-r", "--text", "new", dir.file("p")});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "notaline-cli: " + dir.file("p/out.jpg")
+                           + ": skipped: a symbolic link to a file outside the walked folder\n");
+    EXPECT_EQ(ReadBytes(inside), Photo("new"));
+    EXPECT_EQ(ReadBytes(outside), Photo("old"));
+}
+
 TEST_F(Collections, DryRunListsWhatWouldChangeAndTouchesNothing)
 {
     const std::string same = Put("p/same.jpg", Photo("keep"));
