@@ -24,8 +24,7 @@ std::string RealPathOf(const std::string& path)
 
 }  // namespace
 
-CollectionWalk::CollectionWalk(bool recursive, FileFound fileFound, FolderFailed folderFailed,
-                               LinkSkipped linkSkipped)
+CollectionWalk::CollectionWalk(bool recursive, FileFound fileFound, FolderFailed folderFailed, LinkSkipped linkSkipped)
     : recursive_(recursive),
       fileFound_(std::move(fileFound)),
       folderFailed_(std::move(folderFailed)),

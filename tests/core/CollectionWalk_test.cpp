@@ -132,31 +132,39 @@ struct Swap {
 class WalkDuringSwap : public CollectionWalkTest, public ::testing::WithParamInterface<Swap> {};
 
 const Swap Swaps[] = {
-    {"a folder listed, then swapped for a link out of the tree", "p/a.jpg",
+    {"a folder listed, then swapped for a link out of the tree",
+     "p/a.jpg",
      [](const fs::path& root) {
          fs::rename(root / "p/b", root / "away");
          fs::create_directory_symlink(root / "outside", root / "p/b");
      },
-     {"p/a.jpg", "p/c.jpg"}, {"p/a.jpg", "p/c.jpg"}},
-    {"a folder listed, then swapped for another folder", "p/a.jpg",
+     {"p/a.jpg", "p/c.jpg"},
+     {"p/a.jpg", "p/c.jpg"}},
+    {"a folder listed, then swapped for another folder",
+     "p/a.jpg",
      [](const fs::path& root) {
          fs::rename(root / "p/b", root / "away");
          fs::rename(root / "outside", root / "p/b");
      },
-     {"p/a.jpg", "p/c.jpg"}, {"p/a.jpg", "p/c.jpg"}},
-    {"a folder being walked, swapped for a link out of the tree", "p/b/x.jpg",
+     {"p/a.jpg", "p/c.jpg"},
+     {"p/a.jpg", "p/c.jpg"}},
+    {"a folder being walked, swapped for a link out of the tree",
+     "p/b/x.jpg",
      [](const fs::path& root) {
          fs::rename(root / "p/b", root / "away");
          fs::create_directory_symlink(root / "outside", root / "p/b");
      },
      // Its files are still those of the folder listed, wherever it now is.
-     {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"}, {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"}},
-    {"a file listed, then swapped for a link out of the tree", "p/b/x.jpg",
+     {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"},
+     {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"}},
+    {"a file listed, then swapped for a link out of the tree",
+     "p/b/x.jpg",
      [](const fs::path& root) {
          fs::remove(root / "p/b/y.jpg");
          fs::create_symlink(root / "outside/y.jpg", root / "p/b/y.jpg");
      },
-     {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"}, {"p/a.jpg", "p/b/x.jpg", "p/c.jpg"}},
+     {"p/a.jpg", "p/b/x.jpg", "p/b/y.jpg", "p/c.jpg"},
+     {"p/a.jpg", "p/b/x.jpg", "p/c.jpg"}},
 };
 
 TEST_P(WalkDuringSwap, NothingOutsideTheTreeIsFoundOrRead)
@@ -171,7 +179,8 @@ TEST_P(WalkDuringSwap, NothingOutsideTheTreeIsFoundOrRead)
     // A folder swapped before the walk entered it is not entered.
     std::vector<std::string> failures;
     if (std::string_view(swap.after) == "p/a.jpg")
-        failures.push_back("p/b: Cannot open folder \"" + At("p/b") + "\". Another program replaced it during the walk");
+        failures.push_back("p/b: Cannot open folder \"" + At("p/b")
+                           + "\". Another program replaced it during the walk");
 
     EXPECT_THAT(Walk(true, {"p"}), ElementsAreArray(swap.found));
     EXPECT_THAT(read, ElementsAreArray(swap.read));
