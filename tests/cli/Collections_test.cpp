@@ -186,6 +186,41 @@ TEST_F(Collections, AWalkSkipsALinkOutOfItsFolderWithANote)
     EXPECT_EQ(ReadBytes(outside), Photo("old"));
 }
 
+// Each file of a many-file save holds descriptors until its group is done,
+// and each folder one: under a low limit, many folders mean smaller groups,
+// never a file refused for want of a descriptor.
+TEST_F(Collections, EveryFileInManyFoldersIsSavedUnderALowDescriptorLimit)
+{
+    std::vector<std::string> files;
+    nlohmann::json table = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) {
+        files.push_back(Put("t/" + std::to_string(i) + "/a.jpg", Photo("old")));
+        table.push_back({{"SourceFile", files.back()}, {"Comment", "imported"}});
+    }
+    const std::string tableFile = dir.file("table.json");
+    WriteBytes(tableFile, table.dump());
+    struct Command {
+        std::vector<std::string> Arguments;
+        std::string Comment;  // what every file holds afterwards
+    };
+    const Command commands[] = {
+        {{"import", tableFile}, "imported"},
+        {{"set", "-r", "--text", "walked", dir.file("t")}, "walked"},
+        {{"set", "-r", "--backup", "--text", "backed up", dir.file("t")}, "backed up"},
+    };
+
+    for (const Command& command : commands) {
+        std::vector<std::string> limited = {"sh", "-c", "ulimit -n 32 && exec \"$0\" \"$@\"", NOTALINE_CLI};
+        limited.insert(limited.end(), command.Arguments.begin(), command.Arguments.end());
+        const CliRun run = RunProgram(limited);
+
+        EXPECT_EQ(run.ExitCode, 0) << command.Comment;
+        EXPECT_EQ(run.Err, "") << command.Comment;
+        for (const std::string& file : files)
+            EXPECT_EQ(ReadBytes(file), Photo(command.Comment)) << file;
+    }
+}
+
 TEST_F(Collections, DryRunListsWhatWouldChangeAndTouchesNothing)
 {
     const std::string same = Put("p/same.jpg", Photo("keep"));
