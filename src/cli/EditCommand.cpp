@@ -33,7 +33,7 @@ int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveO
             // opened to read its attributes.
             if (!IsJpegFileName(file.Path))
                 return saver.Fail(file.Path, "File is not a JPEG");
-            saver.Save({file.Path, edit.Payload, edit.Replaced});
+            saver.Save({file, edit.Payload, edit.Replaced});
         },
         [&](const std::string& folder, const std::string& message) { saver.Fail(folder, message); });
     return saver.Finish();

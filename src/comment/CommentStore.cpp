@@ -326,13 +326,13 @@ void CommentStore::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement CommentStore::StageComment(const std::string& fileName, std::string_view payload,
+StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::string_view payload,
                                              GroupFolders& folders, CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written. Every
     // byte of the payload is stored, NUL included: a comment segment holds
     // any bytes, and a comment read and written back must not lose its tail.
-    RequireJpegFileName(fileName);
+    RequireJpegFileName(fileName.Path);
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
@@ -354,7 +354,7 @@ StagedReplacement CommentStore::StageComment(const std::string& fileName, std::s
         head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
         head += payload;
     }
-    StagedReplacement staged(fileName, status, folders);
+    StagedReplacement staged(fileName.Path, status, folders);
     staged.Write(head);
     std::uint64_t kept = 2;
     for (const SegmentRange& segment : old) {

@@ -77,7 +77,7 @@ public:
     // `folders` holds the folders open for the group of saves this
     // one belongs to. With CommentsReplaced::Every, every comment segment on
     // the chain is taken out, not only the first.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders,
+    static StagedReplacement StageComment(const FileInFolder& fileName, std::string_view text, GroupFolders& folders,
                                           CommentsReplaced replaced = CommentsReplaced::First);
     // Every comment segment of the file, read without capturing its time.
     // Unlike the other reads, a file that does not begin with FF D8 is an

@@ -300,8 +300,9 @@ private:
 TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 {
     TempDir dir;
-    // Groups of 100 files, two descriptors each, within half of the limit.
-    const OpenFileLimit limit(400);
+    // Groups of 100 files: two descriptors each and one for their folder,
+    // 201 of the (820 - 16) / 4 that a group may hold (DescriptorShare).
+    const OpenFileLimit limit(820);
     std::vector<std::string> files;
     for (int i = 0; i < 250; ++i) {
         files.push_back(dir.file(std::to_string(i) + ".jpg"));
@@ -332,14 +333,14 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst)
 {
     TempDir dir;
-    const OpenFileLimit limit(400);  // groups of 100 files
+    const OpenFileLimit limit(820);  // groups of 100 files, as above
     std::vector<CommentChange> changes;
     for (int i = 0; i < 150; ++i) {
         changes.push_back({dir.file(std::to_string(i) + ".jpg"), "abc"});
-        WriteBytes(changes.back().FileName, Picture);
+        WriteBytes(changes.back().File.Path, Picture);
     }
-    const std::string early = changes[0].FileName;   // in the first group, again in the second
-    const std::string late = changes[120].FileName;  // twice in the second group
+    const std::string early = changes[0].File.Path;   // in the first group, again in the second
+    const std::string late = changes[120].File.Path;  // twice in the second group
     for (const std::string& again : {late, early})
         changes.push_back({again, "xyz"});
 
@@ -356,7 +357,7 @@ TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst
     const std::string pictureWithXyz = Hex("FF D8 FF FE 00 05 78 79 7A FF DB 00 04 01 02 FF D9");
     for (const std::string& again : {early, late})
         EXPECT_EQ(ReadBytes(again), pictureWithXyz) << again;
-    EXPECT_EQ(ReadBytes(changes[1].FileName), PictureWithAbc);
+    EXPECT_EQ(ReadBytes(changes[1].File.Path), PictureWithAbc);
     EXPECT_EQ(FolderNames(dir.path()).size(), 150u);
 }
 
