@@ -354,7 +354,7 @@ StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::
         head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
         head += payload;
     }
-    StagedReplacement staged(fileName.Path, status, folders);
+    StagedReplacement staged(fileName, status, folders);
     staged.Write(head);
     std::uint64_t kept = 2;
     for (const SegmentRange& segment : old) {

@@ -117,18 +117,18 @@ class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+    FileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
              std::optional<FileTime> keptDate, GroupFolders& folders)
-        : fileName_(fileName)
+        : fileName_(file.Path)
     {
         Try([&] {
             // The backup first: where space runs short, it is the one the
             // user asked to be sure of, and the message names it.
             if (options.Backup)
-                backup_ = StageBackup(fileName, fileName + ".bak", folders);
+                backup_ = StageBackup(file, folders);
             staged_.emplace(stage(folders));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
-                throw CannotCreateFile(fileName, ChangedDuringSave);
+                throw CannotCreateFile(file.Path, ChangedDuringSave);
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
             if (options.ReadOnly)
@@ -193,7 +193,7 @@ private:
         }
     }
 
-    const std::string& fileName_;
+    std::string fileName_;  // as the report names it
     std::optional<StagedReplacement> staged_;
     std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
@@ -279,7 +279,7 @@ public:
         saves_.resize(changes.size());
         SplitInTwo(changes.size(), [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
-                saves_[i].emplace(changes[i].File.Path, changes[i].Stage(), options, std::nullopt, folders_);
+                saves_[i].emplace(changes[i].File, changes[i].Stage(), options, std::nullopt, folders_);
         });
         std::set<FileKey> keys;
         for (std::size_t i = 0; i < saves_.size(); ++i) {
@@ -346,8 +346,8 @@ std::vector<FileChange> NextGroup(std::size_t next, std::size_t count, const Fil
     for (std::size_t index = next; index < count && changes.size() < MaxFilesPerFlush; ++index) {
         FileChange change = changeAt(index);
         std::string folder = FolderOf(change.File);
-        const std::size_t withIt = (changes.size() + 1) * DescriptorsPerFile(backups) + folders.size()
-                                   + (folders.contains(folder) ? 0 : 1);
+        const std::size_t withIt =
+            (changes.size() + 1) * DescriptorsPerFile(backups) + folders.size() + (folders.contains(folder) ? 0 : 1);
         if (!changes.empty() && withIt > share)
             break;
         folders.insert(std::move(folder));

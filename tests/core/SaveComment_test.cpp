@@ -4,6 +4,7 @@
 #include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
+#include "platform/FolderHandle.h"
 #include "support/ErrorMessage.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
@@ -276,6 +277,57 @@ TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
         EXPECT_EQ(ModeOf(file), Mode(0444)) << file;
     }
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
+}
+
+// A walk found p/b/x.jpg in the folder p/b that it holds open; then another
+// program swapped part of the tree for a way out of it, before the save.
+struct SwapBeforeSave {
+    const char* what;
+    std::function<void(const fs::path& root)> swap;
+    const char* savedAt;  // where the saved photo and its backup are now; none: the save is refused
+};
+
+TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
+{
+    const SwapBeforeSave swaps[] = {
+        {"the folder swapped for a link out of the tree",
+         [](const fs::path& root) {
+             fs::rename(root / "p/b", root / "p/moved");
+             fs::create_directory_symlink(root / "outside", root / "p/b");
+         },
+         "p/moved/x.jpg"},
+        {"the photo swapped for a link out of the tree",
+         [](const fs::path& root) {
+             fs::rename(root / "p/b/x.jpg", root / "p/b/moved.jpg");
+             fs::create_symlink(root / "outside/x.jpg", root / "p/b/x.jpg");
+         },
+         nullptr},
+    };
+    for (const SwapBeforeSave& swap : swaps) {
+        TempDir dir;
+        fs::create_directories(dir.path() / "p/b");
+        fs::create_directories(dir.path() / "outside");
+        WriteBytes(dir.file("p/b/x.jpg"), Picture);
+        WriteBytes(dir.file("outside/x.jpg"), Picture);
+        const CommentChange change[] = {{FileInFolder(OpenNamedFolder(dir.file("p/b")), "x.jpg"), "abc"}};
+        swap.swap(dir.path());
+
+        std::string failure;
+        SaveComments(change, {.Backup = true}, [&](const std::string&, std::exception_ptr failed, bool) {
+            if (failed)
+                failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
+        });
+
+        EXPECT_THAT(FolderNames(dir.path() / "outside"), ElementsAre("x.jpg")) << swap.what;
+        EXPECT_EQ(ReadBytes(dir.file("outside/x.jpg")), Picture) << swap.what;
+        if (swap.savedAt) {
+            EXPECT_EQ(failure, "") << swap.what;
+            EXPECT_EQ(ReadBytes(dir.file(swap.savedAt)), PictureWithAbc) << swap.what;
+            EXPECT_EQ(ReadBytes(dir.file(swap.savedAt) + ".bak"), Picture) << swap.what;
+        } else {
+            EXPECT_THAT(failure, HasSubstr("Cannot open file")) << swap.what;
+        }
+    }
 }
 
 // While in scope, this process may hold at most `count` open descriptors.
