@@ -13,8 +13,9 @@ namespace notaline::cli {
 
 // Saves the files of a command through the many-file save, a batch at a
 // time, so that a command over a whole collection holds only one batch of
-// names, and no more folders open than its share of descriptors. Every file that fails is reported in its place among the others,
-// and the progress line (on a terminal, for more than one file) counts them.
+// names, and no more folders open than its share of descriptors. Every file
+// that fails is reported in its place among the others, and the progress
+// line (on a terminal, for more than one file) counts them.
 class FileSaver {
 public:
     // `total`: how many files there will be, when that is known beforehand.

@@ -63,13 +63,10 @@ void CollectionWalk::WalkFolder(const std::shared_ptr<const FolderHandle>& folde
     for (const FolderEntry& entry : entries) {
         if (entry.Kind == EntryKind::Folder && !entry.Name.starts_with('.'))
             WalkSubfolder(*folder, entry);
-        if (!WalkTakesName(entry.Name))
-            continue;
-        const FileInFolder file(folder, entry.Name);
-        if (entry.Kind == EntryKind::File && seen_.FirstVisit(file))
-            fileFound_(file);
-        else if (entry.Kind == EntryKind::LinkToFile && LeadsOutsideTree(file.Path))
-            linkSkipped_(file.Path);
+        else if (entry.Kind == EntryKind::File && WalkTakesName(entry.Name))
+            FoundInFolder(FileInFolder(folder, entry.Name));
+        else if (entry.Kind == EntryKind::LinkToFile && WalkTakesName(entry.Name))
+            SkipLink(PathIn(*folder, entry.Name));
     }
 }
 
@@ -84,12 +81,20 @@ void CollectionWalk::WalkSubfolder(const FolderHandle& parent, const FolderEntry
     WalkFolder(folder);
 }
 
-// Only the link is looked at, never the file it leads to: whether a note is
-// due is all that this decides.
-bool CollectionWalk::LeadsOutsideTree(const std::string& link) const
+void CollectionWalk::FoundInFolder(const FileInFolder& file)
+{
+    if (seen_.FirstVisit(file))
+        fileFound_(file);
+}
+
+// A link is never followed to its file: the file it leads to is found under
+// its own name, if it is in the tree. Only whether a note is due depends on
+// where the link leads, a question of names alone.
+void CollectionWalk::SkipLink(const std::string& link)
 {
     const std::string real = RealPathOf(link);
-    return treeRoot_.empty() || !real.starts_with(treeRoot_ + (treeRoot_.ends_with('/') ? "" : "/"));
+    if (treeRoot_.empty() || !real.starts_with(treeRoot_ + (treeRoot_.ends_with('/') ? "" : "/")))
+        linkSkipped_(link);
 }
 
 }  // namespace notaline

@@ -48,7 +48,8 @@ public:
 private:
     void WalkFolder(const std::shared_ptr<const FolderHandle>& folder);
     void WalkSubfolder(const FolderHandle& parent, const FolderEntry& entry);
-    bool LeadsOutsideTree(const std::string& link) const;
+    void FoundInFolder(const FileInFolder& file);
+    void SkipLink(const std::string& link);
 
     bool recursive_;
     FileFound fileFound_;

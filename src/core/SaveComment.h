@@ -54,7 +54,7 @@ void SaveComments(std::span<const std::string> fileNames, std::string_view paylo
 
 // One file of a many-file save where each file gets a comment of its own.
 struct CommentChange {
-    FileInFolder File;  // found by a walk in a folder held open, or named
+    FileInFolder File;         // found by a walk in a folder held open, or named
     std::string_view Payload;  // held by the caller until the save ends
     CommentsReplaced Replaced = CommentsReplaced::First;
 };
