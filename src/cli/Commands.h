@@ -44,4 +44,8 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
 // "notaline-cli: WHAT: MESSAGE" on standard error.
 void ReportFailure(const std::string& what, const std::string& message);
 
+// The note on standard error for a symbolic link that a walk skipped because
+// it leads outside the walked folder. Not a failure.
+void ReportSkippedLink(const std::string& link);
+
 }  // namespace notaline::cli

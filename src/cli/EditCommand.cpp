@@ -18,7 +18,7 @@ std::optional<std::size_t> KnownTotal(const FileSelection& files)
 void WalkAll(const FileSelection& files, const CollectionWalk::FileFound& found,
              const CollectionWalk::FolderFailed& failed)
 {
-    CollectionWalk walk(files.Recursive, found, failed);
+    CollectionWalk walk(files.Recursive, found, failed, ReportSkippedLink);
     for (const std::string& path : files.Paths)
         walk.Walk(path);
 }
@@ -28,12 +28,12 @@ int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveO
     FileSaver saver(options, KnownTotal(files));
     WalkAll(
         files,
-        [&](const std::string& path) {
+        [&](const FileInFolder& file) {
             // The name test comes first, so that a refused file is not even
             // opened to read its attributes.
-            if (!IsJpegFileName(path))
-                return saver.Fail(path, "File is not a JPEG");
-            saver.Save({path, edit.Payload, edit.Replaced});
+            if (!IsJpegFileName(file.Path))
+                return saver.Fail(file.Path, "File is not a JPEG");
+            saver.Save({file, edit.Payload, edit.Replaced});
         },
         [&](const std::string& folder, const std::string& message) { saver.Fail(folder, message); });
     return saver.Finish();

@@ -14,9 +14,9 @@ void RequireJpegFileName(const std::string& file)
         throw Error("File is not a JPEG");
 }
 
-CommentSegments ReadFileComments(const std::string& file)
+CommentSegments ReadFileComments(const FileInFolder& file)
 {
-    RequireJpegFileName(file);
+    RequireJpegFileName(file.Path);
     return CommentStore::ReadCommentSegments(file);
 }
 
@@ -40,16 +40,20 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
     try {
         CollectionWalk walk(
             files.Recursive,
-            [&](const std::string& path) {
+            [&](const FileInFolder& file) {
                 CommentSegments segments;
                 try {
-                    segments = ReadFileComments(path);
+                    segments = ReadFileComments(file);
                 } catch (const std::exception& e) {
-                    return failed(path, e.what());
+                    return failed(file.Path, e.what());
                 }
-                read(path, segments);
+                read(file.Path, segments);
             },
-            failed);
+            failed,
+            [](const std::string& link) {
+                FlushOutput();
+                ReportSkippedLink(link);
+            });
         for (const std::string& path : files.Paths)
             walk.Walk(path);
         finish();

@@ -14,7 +14,7 @@ namespace notaline::cli {
 // The comment segments of a file the command line works on. The name test
 // comes first, so that a refused name is not even opened; it and a file
 // that does not begin with FF D8 are errors.
-CommentSegments ReadFileComments(const std::string& file);
+CommentSegments ReadFileComments(const FileInFolder& file);
 
 // Raises "File is not a JPEG" for a name that fails the name test.
 void RequireJpegFileName(const std::string& file);

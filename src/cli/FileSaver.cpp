@@ -42,14 +42,23 @@ void ReportDetachedLinks(const std::string& file)
 FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
     : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
 {
-    // A many-file save sizes its groups by the limit on open descriptors
-    // (core/SaveComment.cpp says how): the higher the limit, the fewer flushes.
+    // A many-file save holds descriptors for each file and folder of a group
+    // until the group is flushed, and a group is kept to its share of the
+    // limit on open descriptors (DescriptorShare): the higher the limit, the
+    // fewer flushes.
     if (total != 1)
         RaiseOpenFileLimit();
 }
 
 void FileSaver::Save(CommentChange change)
 {
+    // A file found by a walk holds its folder open until it is saved; the
+    // files of one folder come one after the other.
+    if (change.File.Folder && (waiting_.empty() || waiting_.back().File.Folder != change.File.Folder)) {
+        if (foldersWaiting_ >= DescriptorShare())
+            SaveWaiting();
+        ++foldersWaiting_;
+    }
     waiting_.push_back(std::move(change));
     if (waiting_.size() == BatchSize)
         SaveWaiting();
@@ -89,6 +98,7 @@ void FileSaver::SaveWaiting()
         progress_.Advance();
     });
     waiting_.clear();
+    foldersWaiting_ = 0;
 }
 
 }  // namespace notaline::cli

@@ -13,8 +13,9 @@ namespace notaline::cli {
 
 // Saves the files of a command through the many-file save, a batch at a
 // time, so that a command over a whole collection holds only one batch of
-// names. Every file that fails is reported in its place among the others,
-// and the progress line (on a terminal, for more than one file) counts them.
+// names, and no more folders open than its share of descriptors. Every file
+// that fails is reported in its place among the others, and the progress
+// line (on a terminal, for more than one file) counts them.
 class FileSaver {
 public:
     // `total`: how many files there will be, when that is known beforehand.
@@ -36,6 +37,7 @@ private:
     SaveOptions options_;
     Progress progress_;
     std::vector<CommentChange> waiting_;
+    std::size_t foldersWaiting_ = 0;  // the folders held open for them
     bool failed_ = false;
 };
 

@@ -39,7 +39,7 @@ int ListWouldChange(const std::vector<TableRow>& rows)
     int status = ExitSuccess;
     try {
         for (const TableRow& row : rows) {
-            if (!seen.FirstVisit(row.SourceFile, Reached::ByName))
+            if (!seen.FirstVisit(row.SourceFile))
                 continue;
             const CommentChange change = ChangeOf(row);
             try {
@@ -64,7 +64,7 @@ int SaveChanged(const std::vector<TableRow>& rows, const SaveOptions& options)
     SeenFiles seen;
     FileSaver saver(options, rows.size());
     for (const TableRow& row : rows) {
-        if (!seen.FirstVisit(row.SourceFile, Reached::ByName)) {
+        if (!seen.FirstVisit(row.SourceFile)) {
             saver.Skip();
             continue;
         }

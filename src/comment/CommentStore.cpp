@@ -4,6 +4,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderHandle.h"
 #include "platform/GroupFolders.h"
 #include "platform/StagedReplacement.h"
 
@@ -246,11 +247,13 @@ void RequireRegularFile(const std::string& fileName, const struct stat& status)
 }
 
 // The status of the file under the name, before it is opened.
-struct stat NamedStatus(const std::string& fileName)
+// A file in a folder held open is looked at and opened through that folder,
+// and a link under its name is not followed.
+struct stat NamedStatus(const FileInFolder& file)
 {
-    const std::optional<struct stat> named = StatusOf(fileName);
+    const std::optional<struct stat> named = StatusOf(file);
     if (!named)
-        throw CannotOpenFile(fileName, errno);
+        throw CannotOpenFile(file.Path, errno);
     return *named;
 }
 
@@ -258,16 +261,16 @@ struct stat NamedStatus(const std::string& fileName)
 // status as of the open. All of its content that a read or a rewrite uses is
 // read through this one descriptor, so that a file replaced by another one
 // meanwhile cannot mix into it.
-FileDescriptor OpenForReading(const std::string& fileName, const struct stat& named, struct stat& status)
+FileDescriptor OpenForReading(const FileInFolder& file, const struct stat& named, struct stat& status)
 {
-    RequireRegularFile(fileName, named);
+    RequireRegularFile(file.Path, named);
     // Not blocking: should a pipe take the file's name after the check, the
     // open returns at once and the check below refuses it.
-    FileDescriptor file = FileDescriptor::OpenForReading(fileName, FileDescriptor::Waiting::NonBlocking);
-    if (!file.valid() || !file.Status(status))
-        throw CannotOpenFile(fileName, errno);
-    RequireRegularFile(fileName, status);
-    return file;
+    FileDescriptor opened = OpenForReading(file, FileDescriptor::Waiting::NonBlocking);
+    if (!opened.valid() || !opened.Status(status))
+        throw CannotOpenFile(file.Path, errno);
+    RequireRegularFile(file.Path, status);
+    return opened;
 }
 
 // The first steps of every read: the name test, the capture of the file's
@@ -318,13 +321,13 @@ void CommentStore::ReadComment(const std::string& fileName, CommentLines& lines)
         lines.LoadFromPayload(payload);
 }
 
-StagedReplacement CommentStore::StageComment(const std::string& fileName, std::string_view payload,
+StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::string_view payload,
                                              GroupFolders& folders, CommentsReplaced replaced)
 {
     // Everything that can fail is checked before anything is written. Every
     // byte of the payload is stored, NUL included: a comment segment holds
     // any bytes, and a comment read and written back must not lose its tail.
-    RequireJpegFileName(fileName);
+    RequireJpegFileName(fileName.Path);
     if (payload.size() > MaxCommentPayload)
         throw CommentTooLong();
     struct stat status {};
@@ -358,9 +361,9 @@ StagedReplacement CommentStore::StageComment(const std::string& fileName, std::s
     return staged;
 }
 
-CommentSegments CommentStore::ReadCommentSegments(const std::string& fileName)
+CommentSegments CommentStore::ReadCommentSegments(const FileInFolder& fileName)
 {
-    RequireJpegFileName(fileName);
+    RequireJpegFileName(fileName.Path);
     struct stat status {};
     const FileDescriptor file = OpenForReading(fileName, NamedStatus(fileName), status);
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));

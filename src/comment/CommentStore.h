@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FolderHandle.h"
 #include "platform/StagedReplacement.h"
 
 #include <cstdint>
@@ -76,14 +77,14 @@ public:
     // `folders` holds the folders open for the group of saves this
     // one belongs to. With CommentsReplaced::Every, every comment segment on
     // the chain is taken out, not only the first.
-    static StagedReplacement StageComment(const std::string& fileName, std::string_view text, GroupFolders& folders,
+    static StagedReplacement StageComment(const FileInFolder& fileName, std::string_view text, GroupFolders& folders,
                                           CommentsReplaced replaced = CommentsReplaced::First);
     // Every comment segment of the file, read without capturing its time.
     // Unlike the other reads, a file that does not begin with FF D8 is an
     // error here ("File is not a JPEG: ..."), as it is for a rewrite: a
     // command line that lists comments must not show such a file as one
     // without a comment. Other errors as ReadComment.
-    static CommentSegments ReadCommentSegments(const std::string& fileName);
+    static CommentSegments ReadCommentSegments(const FileInFolder& fileName);
 };
 
 }  // namespace notaline

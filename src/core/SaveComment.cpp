@@ -37,7 +37,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,17 +80,23 @@ void SplitInTwo(std::size_t count, const Work& work)
     work(half, count);
 }
 
+// The descriptors that a save does not count: the standard streams, the
+// folders of a walk and its listing, the files that the staging threads open
+// for a moment.
+constexpr std::size_t UncountedDescriptors = 16;
+
 // Each file of a group holds two descriptors until its old file is closed
-// (its new file's and the old file's), three with a backup, and the group
-// one for each of its folders. The old files of a group are closed while the
-// next group is staged, so two groups are open at a time: a group keeps to a
-// quarter of the process's limit of open descriptors, an eighth with backups.
-std::size_t FilesPerFlush(bool backups)
+// (its new file's and the old file's), three with a backup.
+std::size_t DescriptorsPerFile(bool backups)
 {
-    const std::optional<std::size_t> limit = OpenFileLimit();
-    if (!limit)
-        return MaxFilesPerFlush;
-    return std::clamp<std::size_t>(*limit / (backups ? 8 : 4), 1, MaxFilesPerFlush);
+    return backups ? 3 : 2;
+}
+
+// The folder whose descriptor a file's save holds: the one it was found in,
+// or the one its name names.
+std::string FolderOf(const FileInFolder& file)
+{
+    return file.Folder ? file.Folder->Path : std::filesystem::path(file.Path).parent_path().string();
 }
 
 mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
@@ -109,18 +117,18 @@ class FileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+    FileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
              std::optional<FileTime> keptDate, GroupFolders& folders)
-        : fileName_(fileName)
+        : fileName_(file.Path)
     {
         Try([&] {
             // The backup first: where space runs short, it is the one the
             // user asked to be sure of, and the message names it.
             if (options.Backup)
-                backup_ = StageBackup(fileName, fileName + ".bak", folders);
+                backup_ = StageBackup(file, folders);
             staged_.emplace(stage(folders));
             if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
-                throw CannotCreateFile(fileName, ChangedDuringSave);
+                throw CannotCreateFile(file.Path, ChangedDuringSave);
             if (options.KeepDate)
                 staged_->KeepModificationTime(keptDate);
             if (options.ReadOnly)
@@ -185,7 +193,7 @@ private:
         }
     }
 
-    const std::string& fileName_;
+    std::string fileName_;  // as the report names it
     std::optional<StagedReplacement> staged_;
     std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
@@ -194,14 +202,13 @@ private:
 
 // The file a save changes, the comment it gets and the segments it loses.
 struct FileChange {
-    const std::string& FileName;
+    FileInFolder File;
     std::string_view Payload;
     CommentsReplaced Replaced;
 
     StageContent Stage() const
     {
-        return
-            [this](GroupFolders& folders) { return CommentStore::StageComment(FileName, Payload, folders, Replaced); };
+        return [this](GroupFolders& folders) { return CommentStore::StageComment(File, Payload, folders, Replaced); };
     }
 };
 
@@ -272,7 +279,7 @@ public:
         saves_.resize(changes.size());
         SplitInTwo(changes.size(), [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
-                saves_[i].emplace(changes[i].FileName, changes[i].Stage(), options, std::nullopt, folders_);
+                saves_[i].emplace(changes[i].File, changes[i].Stage(), options, std::nullopt, folders_);
         });
         std::set<FileKey> keys;
         for (std::size_t i = 0; i < saves_.size(); ++i) {
@@ -327,17 +334,36 @@ std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
 // The change of the file at an index of a many-file save.
 using FileChangeAt = std::function<FileChange(std::size_t index)>;
 
+// The changes from `next` on that the next group takes: as many as its
+// share of descriptors holds (DescriptorShare), counting the descriptors of
+// its files and one for each of its folders; at least one, at most
+// MaxFilesPerFlush.
+std::vector<FileChange> NextGroup(std::size_t next, std::size_t count, const FileChangeAt& changeAt, bool backups)
+{
+    const std::size_t share = DescriptorShare();
+    std::vector<FileChange> changes;
+    std::set<std::string> folders;
+    for (std::size_t index = next; index < count && changes.size() < MaxFilesPerFlush; ++index) {
+        FileChange change = changeAt(index);
+        std::string folder = FolderOf(change.File);
+        const std::size_t withIt =
+            (changes.size() + 1) * DescriptorsPerFile(backups) + folders.size() + (folders.contains(folder) ? 0 : 1);
+        if (!changes.empty() && withIt > share)
+            break;
+        folders.insert(std::move(folder));
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
 void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
-    const std::size_t groupSize = FilesPerFlush(options.Backup);
     std::jthread releasing;  // closing the old files of the group before
     for (std::size_t next = 0; next < count;) {
-        std::vector<FileChange> changes;
-        for (std::size_t index = next; index < std::min(count, next + groupSize); ++index)
-            changes.push_back(changeAt(index));
+        const std::vector<FileChange> changes = NextGroup(next, count, changeAt, options.Backup);
         auto group = std::make_shared<SaveGroup>();
         next += group->Stage(changes, options);
         group->Finish(report);
@@ -360,6 +386,14 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
+std::size_t DescriptorShare()
+{
+    const std::optional<std::size_t> limit = OpenFileLimit();
+    if (!limit)
+        return std::numeric_limits<std::size_t>::max();
+    return *limit > UncountedDescriptors ? (*limit - UncountedDescriptors) / 4 : 0;
+}
+
 void SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
 {
     if (fileName.empty())
@@ -381,7 +415,7 @@ void SaveComments(std::span<const CommentChange> changes, const SaveOptions& opt
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
-        return FileChange{change.FileName, change.Payload, change.Replaced};
+        return FileChange{change.File, change.Payload, change.Replaced};
     };
     SaveInGroups(changes.size(), changeAt, options, report);
 }

@@ -54,7 +54,7 @@ void SaveComments(std::span<const std::string> fileNames, std::string_view paylo
 
 // One file of a many-file save where each file gets a comment of its own.
 struct CommentChange {
-    std::string FileName;
+    FileInFolder File;         // found by a walk in a folder held open, or named
     std::string_view Payload;  // held by the caller until the save ends
     CommentsReplaced Replaced = CommentsReplaced::First;
 };
@@ -62,6 +62,13 @@ struct CommentChange {
 // SaveComments with each file's own comment, and the comment segments each
 // one loses.
 void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report);
+
+// How many descriptors each of the four parts of a many-file save may hold:
+// the group being staged, the group whose old files are being closed
+// meanwhile, the folders held open for the files waiting for their save,
+// and everything else. Under a low limit, the groups get smaller; no file
+// fails for want of a descriptor.
+std::size_t DescriptorShare();
 
 // Writes `content` as the whole file at `path` through the steps of a save,
 // so that after a crash the file is wholly old or wholly new: for the

@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <map>
+#include "platform/FolderHandle.h"
+
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <sys/types.h>
 
 namespace notaline {
-
-// How a command line came to a file's name.
-enum class Reached {
-    ByName,          // given by name, or through a symbolic link
-    InWalkedFolder,  // listed by the walk of its own folder
-};
 
 // Lets each file through once per command, under the first name it is met
 // by, however many names lead to it: named twice, through symbolic links or
@@ -24,31 +18,25 @@ enum class Reached {
 // Its memory grows with the folders walked and the files that other names
 // may lead to, not with every file: a file that the walk lists in its own
 // folder and that has no other hard link can be met again only by a name
-// given or a link followed, and those are checked against the walk's
-// progress through that folder instead.
+// given, and those are checked against the folders walked instead.
 class SeenFiles {
 public:
-    // True the first time the file is met. A name that leads to nothing is
-    // let through, so that the command reports it.
-    bool FirstVisit(const std::string& path, Reached how);
+    // True the first time the file is met: a file given by name (links
+    // followed), or a file that a walk listed in its own folder. A name that
+    // leads to nothing is let through, so that the command reports it.
+    bool FirstVisit(const std::string& path);
+    bool FirstVisit(const FileInFolder& walked);
 
     // The walk of a folder: it is entered only on its first visit (false
-    // otherwise), tells at which entry it is, and says when it is done.
-    bool EnterFolder(const std::string& path);
-    void WalkAt(const std::string& name);
-    void LeaveFolder();
+    // otherwise).
+    bool EnterFolder(const FolderHandle& folder);
 
 private:
     using Key = std::pair<dev_t, ino_t>;
-    struct FolderWalk {
-        bool Done = false;
-        std::string At;  // the entry being walked while not done
-    };
 
     bool WalkTook(const std::string& path) const;
 
-    std::map<Key, FolderWalk> folders_;
-    std::vector<FolderWalk*> walking_;  // the folders being walked, innermost last
+    std::set<Key> folders_;  // walked, or being walked
     std::set<Key> files_;
 };
 

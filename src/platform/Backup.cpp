@@ -4,35 +4,54 @@
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderHandle.h"
 #include "platform/LinkTarget.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace notaline {
 
-std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
-                                             GroupFolders& folders)
+namespace {
+
+// Whether the backup's name is taken, by a link that leads nowhere too.
+bool Taken(const FileInFolder& backup)
 {
+    struct stat existing {};
+    const bool taken =
+        backup.Folder
+            ? ::fstatat(backup.Folder->Descriptor.get(), backup.Name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+            : ::lstat(backup.Path.c_str(), &existing) == 0;
+    if (!taken && errno != ENOENT)
+        throw CannotCreateFile(backup.Path, errno);
+    return taken;
+}
+
+}  // namespace
+
+std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFolders& folders)
+{
+    const FileInFolder backupFile =
+        photo.Folder ? FileInFolder(photo.Folder, photo.Name + ".bak") : FileInFolder(photo.Path + ".bak");
+    const std::string& backupPath = backupFile.Path;
     try {
-        struct stat existing {};
-        if (::lstat(backupPath.c_str(), &existing) == 0)
+        if (Taken(backupFile))
             return std::nullopt;  // the oldest backup is kept
-        if (errno != ENOENT)
-            throw CannotCreateFile(backupPath, errno);
-        const FileDescriptor source = FileDescriptor::OpenForReading(path, FileDescriptor::Waiting::NonBlocking);
+        const FileDescriptor source = OpenForReading(photo, FileDescriptor::Waiting::NonBlocking);
         struct stat status {};
         if (!source.valid() || !source.Status(status))
-            throw CannotOpenFile(path, errno);
+            throw CannotOpenFile(photo.Path, errno);
         if (!S_ISREG(status.st_mode))
-            throw CannotOpenFile(path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+            throw CannotOpenFile(photo.Path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
 
-        StagedReplacement backup(backupPath, std::nullopt, folders, 0600);
+        StagedReplacement backup(backupFile, std::nullopt, folders, 0600);
         const auto writable = static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(status.st_mode & 07777), false));
-        backup.TakeLikenessOf(TargetOf(path), status, writable);
+        // A photo found in a folder held open is copied from what was opened.
+        backup.TakeLikenessOf(photo.Folder ? PathOfOpenFile(source) : TargetOf(photo.Path).string(), status, writable);
         backup.CopyFrom(source, 0, static_cast<std::uint64_t>(status.st_size));
         backup.KeepModificationTime();
         return backup;

@@ -42,6 +42,16 @@ Error CannotRemoveFile(const std::string& path, int errnum)
     return Error("Cannot remove file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
+Error CannotOpenFolder(const std::string& path, int errnum)
+{
+    return Error("Cannot open folder \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
+}
+
+Error CannotOpenFolder(const std::string& path, const std::string& reason)
+{
+    return Error("Cannot open folder \"" + AbsolutePath(path) + "\". " + reason);
+}
+
 Error StreamReadError(int errnum)
 {
     return Error("Stream read error", errnum);

@@ -36,6 +36,11 @@ Error CannotRemoveFile(const std::string& path, int errnum);
 // save that must not go ahead.
 Error CannotCreateFile(const std::string& path, const std::string& reason);
 
+// "Cannot open folder "%s". %s" with the system's reason, or with a reason
+// of the program's own.
+Error CannotOpenFolder(const std::string& path, int errnum);
+Error CannotOpenFolder(const std::string& path, const std::string& reason);
+
 // The stream errors, carrying the system's error code that caused them where
 // there is one, for callers that name the file and the reason instead.
 Error StreamReadError(int errnum = 0);

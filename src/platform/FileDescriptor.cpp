@@ -44,6 +44,11 @@ FileDescriptor::~FileDescriptor()
         (void)::close(fd_);  // see above
 }
 
+std::string PathOfOpenFile(const FileDescriptor& file)
+{
+    return "/proc/self/fd/" + std::to_string(file.get());
+}
+
 FileDescriptor FileDescriptor::OpenForReading(const std::string& path, Waiting waiting)
 {
     const int blocking = waiting == Waiting::NonBlocking ? O_NONBLOCK : 0;

@@ -54,6 +54,10 @@ private:
     int fd_;
 };
 
+// A path that leads to the open file itself (through /proc), whatever its
+// names are now, for the calls that take a path only.
+std::string PathOfOpenFile(const FileDescriptor& file);
+
 // The whole content of the file at `path`; nothing, with the reason in errno,
 // when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderHandle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,58 +17,57 @@ namespace notaline {
 
 namespace {
 
-Error CannotOpenFolder(const std::string& path, int errnum)
+// The entry as its status shows it, a link looked through once; Other when
+// it cannot be looked at (gone since the listing).
+FolderEntry EntryOf(int folder, const char* name)
 {
-    return Error("Cannot open folder \"" + AbsolutePath(path) + "\". " + SystemReason(errnum));
-}
-
-EntryKind KindOfMode(mode_t mode)
-{
-    return S_ISDIR(mode) ? EntryKind::Folder : S_ISREG(mode) ? EntryKind::File : EntryKind::Other;
-}
-
-// The kind of an entry that the listing did not name (some file systems
-// leave the type out) or that is a link, looked up by its status.
-EntryKind LookUpKind(int folder, const char* name)
-{
+    FolderEntry entry{name, EntryKind::Other};
     struct stat status {};
     if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return EntryKind::Other;
-    if (!S_ISLNK(status.st_mode))
-        return KindOfMode(status.st_mode);
-    if (::fstatat(folder, name, &status, 0) != 0 || !S_ISREG(status.st_mode))
-        return EntryKind::Other;
-    return EntryKind::LinkToFile;
+        return entry;
+    if (S_ISDIR(status.st_mode)) {
+        entry.Kind = EntryKind::Folder;
+        entry.Device = status.st_dev;
+        entry.Inode = status.st_ino;
+    } else if (S_ISREG(status.st_mode)) {
+        entry.Kind = EntryKind::File;
+    } else if (S_ISLNK(status.st_mode) && ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode)) {
+        entry.Kind = EntryKind::LinkToFile;
+    }
+    return entry;
 }
 
-EntryKind KindOf(int folder, const dirent& entry)
+// A regular file is taken by the listing's word; a folder's status is looked
+// up for the check of its open, and a link's, or an entry whose kind the
+// file system left out, to learn what it is.
+FolderEntry ListedEntry(int folder, const dirent& entry)
 {
     switch (entry.d_type) {
-    case DT_DIR:
-        return EntryKind::Folder;
     case DT_REG:
-        return EntryKind::File;
+        return {entry.d_name, EntryKind::File};
+    case DT_DIR:
     case DT_LNK:
     case DT_UNKNOWN:
-        return LookUpKind(folder, entry.d_name);
+        return EntryOf(folder, entry.d_name);
     default:
-        return EntryKind::Other;
+        return {entry.d_name, EntryKind::Other};
     }
 }
 
 }  // namespace
 
-std::vector<FolderEntry> ListFolder(const std::string& path)
+std::vector<FolderEntry> ListFolder(const FolderHandle& handle)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The listing reads through a descriptor of its own, opened on the same
+    // folder (".", no name looked up again), because the stream closes it.
+    const int fd = ::openat(handle.Descriptor.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw CannotOpenFolder(path, errno);
-    // The stream owns the descriptor from here on and closes it.
+        throw CannotOpenFolder(handle.Path, errno);
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::fdopendir(fd), ::closedir);
     if (!folder) {
         const int error = errno;
         FileDescriptor owned(fd);
-        throw CannotOpenFolder(path, error);
+        throw CannotOpenFolder(handle.Path, error);
     }
     std::vector<FolderEntry> entries;
     for (;;) {
@@ -78,10 +78,10 @@ std::vector<FolderEntry> ListFolder(const std::string& path)
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        entries.push_back({std::string(name), KindOf(fd, *entry)});
+        entries.push_back(ListedEntry(fd, *entry));
     }
     if (errno != 0)
-        throw CannotOpenFolder(path, errno);
+        throw CannotOpenFolder(handle.Path, errno);
     // std::string compares its characters as unsigned bytes.
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.Name < b.Name; });

@@ -4,6 +4,7 @@
 #include "platform/HiddenNames.h"
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -20,23 +21,34 @@ bool PassesOnAcl(int folder)
 
 }  // namespace
 
+std::shared_ptr<const OpenFolder> GroupFolders::LookAt(FileDescriptor descriptor)
+{
+    struct stat status {};
+    if (!descriptor.valid() || !descriptor.Status(status))
+        return nullptr;
+    auto opened = std::make_shared<OpenFolder>();
+    opened->Descriptor = std::move(descriptor);
+    opened->Status = status;
+    opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
+    opened->TempNames = ListTempNames(opened->Descriptor.get());
+    return opened;
+}
+
 std::shared_ptr<const OpenFolder> GroupFolders::Open(const std::filesystem::path& path)
 {
     const std::lock_guard lock(mutex_);
     std::shared_ptr<const OpenFolder>& folder = opened_[path.string()];
-    if (folder)
-        return folder;
-    auto opened = std::make_shared<OpenFolder>();
-    opened->Descriptor = FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!opened->Descriptor.valid() || !opened->Descriptor.Status(opened->Status)) {
-        const int reason = errno;
-        opened_.erase(path.string());
-        errno = reason;
-        return nullptr;
-    }
-    opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
-    opened->TempNames = ListTempNames(opened->Descriptor.get());
-    folder = std::move(opened);
+    if (!folder)
+        folder = LookAt(FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+    return folder;
+}
+
+std::shared_ptr<const OpenFolder> GroupFolders::Open(const FolderHandle& held)
+{
+    const std::lock_guard lock(mutex_);
+    std::shared_ptr<const OpenFolder>& folder = held_[{held.Status.st_dev, held.Status.st_ino}];
+    if (!folder)
+        folder = LookAt(FileDescriptor(::fcntl(held.Descriptor.get(), F_DUPFD_CLOEXEC, 0)));
     return folder;
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "platform/FileDescriptor.h"
+#include "platform/FolderHandle.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -39,10 +41,19 @@ public:
     // The folder at `path`, opened and listed on first use; nothing, with the
     // reason in errno, when it cannot be opened.
     std::shared_ptr<const OpenFolder> Open(const std::filesystem::path& path);
+    // The folder that a walk holds open, looked at and listed on first use
+    // through a descriptor of its own on the very same folder, never by its
+    // name again; nothing, with the reason in errno, when that fails.
+    std::shared_ptr<const OpenFolder> Open(const FolderHandle& held);
 
 private:
-    std::mutex mutex_;  // guards opened_
+    // Fills in what the saves need to know of the folder open as `descriptor`.
+    static std::shared_ptr<const OpenFolder> LookAt(FileDescriptor descriptor);
+
+    std::mutex mutex_;  // guards opened_ and held_
     std::map<std::string, std::shared_ptr<const OpenFolder>> opened_;
+    // Kept apart from those opened by name, which may be other folders now.
+    std::map<std::pair<dev_t, ino_t>, std::shared_ptr<const OpenFolder>> held_;
 };
 
 }  // namespace notaline

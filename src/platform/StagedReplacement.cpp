@@ -3,6 +3,7 @@
 
 #include "platform/CopyRange.h"
 #include "platform/Error.h"
+#include "platform/FolderHandle.h"
 #include "platform/Inheritance.h"
 #include "platform/LinkTarget.h"
 #include "platform/WritePermission.h"
@@ -20,15 +21,51 @@ const char* const ChangedDuringSave = "Another program changed it during the sav
 
 namespace {
 
-// The new file beside `target`, the file that the replacement of `path`
-// replaces (or creates, without a status `current`).
-NewFile CreateBeside(const std::filesystem::path& target, const std::string& path,
-                     const std::optional<struct stat>& current, GroupFolders& folders, mode_t newFileMode)
+// Where a replacement puts its new file: the target's folder, open, and its
+// name there; and the name its old attributes are read by.
+struct Place {
+    std::shared_ptr<const OpenFolder> Folder;
+    std::string TargetName;
+    std::string LikenessFrom;
+    FileDescriptor Entry;  // what LikenessFrom leads to, for a file in a folder held open
+};
+
+// A file named by path is the file its links lead to. A file in a folder
+// held open is that folder's entry itself: its attributes are read through
+// a descriptor of the entry, never through a link that took its name after
+// the read (the commit would refuse such a file, but too late not to have
+// read it).
+Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders)
 {
-    std::shared_ptr<const OpenFolder> folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+    if (!file.Folder) {
+        const std::filesystem::path target = TargetOf(file.Path);
+        std::shared_ptr<const OpenFolder> folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+        if (!folder)
+            throw CannotCreateFile(file.Path, errno);
+        return {std::move(folder), target.filename().string(), target.string(), FileDescriptor()};
+    }
+    std::shared_ptr<const OpenFolder> folder = folders.Open(*file.Folder);
     if (!folder)
-        throw CannotCreateFile(path, errno);
-    const std::string targetName = target.filename().string();
+        throw CannotCreateFile(file.Path, errno);
+    if (!replacing)
+        return {std::move(folder), file.Name, std::string(), FileDescriptor()};
+    FileDescriptor entry(::openat(folder->Descriptor.get(), file.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!entry.valid() || !entry.Status(status))
+        throw CannotCreateFile(file.Path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw CannotCreateFile(file.Path, ChangedDuringSave);
+    std::string likenessFrom = PathOfOpenFile(entry);
+    return {std::move(folder), file.Name, std::move(likenessFrom), std::move(entry)};
+}
+
+// The new file at `place`, the file that the replacement of `path` replaces
+// (or creates, without a status `current`).
+NewFile CreateBeside(const Place& place, const std::string& path, const std::optional<struct stat>& current,
+                     mode_t newFileMode)
+{
+    std::shared_ptr<const OpenFolder> folder = place.Folder;
+    const std::string& targetName = place.TargetName;
     if (current)
         RequireWritableInPlace(folder->Descriptor.get(), targetName, *current, path);
     // A file created afresh gets the mode any new file gets there. A
@@ -42,18 +79,18 @@ NewFile CreateBeside(const std::filesystem::path& target, const std::string& pat
 
 }  // namespace
 
-StagedReplacement::StagedReplacement(const std::string& path, const std::optional<struct stat>& current,
+StagedReplacement::StagedReplacement(const FileInFolder& file, const std::optional<struct stat>& current,
                                      GroupFolders& folders, mode_t newFileMode)
-    : path_(path),
+    : path_(file.Path),
       current_(current),
       file_([&] {
           // Both the new file's folder and the likeness below go by the file
-          // that the name leads to.
-          const std::filesystem::path target = TargetOf(path);
-          NewFile file = CreateBeside(target, path, current, folders, newFileMode);
+          // that the name leads to, or by the entry of a folder held open.
+          const Place place = PlaceOf(file, current.has_value(), folders);
+          NewFile created = CreateBeside(place, file.Path, current, newFileMode);
           if (current)
-              InheritOwnerAttributesAndMode(file, target.string(), *current, current->st_mode & 07777);
-          return file;
+              InheritOwnerAttributesAndMode(created, place.LikenessFrom, *current, current->st_mode & 07777);
+          return created;
       }()),
       mode_(current ? current->st_mode & 07777 : newFileMode)
 {

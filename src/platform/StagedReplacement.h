@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FolderHandle.h"
 #include "platform/GroupFolders.h"
 #include "platform/NewFile.h"
 #include "platform/ReadLease.h"
@@ -41,7 +42,7 @@ struct Flushable {
 // "Cannot create file "%s". %s" with the system's reason.
 class StagedReplacement {
 public:
-    // Begins the replacement of the file at `path`, whose status (stat,
+    // Begins the replacement of the file at `file`, whose status (stat,
     // following links) is `current`. The commit refuses to go ahead when the
     // file has been removed, replaced or changed after that status was taken.
     // Without a status, the file does not exist yet: the new one gets
@@ -49,7 +50,10 @@ public:
     // file created there, and the commit refuses to go ahead when another
     // file has taken the name meanwhile. `folders` holds the folders open for
     // the group of saves this one belongs to.
-    StagedReplacement(const std::string& path, const std::optional<struct stat>& current, GroupFolders& folders,
+    // For a file that a walk found in a folder it holds open, the new file
+    // goes into that very folder, whatever has taken its name since, and
+    // only the entry itself is replaced, never a link followed.
+    StagedReplacement(const FileInFolder& file, const std::optional<struct stat>& current, GroupFolders& folders,
                       mode_t newFileMode = 0666);
 
     // Appends bytes to the new content.

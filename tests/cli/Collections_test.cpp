@@ -168,6 +168,56 @@ TEST_F(Collections, EachFileIsSavedOnceHoweverManyNamesLeadToIt)
     EXPECT_EQ(walked.Out, "==> " + file + " <==\nnew");
 }
 
+TEST_F(Collections, AWalkSkipsALinkOutOfItsFolderWithANote)
+{
+    const std::string inside = Put("p/a.jpg", Photo("old"));
+    const std::string outside = Put("private/b.jpg", Photo("old"));
+    fs::create_symlink("../private/b.jpg", dir.file("p/out.jpg"));
+
+    const CliRun run = RunCli({"set", "-r", "--text", "new", dir.file("p")});
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "notaline-cli: " + dir.file("p/out.jpg")
+                           + ": skipped: a symbolic link to a file outside the walked folder\n");
+    EXPECT_EQ(ReadBytes(inside), Photo("new"));
+    EXPECT_EQ(ReadBytes(outside), Photo("old"));
+}
+
+// Each file of a many-file save holds descriptors until its group is done,
+// and each folder one: under a low limit, many folders mean smaller groups,
+// never a file refused for want of a descriptor.
+TEST_F(Collections, EveryFileInManyFoldersIsSavedUnderALowDescriptorLimit)
+{
+    std::vector<std::string> files;
+    nlohmann::json table = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) {
+        files.push_back(Put("t/" + std::to_string(i) + "/a.jpg", Photo("old")));
+        table.push_back({{"SourceFile", files.back()}, {"Comment", "imported"}});
+    }
+    const std::string tableFile = dir.file("table.json");
+    WriteBytes(tableFile, table.dump());
+    struct Command {
+        std::vector<std::string> Arguments;
+        std::string Comment;  // what every file holds afterwards
+    };
+    const Command commands[] = {
+        {{"import", tableFile}, "imported"},
+        {{"set", "-r", "--text", "walked", dir.file("t")}, "walked"},
+        {{"set", "-r", "--backup", "--text", "backed up", dir.file("t")}, "backed up"},
+    };
+
+    for (const Command& command : commands) {
+        std::vector<std::string> limited = {"sh", "-c", "ulimit -n 32 && exec \"$0\" \"$@\"", NOTALINE_CLI};
+        limited.insert(limited.end(), command.Arguments.begin(), command.Arguments.end());
+        const CliRun run = RunProgram(limited);
+
+        EXPECT_EQ(run.ExitCode, 0) << command.Comment;
+        EXPECT_EQ(run.Err, "") << command.Comment;
+        for (const std::string& file : files)
+            EXPECT_EQ(ReadBytes(file), Photo(command.Comment)) << file;
+    }
+}
+
 TEST_F(Collections, DryRunListsWhatWouldChangeAndTouchesNothing)
 {
     const std::string same = Put("p/same.jpg", Photo("keep"));

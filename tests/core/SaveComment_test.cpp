@@ -4,6 +4,7 @@
 #include "comment/CommentStore.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
+#include "platform/FolderHandle.h"
 #include "support/ErrorMessage.h"
 #include "support/FlushStandIn.h"
 #include "support/SystemCallRefusal.h"
@@ -254,6 +255,57 @@ TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "b.jpg", "c.jpg"));
 }
 
+// A walk found p/b/x.jpg in the folder p/b that it holds open; then another
+// program swapped part of the tree for a way out of it, before the save.
+struct SwapBeforeSave {
+    const char* what;
+    std::function<void(const fs::path& root)> swap;
+    const char* savedAt;  // where the saved photo and its backup are now; none: the save is refused
+};
+
+TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
+{
+    const SwapBeforeSave swaps[] = {
+        {"the folder swapped for a link out of the tree",
+         [](const fs::path& root) {
+             fs::rename(root / "p/b", root / "p/moved");
+             fs::create_directory_symlink(root / "outside", root / "p/b");
+         },
+         "p/moved/x.jpg"},
+        {"the photo swapped for a link out of the tree",
+         [](const fs::path& root) {
+             fs::rename(root / "p/b/x.jpg", root / "p/b/moved.jpg");
+             fs::create_symlink(root / "outside/x.jpg", root / "p/b/x.jpg");
+         },
+         nullptr},
+    };
+    for (const SwapBeforeSave& swap : swaps) {
+        TempDir dir;
+        fs::create_directories(dir.path() / "p/b");
+        fs::create_directories(dir.path() / "outside");
+        WriteBytes(dir.file("p/b/x.jpg"), Picture);
+        WriteBytes(dir.file("outside/x.jpg"), Picture);
+        const CommentChange change[] = {{FileInFolder(OpenNamedFolder(dir.file("p/b")), "x.jpg"), "abc"}};
+        swap.swap(dir.path());
+
+        std::string failure;
+        SaveComments(change, {.Backup = true}, [&](const std::string&, std::exception_ptr failed, bool) {
+            if (failed)
+                failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
+        });
+
+        EXPECT_THAT(FolderNames(dir.path() / "outside"), ElementsAre("x.jpg")) << swap.what;
+        EXPECT_EQ(ReadBytes(dir.file("outside/x.jpg")), Picture) << swap.what;
+        if (swap.savedAt) {
+            EXPECT_EQ(failure, "") << swap.what;
+            EXPECT_EQ(ReadBytes(dir.file(swap.savedAt)), PictureWithAbc) << swap.what;
+            EXPECT_EQ(ReadBytes(dir.file(swap.savedAt) + ".bak"), Picture) << swap.what;
+        } else {
+            EXPECT_THAT(failure, HasSubstr("Cannot open file")) << swap.what;
+        }
+    }
+}
+
 // While in scope, this process may hold at most `count` open descriptors.
 class OpenFileLimit {
 public:
@@ -276,8 +328,9 @@ private:
 TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 {
     TempDir dir;
-    // Groups of 100 files, two descriptors each, within half of the limit.
-    const OpenFileLimit limit(400);
+    // Groups of 100 files: two descriptors each and one for their folder,
+    // 201 of the (820 - 16) / 4 that a group may hold (DescriptorShare).
+    const OpenFileLimit limit(820);
     std::vector<std::string> files;
     for (int i = 0; i < 250; ++i) {
         files.push_back(dir.file(std::to_string(i) + ".jpg"));
@@ -308,14 +361,14 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst)
 {
     TempDir dir;
-    const OpenFileLimit limit(400);  // groups of 100 files
+    const OpenFileLimit limit(820);  // groups of 100 files, as above
     std::vector<CommentChange> changes;
     for (int i = 0; i < 150; ++i) {
         changes.push_back({dir.file(std::to_string(i) + ".jpg"), "abc"});
-        WriteBytes(changes.back().FileName, Picture);
+        WriteBytes(changes.back().File.Path, Picture);
     }
-    const std::string early = changes[0].FileName;   // in the first group, again in the second
-    const std::string late = changes[120].FileName;  // twice in the second group
+    const std::string early = changes[0].File.Path;   // in the first group, again in the second
+    const std::string late = changes[120].File.Path;  // twice in the second group
     for (const std::string& again : {late, early})
         changes.push_back({again, "xyz"});
 
@@ -332,7 +385,7 @@ TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst
     const std::string pictureWithXyz = Hex("FF D8 FF FE 00 05 78 79 7A FF DB 00 04 01 02 FF D9");
     for (const std::string& again : {early, late})
         EXPECT_EQ(ReadBytes(again), pictureWithXyz) << again;
-    EXPECT_EQ(ReadBytes(changes[1].FileName), PictureWithAbc);
+    EXPECT_EQ(ReadBytes(changes[1].File.Path), PictureWithAbc);
     EXPECT_EQ(FolderNames(dir.path()).size(), 150u);
 }
 
