@@ -4,6 +4,7 @@
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
+#include "core/ScreenPlace.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
@@ -18,11 +19,16 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace notaline {
 namespace {
@@ -30,6 +36,17 @@ namespace {
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+Rect FromQRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+// The caption and the question name the photo without its folder.
+QString PhotoName(const std::string& path)
+{
+    return QString::fromLocal8Bit(std::filesystem::path(path).filename().string());
 }
 
 // The bottom bar's controls at their design places, left to right.
@@ -60,6 +77,7 @@ void EditorWindow::CreateControls()
     // the frame, and the controls live in ClientArea, inset on every side.
     setFixedSize(ClientWidth + 2 * BorderMargin, ClientHeight + 2 * BorderMargin);
     move(WindowLeft, WindowTop);
+    KeepOnScreen();
 
     ClientArea = new QWidget(this);
     ClientArea->setGeometry(BorderMargin, BorderMargin, ClientWidth, ClientHeight);
@@ -93,6 +111,7 @@ void EditorWindow::CreateControls()
     PlaceBottomBarControls();
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
+    connect(CommentBox, &QPlainTextEdit::textChanged, this, &EditorWindow::ShowPlaceAndEdit);
 
     // The focus order differs from the bar's left-to-right order on purpose.
     setTabOrder(CommentBox, BackupBox);
@@ -101,8 +120,45 @@ void EditorWindow::CreateControls()
     setTabOrder(KeepDateBox, ShowImageBox);
     setTabOrder(ShowImageBox, ReadOnlyBox);
     CommentBox->setFocus();
+    CreateShortcuts();
 
     SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
+}
+
+void EditorWindow::CreateShortcuts()
+{
+    // Window shortcuts: they work wherever the focus is, the text box included.
+    const auto add = [this](QKeyCombination keys, const std::function<void()>& handler) {
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this,
+                [this, handler] { RunHandler(handler); });
+    };
+    add(Qt::CTRL | Qt::Key_S, [this] { Save(); });
+    add(Qt::CTRL | Qt::Key_O, [this] { OpenChosenPhoto(); });
+    add(Qt::CTRL | Qt::Key_PageDown, [this] { OpenNeighbour(Step::Next); });
+    add(Qt::CTRL | Qt::Key_PageUp, [this] { OpenNeighbour(Step::Previous); });
+}
+
+void EditorWindow::KeepOnScreen()
+{
+    const QRect area = services_.AvailableArea();
+    if (area.isEmpty())
+        return;  // no screen to keep it on
+    // Moved by what the frame must move: where a position leaves the frame
+    // differs between platforms, and a window on the screen stays put.
+    const QRect frame = frameGeometry();
+    const Rect kept = KeepWithin(FromQRect(frame), FromQRect(area));
+    const QPoint by(kept.Left - frame.left(), kept.Top - frame.top());
+    if (!by.isNull())
+        move(pos() + by);
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The frame's size is known once the window is shown, on some platforms
+    // only after the window system has answered.
+    KeepOnScreen();
+    QTimer::singleShot(0, this, &EditorWindow::KeepOnScreen);
 }
 
 void EditorWindow::PlaceBottomBarControls()
@@ -178,27 +234,134 @@ void EditorWindow::AcceptFileDrops()
 void EditorWindow::OpenFile(const std::string& path)
 {
     FileName = path;
+    const auto after = qScopeGuard([this] { AfterOpening(); });
     LoadFileComment(FileName);
-    Picture->LoadFromFile(FileName);
+    ShowPictureOf(FileName);
+}
+
+void EditorWindow::ShowPictureOf(const std::string& path)
+{
+    // A picture decoded ahead is shown as it is, never decoded again.
+    if (std::optional<std::shared_ptr<JpegPicture>> ahead = picturesAhead_.Find(path))
+        Picture->ShowPicture(std::move(*ahead));
+    else
+        Picture->LoadFromFile(path);
+    pictureOf_ = path;
+}
+
+std::optional<FolderPhotos> EditorWindow::ReadFolder() const noexcept
+{
+    if (FileName.empty())
+        return std::nullopt;
+    try {
+        return FolderPhotos(FileName);
+    } catch (const std::exception&) {
+        // Only the photo's place and the pictures ahead need the folder here;
+        // a step reports why it cannot be read.
+        return std::nullopt;
+    }
+}
+
+void EditorWindow::AfterOpening() noexcept
+{
+    uneditedText_ = CommentBox->document()->toRawText();
+    const std::optional<FolderPhotos> photos = ReadFolder();
+    place_ =
+        photos && photos->Position() != 0 ? tr("%1 of %2").arg(photos->Position()).arg(photos->Count()) : QString();
+    ShowPlaceAndEdit();
+    DecodeNeighboursAhead(photos);
+}
+
+void EditorWindow::DecodeNeighboursAhead(const std::optional<FolderPhotos>& photos)
+{
+    // A hidden pane decodes nothing, its neighbours included.
+    std::vector<std::string> neighbours;
+    for (const Step step : {Step::Next, Step::Previous}) {
+        if (photos && ShowImageBox->isChecked()) {
+            if (std::optional<std::string> path = photos->Beside(step))
+                neighbours.push_back(std::move(*path));
+        }
+    }
+    // After a failed opening the pane still shows the photo before.
+    const std::shared_ptr<JpegPicture> open = pictureOf_ == FileName ? Picture->SharedPicture() : nullptr;
+    picturesAhead_.Hold(FileName, open, neighbours, Picture->LargestShown());
+}
+
+void EditorWindow::ShowPlaceAndEdit()
+{
+    // Not in the caption, which stays the file's name, and not among the
+    // controls, which keep their places: the bottom bar's tip.
+    QStringList parts;
+    if (!place_.isEmpty())
+        parts << place_;
+    if (Edited())
+        parts << tr("comment edited");
+    BottomBar->setToolTip(parts.join(QStringLiteral(", ")));
+}
+
+bool EditorWindow::Edited() const
+{
+    return CommentBox->document()->toRawText() != uneditedText_;
+}
+
+bool EditorWindow::MayLeave()
+{
+    // Without an open photo there is nowhere to save to.
+    if (FileName.empty() || !Edited())
+        return true;
+    switch (services_.AskToSave(PhotoName(FileName))) {
+    case LeaveAnswer::Save:
+        Save();  // a failure raises, and the window stays
+        return true;
+    case LeaveAnswer::Discard:
+        return true;
+    case LeaveAnswer::Cancel:
+        return false;
+    }
+    return false;
 }
 
 void EditorWindow::OpenDroppedFile(const std::string& droppedName)
 {
+    if (MayLeave())
+        OpenNamedFile(droppedName);
+}
+
+void EditorWindow::OpenNeighbour(Step step)
+{
+    if (FileName.empty())
+        return;
+    const std::optional<std::string> neighbour = FolderPhotos(FileName).Beside(step);
+    if (neighbour && MayLeave())
+        OpenFile(*neighbour);
+}
+
+void EditorWindow::OpenChosenPhoto()
+{
+    const std::string folder = std::filesystem::path(FileName).parent_path().string();
+    const std::optional<std::string> chosen = services_.ChoosePhoto(this, folder);
+    if (chosen && MayLeave())
+        OpenNamedFile(*chosen);
+}
+
+void EditorWindow::OpenNamedFile(const std::string& name)
+{
     FileName.clear();
-    if (IsJpegFileName(droppedName)) {
-        OpenFile(droppedName);
+    if (IsJpegFileName(name)) {
+        OpenFile(name);
         return;
     }
     setWindowTitle(QStringLiteral("File not a JPEG"));
     CommentBox->clear();
     commentText_.Clear();
     Picture->Clear();
+    pictureOf_.clear();
+    AfterOpening();
 }
 
 void EditorWindow::LoadFileComment(const std::string& path)
 {
-    // The caption shows the file's name without its folder.
-    setWindowTitle(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
+    setWindowTitle(PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
     commentStore_.ReadComment(path, lines);
 }
@@ -237,11 +400,14 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    uneditedText_ = CommentBox->document()->toRawText();
+    ShowPlaceAndEdit();
 }
 
 void EditorWindow::ShowOrHidePicture()
 {
     Picture->setVisible(ShowImageBox->isChecked());
+    DecodeNeighboursAhead(ShowImageBox->isChecked() ? ReadFolder() : std::nullopt);
 }
 
 void EditorWindow::OpenInViewer()
@@ -252,8 +418,17 @@ void EditorWindow::OpenInViewer()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!ending_)
-        RunHandler([this] { SaveSettings(); });
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    bool closing = false;
+    RunHandler([&] { closing = MayLeave(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
+    RunHandler([this] { SaveSettings(); });
     event->accept();
 }
 

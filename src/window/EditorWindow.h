@@ -3,12 +3,19 @@
 
 #include "comment/CommentStore.h"
 #include "comment/CommentText.h"
+#include "core/FolderPhotos.h"
+#include "core/PicturesAhead.h"
 #include "window/CtrlKey.h"
+#include "window/LeaveQuestion.h"
 #include "window/MessageBoxes.h"
+#include "window/PhotoDialog.h"
+#include "window/ScreenArea.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,9 @@ struct WindowServices {
     MessageDisplay ShowError = ShowErrorBox;
     MessageDisplay ShowReport = ShowReportBox;
     CtrlKeyTest CtrlKeyHeld = notaline::CtrlKeyHeld;
+    LeaveQuestion AskToSave = AskToSaveBox;
+    PhotoChooser ChoosePhoto = ChoosePhotoDialog;
+    ScreenAreaQuery AvailableArea = AvailableScreenArea;
 };
 
 // The editor window: the open file's comment as editable text, the picture
@@ -81,6 +91,18 @@ public:
     // opens it when it names a JPEG file, and otherwise says so in the
     // caption and empties the window.
     void OpenDroppedFile(const std::string& droppedName);
+    // Ctrl+Page Down and Ctrl+Page Up: opens the next or the previous photo
+    // of the open photo's folder; nothing at either end.
+    void OpenNeighbour(Step step);
+    // Ctrl+O: opens the photo chosen in a file dialog that starts in the
+    // open photo's folder.
+    void OpenChosenPhoto();
+
+    // True when the text box differs from the comment as loaded or last saved.
+    bool Edited() const;
+    // Whether the window may leave the open photo's comment: it is not
+    // edited, or the user has it saved (a failed save raises) or discarded.
+    bool MayLeave();
 
     // Runs one handler, showing whatever it raises through the error display.
     void RunHandler(const std::function<void()>& handler);
@@ -89,14 +111,30 @@ protected:
     // Writes the settings; the window closes even when that fails.
     // Not after a start with Ctrl held, which leaves the settings alone.
     void closeEvent(QCloseEvent* event) override;
+    // Once the window manager has framed the window, the frame is kept on
+    // the screen too.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateShortcuts();
     void PlaceBottomBarControls();
+    void KeepOnScreen();
     void SetTextBoxHeight(int height);
     void Initialize(const std::vector<std::string>& arguments);
     void ToggleShellEntry();
     void AcceptFileDrops();
+    // Opens a name that passed no JPEG test yet, as a drop does.
+    void OpenNamedFile(const std::string& name);
+    void ShowPictureOf(const std::string& path);
+    // After an opening, whether it succeeded or not: the text as it stands is
+    // the unedited one, the photo's place is shown, its neighbours decoded.
+    void AfterOpening() noexcept;
+    // The open photo's folder; nothing without an open photo or when the
+    // folder cannot be read.
+    std::optional<FolderPhotos> ReadFolder() const noexcept;
+    void DecodeNeighboursAhead(const std::optional<FolderPhotos>& photos);
+    void ShowPlaceAndEdit();
     void ShowFailure(const std::string& message);
 
     WindowServices services_;
@@ -105,6 +143,13 @@ private:
     int legacyCodePage_ = 0;
     // Reads the open file's comment and writes it back in what it read.
     CommentConversion commentText_ = CommentConversion::ForLocale(0);
+    // The text box's raw text as loaded or last saved.
+    QString uneditedText_;
+    // The photo whose picture the pane was last given.
+    std::string pictureOf_;
+    // "3 of 120", or empty when the folder could not be read.
+    QString place_;
+    PicturesAhead picturesAhead_;
     bool ending_ = false;
 };
 
