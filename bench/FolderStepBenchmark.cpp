@@ -5,7 +5,9 @@
 // photo costs, the decodes on the background thread included. Steps are
 // taken the way a user moves on: after a pause on the photo before (Paused),
 // and with the key held, so that each follows the last at once (AtOnce).
-// Runs on Qt's offscreen platform unless told otherwise.
+// Beside them, for comparison, what each photo cost before: one decode at
+// full size (FullSizeDecode, its CPU column). Runs on Qt's offscreen
+// platform unless told otherwise.
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,10 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
+#include "core/JpegPicture.h"
 #include "support/JpegFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -98,6 +102,17 @@ void Steps(benchmark::State& state, EditorWindow* window, int pauseMs)
     state.counters["cpu_ms_per_photo"] = cpuMs / static_cast<double>(stepsMs.size());
 }
 
+// What a photo cost before: the one decode of the whole picture at full
+// size, on the window's thread, that every opening made.
+void FullSizeDecode(benchmark::State& state)
+{
+    for (auto _ : state) {
+        JpegPicture picture = JpegPicture::Load(Photos()[1]);
+        picture.Decode({picture.FullWidth(), picture.FullHeight()});
+        benchmark::DoNotOptimize(picture.Pixels());
+    }
+}
+
 }  // namespace
 }  // namespace notaline
 
@@ -125,6 +140,7 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+    benchmark::RegisterBenchmark("FullSizeDecode", notaline::FullSizeDecode)->Unit(benchmark::kMillisecond)->MinTime(2);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
