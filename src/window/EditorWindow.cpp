@@ -4,15 +4,16 @@
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
-#include "core/ScreenPlace.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
 #include "window/Divider.h"
+#include "window/EditGuard.h"
 #include "window/FileDrop.h"
 #include "window/OpenWithDesktop.h"
+#include "window/PanePictures.h"
 #include "window/PicturePane.h"
 
 #include <QCheckBox>
@@ -36,11 +37,6 @@ namespace {
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
-}
-
-Rect FromQRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
 // The caption and the question name the photo without its folder.
@@ -67,6 +63,8 @@ EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServ
     CreateControls();
     Initialize(arguments);
 }
+
+EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::CreateControls()
 {
@@ -111,6 +109,8 @@ void EditorWindow::CreateControls()
     PlaceBottomBarControls();
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
+    editGuard_ = std::make_unique<EditGuard>(*CommentBox, services_.AskToSave);
+    pictures_ = std::make_unique<PanePictures>(*Picture);
     connect(CommentBox, &QPlainTextEdit::textChanged, this, &EditorWindow::ShowPlaceAndEdit);
 
     // The focus order differs from the bar's left-to-right order on purpose.
@@ -140,16 +140,7 @@ void EditorWindow::CreateShortcuts()
 
 void EditorWindow::KeepOnScreen()
 {
-    const QRect area = services_.AvailableArea();
-    if (area.isEmpty())
-        return;  // no screen to keep it on
-    // Moved by what the frame must move: where a position leaves the frame
-    // differs between platforms, and a window on the screen stays put.
-    const QRect frame = frameGeometry();
-    const Rect kept = KeepWithin(FromQRect(frame), FromQRect(area));
-    const QPoint by(kept.Left - frame.left(), kept.Top - frame.top());
-    if (!by.isNull())
-        move(pos() + by);
+    KeepWindowWithin(*this, services_.AvailableArea());
 }
 
 void EditorWindow::showEvent(QShowEvent* event)
@@ -236,17 +227,7 @@ void EditorWindow::OpenFile(const std::string& path)
     FileName = path;
     const auto after = qScopeGuard([this] { AfterOpening(); });
     LoadFileComment(FileName);
-    ShowPictureOf(FileName);
-}
-
-void EditorWindow::ShowPictureOf(const std::string& path)
-{
-    // A picture decoded ahead is shown as it is, never decoded again.
-    if (std::optional<std::shared_ptr<JpegPicture>> ahead = picturesAhead_.Find(path))
-        Picture->ShowPicture(std::move(*ahead));
-    else
-        Picture->LoadFromFile(path);
-    pictureOf_ = path;
+    pictures_->Show(FileName);
 }
 
 std::optional<FolderPhotos> EditorWindow::ReadFolder() const noexcept
@@ -264,7 +245,7 @@ std::optional<FolderPhotos> EditorWindow::ReadFolder() const noexcept
 
 void EditorWindow::AfterOpening() noexcept
 {
-    uneditedText_ = CommentBox->document()->toRawText();
+    editGuard_->MarkUnedited();
     const std::optional<FolderPhotos> photos = ReadFolder();
     place_ =
         photos && photos->Position() != 0 ? tr("%1 of %2").arg(photos->Position()).arg(photos->Count()) : QString();
@@ -276,15 +257,13 @@ void EditorWindow::DecodeNeighboursAhead(const std::optional<FolderPhotos>& phot
 {
     // A hidden pane decodes nothing, its neighbours included.
     std::vector<std::string> neighbours;
-    for (const Step step : {Step::Next, Step::Previous}) {
-        if (photos && ShowImageBox->isChecked()) {
+    if (photos && ShowImageBox->isChecked()) {
+        for (const Step step : {Step::Next, Step::Previous}) {
             if (std::optional<std::string> path = photos->Beside(step))
                 neighbours.push_back(std::move(*path));
         }
     }
-    // After a failed opening the pane still shows the photo before.
-    const std::shared_ptr<JpegPicture> open = pictureOf_ == FileName ? Picture->SharedPicture() : nullptr;
-    picturesAhead_.Hold(FileName, open, neighbours, Picture->LargestShown());
+    pictures_->DecodeAhead(FileName, neighbours);
 }
 
 void EditorWindow::ShowPlaceAndEdit()
@@ -294,31 +273,15 @@ void EditorWindow::ShowPlaceAndEdit()
     QStringList parts;
     if (!place_.isEmpty())
         parts << place_;
-    if (Edited())
+    if (editGuard_->Edited())
         parts << tr("comment edited");
     BottomBar->setToolTip(parts.join(QStringLiteral(", ")));
-}
-
-bool EditorWindow::Edited() const
-{
-    return CommentBox->document()->toRawText() != uneditedText_;
 }
 
 bool EditorWindow::MayLeave()
 {
     // Without an open photo there is nowhere to save to.
-    if (FileName.empty() || !Edited())
-        return true;
-    switch (services_.AskToSave(PhotoName(FileName))) {
-    case LeaveAnswer::Save:
-        Save();  // a failure raises, and the window stays
-        return true;
-    case LeaveAnswer::Discard:
-        return true;
-    case LeaveAnswer::Cancel:
-        return false;
-    }
-    return false;
+    return FileName.empty() || editGuard_->MayLeave(PhotoName(FileName), [this] { Save(); });
 }
 
 void EditorWindow::OpenDroppedFile(const std::string& droppedName)
@@ -354,8 +317,7 @@ void EditorWindow::OpenNamedFile(const std::string& name)
     setWindowTitle(QStringLiteral("File not a JPEG"));
     CommentBox->clear();
     commentText_.Clear();
-    Picture->Clear();
-    pictureOf_.clear();
+    pictures_->Clear();
     AfterOpening();
 }
 
@@ -400,7 +362,7 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     SaveComment(commentStore_, FileName, commentText_.Save(text), options);
-    uneditedText_ = CommentBox->document()->toRawText();
+    editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
 }
 

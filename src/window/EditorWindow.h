@@ -4,7 +4,6 @@
 #include "comment/CommentStore.h"
 #include "comment/CommentText.h"
 #include "core/FolderPhotos.h"
-#include "core/PicturesAhead.h"
 #include "window/CtrlKey.h"
 #include "window/LeaveQuestion.h"
 #include "window/MessageBoxes.h"
@@ -15,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +26,8 @@ class QPushButton;
 namespace notaline {
 
 class Divider;
+class EditGuard;
+class PanePictures;
 class PicturePane;
 
 // What the window asks of the desktop besides drawing its controls; tests put
@@ -52,6 +54,8 @@ public:
     // settings file. With a Ctrl key held it instead adds or removes the
     // shell entry, reports which, and is Ending().
     explicit EditorWindow(const std::vector<std::string>& arguments, WindowServices services = {});
+    // Waits for a picture being decoded ahead, before the pane goes.
+    ~EditorWindow() override;
 
     // True after a start with Ctrl held: the window's work is done, and the
     // program ends without showing it.
@@ -98,8 +102,6 @@ public:
     // open photo's folder.
     void OpenChosenPhoto();
 
-    // True when the text box differs from the comment as loaded or last saved.
-    bool Edited() const;
     // Whether the window may leave the open photo's comment: it is not
     // edited, or the user has it saved (a failed save raises) or discarded.
     bool MayLeave();
@@ -126,7 +128,6 @@ private:
     void AcceptFileDrops();
     // Opens a name that passed no JPEG test yet, as a drop does.
     void OpenNamedFile(const std::string& name);
-    void ShowPictureOf(const std::string& path);
     // After an opening, whether it succeeded or not: the text as it stands is
     // the unedited one, the photo's place is shown, its neighbours decoded.
     void AfterOpening() noexcept;
@@ -143,13 +144,10 @@ private:
     int legacyCodePage_ = 0;
     // Reads the open file's comment and writes it back in what it read.
     CommentConversion commentText_ = CommentConversion::ForLocale(0);
-    // The text box's raw text as loaded or last saved.
-    QString uneditedText_;
-    // The photo whose picture the pane was last given.
-    std::string pictureOf_;
+    std::unique_ptr<EditGuard> editGuard_;
     // "3 of 120", or empty when the folder could not be read.
     QString place_;
-    PicturesAhead picturesAhead_;
+    std::unique_ptr<PanePictures> pictures_;
     bool ending_ = false;
 };
 

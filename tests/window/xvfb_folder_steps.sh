@@ -8,25 +8,12 @@
 # Usage: xvfb_folder_steps.sh NOTALINE X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [[ -z "${NOTALINE_XVFB_INNER:-}" ]]; then
-  NOTALINE_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
-fi
-
-notaline=$1
-close_window=$2
-# In a sanitizer build, what system libraries keep at exit is not ours to report.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$work/photos"
+source "$(dirname "$0")/xvfb_start.sh" 800x600 "$@"
 
 fail() { echo "xvfb_folder_steps: $*" >&2; exit 1; }
 
-# Three small real pictures without a comment; "photo 10" comes last.
-{ printf 'P6\n16 12\n255\n'; head -c $((16 * 12 * 3)) /dev/zero | tr '\0' '\200'; } > "$work/grey.ppm"
-cjpeg -quality 80 "$work/grey.ppm" > "$work/original.jpg"
+# Three copies of the picture; "photo 10" comes last.
+mkdir -p "$work/photos"
 for name in "photo 1.jpg" "photo 2.JPG" "photo 10.jpg"; do
   cp "$work/original.jpg" "$work/photos/$name"
 done
