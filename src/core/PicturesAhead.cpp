@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/PicturesAhead.h"
 
+#include "platform/FileStamp.h"
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -13,6 +15,8 @@ struct PicturesAhead::Job {
     std::string Path;
     Size Shown;
     State Now = State::Waiting;
+    // The file as it was when its picture was read.
+    std::optional<FileStamp> Stamp;
     std::shared_ptr<JpegPicture> Picture;
     std::exception_ptr LoadError;
 };
@@ -35,6 +39,7 @@ void PicturesAhead::Hold(const std::string& open, std::shared_ptr<JpegPicture> p
     auto openJob = std::make_shared<Job>();
     openJob->Path = open;
     openJob->Shown = shown;
+    openJob->Stamp = StampOf(open);
     openJob->Now = Job::State::Done;
     openJob->Picture = std::move(picture);
     std::vector<std::shared_ptr<Job>> held{openJob};
@@ -68,9 +73,22 @@ std::optional<std::shared_ptr<JpegPicture>> PicturesAhead::Find(const std::strin
     if (job->Now == Job::State::Waiting)
         Run(*job, lock);
     changed_.wait(lock, [&] { return job->Now == Job::State::Done; });
+    if (job->Stamp != StampOf(path)) {
+        std::erase(held_, job);
+        return std::nullopt;
+    }
     if (job->LoadError)
         std::rethrow_exception(job->LoadError);
     return job->Picture;
+}
+
+void PicturesAhead::KeepAfterRewrite(const std::string& path)
+{
+    const std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<Job>& job : held_) {
+        if (job->Path == path && job->Now == Job::State::Done)
+            job->Stamp = StampOf(path);
+    }
 }
 
 void PicturesAhead::DecodeInTurn()
@@ -95,6 +113,8 @@ void PicturesAhead::Run(Job& job, std::unique_lock<std::mutex>& lock)
 {
     job.Now = Job::State::Decoding;
     lock.unlock();
+    // Taken before the read, so that a change during it shows as a change.
+    std::optional<FileStamp> stamp = StampOf(job.Path);
     std::shared_ptr<JpegPicture> picture;
     std::exception_ptr loadError;
     try {
@@ -107,6 +127,7 @@ void PicturesAhead::Run(Job& job, std::unique_lock<std::mutex>& lock)
         loadError = std::current_exception();
     }
     lock.lock();
+    job.Stamp = stamp;
     job.Picture = std::move(picture);
     job.LoadError = loadError;
     job.Now = Job::State::Done;

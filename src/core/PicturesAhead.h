@@ -37,9 +37,15 @@ public:
     // The picture held for `path`: at once when decoded, after the decode
     // when one is in progress, and decoded here and now when its turn has not
     // come yet, so no picture is ever decoded twice. Nothing when it is not
-    // held. Raises what loading the file raised; a decoder error stays with
-    // the picture (JpegPicture::DecodeError).
+    // held, or when the file has changed since it was read (a photo still
+    // being copied in, or replaced): it is let go, to be read anew. Raises
+    // what loading the file raised; a decoder error stays with the picture
+    // (JpegPicture::DecodeError).
     std::optional<std::shared_ptr<JpegPicture>> Find(const std::string& path);
+
+    // The file of `path` was rewritten with its picture unchanged (its
+    // comment saved): the picture held for it stays good.
+    void KeepAfterRewrite(const std::string& path);
 
 private:
     struct Job;

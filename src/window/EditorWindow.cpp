@@ -362,6 +362,7 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
 }

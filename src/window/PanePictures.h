@@ -26,6 +26,8 @@ public:
     // Has `neighbours` of the open photo (nearest first) decoded ahead, and
     // keeps the open photo's picture; every other picture is let go.
     void DecodeAhead(const std::string& open, const std::vector<std::string>& neighbours);
+    // The photo's comment was saved: its picture, unchanged, stays held.
+    void KeepAfterSave(const std::string& path) { ahead_.KeepAfterRewrite(path); }
 
 private:
     PicturePane& pane_;

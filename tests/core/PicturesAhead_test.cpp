@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/PicturesAhead.h"
 
+#include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
@@ -69,6 +70,24 @@ TEST_F(PicturesAheadTest, ALoadErrorIsRaisedWhenFoundAndADecodeErrorStaysWithThe
     const std::shared_ptr<JpegPicture> broken = *pictures.Find(empty);
     EXPECT_TRUE(broken->Decoded());
     EXPECT_EQ(broken->DecodeError(), "JPEG error #42");
+}
+
+TEST_F(PicturesAheadTest, AFileChangedSinceItWasReadIsReadAnewUnlessOnlyItsCommentWasSaved)
+{
+    const std::string open = Photo("open.jpg", 10);
+    const std::string next = Photo("next.jpg", 20);
+    pictures.Hold(open, nullptr, {next}, shown);
+    ASSERT_NE(pictures.Find(next), std::nullopt);
+    WriteBytes(next, MakeJpeg({.width = 30, .height = 8}));  // copied over, or still being copied in
+    EXPECT_EQ(pictures.Find(next), std::nullopt);
+
+    pictures.Hold(open, nullptr, {next}, shown);
+    ASSERT_EQ((*pictures.Find(next))->Width(), 30);
+    WriteBytes(next,
+               test::Hex("FF D8") + test::CommentSegment("saved") + MakeJpeg({.width = 30, .height = 8}).substr(2));
+    pictures.KeepAfterRewrite(next);
+    ASSERT_NE(pictures.Find(next), std::nullopt);
+    EXPECT_EQ((*pictures.Find(next))->Width(), 30);
 }
 
 TEST_F(PicturesAheadTest, APictureIsDecodedReducedToWhatThePaneShowsAtMost)
