@@ -86,11 +86,11 @@ std::uint64_t BitmapBytes(j_decompress_ptr cinfo)
     return std::uint64_t{cinfo->output_width} * cinfo->output_height * 3;
 }
 
-// Past the memory limit at full size, the strongest reduction that still
-// covers what the pane draws; libjpeg rounds the reduced sides up.
+// Past the memory limit at full size, or when asked, the strongest reduction
+// that still covers what the pane draws; libjpeg rounds the reduced sides up.
 void ReduceToFit(j_decompress_ptr cinfo, const DecodeRequest& request)
 {
-    if (BitmapBytes(cinfo) <= request.MaxBitmapBytes)
+    if (!request.ReduceToCover && BitmapBytes(cinfo) <= request.MaxBitmapBytes)
         return;
     const bool swapped = SwapsSides(request.Orientation);
     for (unsigned eighths = 1; eighths < 8; ++eighths) {

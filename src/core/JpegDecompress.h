@@ -43,6 +43,9 @@ struct DecodeRequest {
     // down: the most the pane ever draws of it.
     unsigned CoverWidth = 0;
     unsigned CoverHeight = 0;
+    // Reduced so even within MaxBitmapBytes: the pane never draws more, and
+    // a smaller scale skips most of the inverse DCT's work.
+    bool ReduceToCover = false;
 };
 
 // Decodes with the accurate integer IDCT and block smoothing, turned by the

@@ -81,17 +81,21 @@ void JpegPicture::Decode(Size shown)
     const DecodeRequest request{.MaxBitmapBytes = MaxBitmapBytes,
                                 .Orientation = orientation_,
                                 .CoverWidth = static_cast<unsigned>(drawn.Width),
-                                .CoverHeight = static_cast<unsigned>(drawn.Height)};
+                                .CoverHeight = static_cast<unsigned>(drawn.Height),
+                                .ReduceToCover = true};
     RgbBitmap bitmap;
     const int code = DecodeJpegRgb(Bytes(bytes_), bytes_.size(), request, bitmap);
+    bytes_ = std::string();  // never decoded again
     pixels_ = std::move(bitmap.Pixels);
     bitmapWidth_ = static_cast<int>(bitmap.Width);
     bitmapHeight_ = static_cast<int>(bitmap.Height);
     if (code != 0)
-        throw JpegError(code);
-    if (bitmap.Refused)
-        throw Error("Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x "
-                    + std::to_string(headerHeight_) + " pixels");
+        decodeError_ = JpegError(code).what();
+    else if (bitmap.Refused)
+        decodeError_ = "Not enough memory to show a picture of " + std::to_string(headerWidth_) + " x "
+                       + std::to_string(headerHeight_) + " pixels";
+    if (!decodeError_.empty())
+        throw Error(decodeError_);
 }
 
 }  // namespace notaline

@@ -11,9 +11,9 @@
 namespace notaline {
 
 // One JPEG file held for the picture pane: the file's bytes and the size from
-// its header after the load, and the RGB bitmap after the one and only
-// decode, turned upright by the file's EXIF orientation. Nothing else is
-// kept, so memory stays at file + bitmap.
+// its header after the load, and in place of the bytes the RGB bitmap after
+// the one and only decode, turned upright by the file's EXIF orientation.
+// Nothing else is kept, so memory stays at file + bitmap.
 class JpegPicture {
 public:
     // Reads every byte of the file and parses its header; no pixel is decoded.
@@ -26,18 +26,24 @@ public:
     // the bitmap).
     int Width() const;
     int Height() const;
+    // The header's size, turned upright, whatever size the bitmap has: the
+    // size the pane lays the picture out by.
+    int FullWidth() const { return headerWidth_; }
+    int FullHeight() const { return headerHeight_; }
 
     bool Decoded() const { return decoded_; }
 
-    // Decodes the pixels into 24-bit RGB, top row first, turned upright. The
-    // bitmap is full size unless that would pass the memory cap; then it is
-    // reduced, but never below what a pane of `shown` pixels (the largest it
-    // can be, in device pixels) draws of it. The picture counts as decoded
-    // from the first call on, whatever happens, so later calls do nothing.
+    // Decodes the pixels into 24-bit RGB, top row first, turned upright,
+    // reduced by libjpeg's DCT scaling as far as the bitmap still covers what
+    // a pane of `shown` pixels (the largest it can be, in device pixels) draws
+    // of it. The picture counts as decoded from the first call on, whatever
+    // happens, so later calls do nothing; the file's bytes are let go.
     // Decoder warnings are ignored; a decoder error raises "JPEG error #%d"
     // and leaves the rows decoded so far in the bitmap. A bitmap that cannot
     // be allocated even reduced raises a message saying so.
     void Decode(Size shown = {PaneMaxWidth, PaneMaxHeight});
+    // The message the decode raised; empty when it raised none.
+    const std::string& DecodeError() const { return decodeError_; }
 
     // The bitmap: Height() rows of BytesPerLine() bytes, R G B per pixel, or
     // null while nothing has been decoded.
@@ -52,6 +58,7 @@ private:
     int headerHeight_ = 0;
     int orientation_ = Upright;
     bool decoded_ = false;
+    std::string decodeError_;
     PageBuffer pixels_;
     int bitmapWidth_ = 0;
     int bitmapHeight_ = 0;

@@ -16,6 +16,8 @@ struct Rect {
 struct Size {
     int Width = 0;
     int Height = 0;
+
+    friend bool operator==(const Size&, const Size&) = default;
 };
 
 // The window's fixed client area and the parts stacked in it from the top:

@@ -11,18 +11,25 @@
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
 #include "window/Divider.h"
+#include "window/EditGuard.h"
 #include "window/FileDrop.h"
 #include "window/OpenWithDesktop.h"
+#include "window/PanePictures.h"
 #include "window/PicturePane.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QTimer>
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace notaline {
 namespace {
@@ -30,6 +37,12 @@ namespace {
 QRect ToQRect(const Rect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width, rect.Height);
+}
+
+// The caption and the question name the photo without its folder.
+QString PhotoName(const std::string& path)
+{
+    return QString::fromLocal8Bit(std::filesystem::path(path).filename().string());
 }
 
 }  // namespace
@@ -40,6 +53,8 @@ EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServ
     CreateControls();
     Initialize(arguments);
 }
+
+EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::CreateControls()
 {
@@ -77,8 +92,12 @@ void EditorWindow::CreateControls()
     KeepDateBox->setChecked(true);
     SaveButton->setAutoDefault(false);
     SizeToBottomBar();
+    KeepOnScreen();
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
+    editGuard_ = std::make_unique<EditGuard>(*CommentBox, services_.AskToSave);
+    pictures_ = std::make_unique<PanePictures>(*Picture);
+    connect(CommentBox, &QPlainTextEdit::textChanged, this, &EditorWindow::ShowPlaceAndEdit);
 
     // The focus order differs from the bar's left-to-right order on purpose.
     setTabOrder(CommentBox, BackupBox);
@@ -87,8 +106,36 @@ void EditorWindow::CreateControls()
     setTabOrder(KeepDateBox, ShowImageBox);
     setTabOrder(ShowImageBox, ReadOnlyBox);
     CommentBox->setFocus();
+    CreateShortcuts();
 
     SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
+}
+
+void EditorWindow::CreateShortcuts()
+{
+    // Window shortcuts: they work wherever the focus is, the text box included.
+    const auto add = [this](QKeyCombination keys, const std::function<void()>& handler) {
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, this,
+                [this, handler] { RunHandler(handler); });
+    };
+    add(Qt::CTRL | Qt::Key_S, [this] { Save(); });
+    add(Qt::CTRL | Qt::Key_O, [this] { OpenChosenPhoto(); });
+    add(Qt::CTRL | Qt::Key_PageDown, [this] { OpenNeighbour(Step::Next); });
+    add(Qt::CTRL | Qt::Key_PageUp, [this] { OpenNeighbour(Step::Previous); });
+}
+
+void EditorWindow::KeepOnScreen()
+{
+    KeepWindowWithin(*this, services_.AvailableArea());
+}
+
+void EditorWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The frame's size is known once the window is shown, on some platforms
+    // only after the window system has answered.
+    KeepOnScreen();
+    QTimer::singleShot(0, this, &EditorWindow::KeepOnScreen);
 }
 
 void EditorWindow::SizeToBottomBar()
@@ -168,27 +215,105 @@ void EditorWindow::AcceptFileDrops()
 void EditorWindow::OpenFile(const std::string& path)
 {
     FileName = path;
+    const auto after = qScopeGuard([this] { AfterOpening(); });
     LoadFileComment(FileName);
-    Picture->LoadFromFile(FileName);
+    pictures_->Show(FileName);
+}
+
+std::optional<FolderPhotos> EditorWindow::ReadFolder() const noexcept
+{
+    if (FileName.empty())
+        return std::nullopt;
+    try {
+        return FolderPhotos(FileName);
+    } catch (const std::exception&) {
+        // Only the photo's place and the pictures ahead need the folder here;
+        // a step reports why it cannot be read.
+        return std::nullopt;
+    }
+}
+
+void EditorWindow::AfterOpening() noexcept
+{
+    editGuard_->MarkUnedited();
+    const std::optional<FolderPhotos> photos = ReadFolder();
+    place_ =
+        photos && photos->Position() != 0 ? tr("%1 of %2").arg(photos->Position()).arg(photos->Count()) : QString();
+    ShowPlaceAndEdit();
+    DecodeNeighboursAhead(photos);
+}
+
+void EditorWindow::DecodeNeighboursAhead(const std::optional<FolderPhotos>& photos)
+{
+    // A hidden pane decodes nothing, its neighbours included.
+    std::vector<std::string> neighbours;
+    if (photos && ShowImageBox->isChecked()) {
+        for (const Step step : {Step::Next, Step::Previous}) {
+            if (std::optional<std::string> path = photos->Beside(step))
+                neighbours.push_back(std::move(*path));
+        }
+    }
+    pictures_->DecodeAhead(FileName, neighbours);
+}
+
+void EditorWindow::ShowPlaceAndEdit()
+{
+    // Not in the caption, which stays the file's name, and not among the
+    // controls, which keep their places: the bottom bar's tip.
+    QStringList parts;
+    if (!place_.isEmpty())
+        parts << place_;
+    if (editGuard_->Edited())
+        parts << tr("comment edited");
+    BottomBar->setToolTip(parts.join(QStringLiteral(", ")));
+}
+
+bool EditorWindow::MayLeave()
+{
+    // Without an open photo there is nowhere to save to.
+    return FileName.empty() || editGuard_->MayLeave(PhotoName(FileName), [this] { Save(); });
 }
 
 void EditorWindow::OpenDroppedFile(const std::string& droppedName)
 {
+    if (MayLeave())
+        OpenNamedFile(droppedName);
+}
+
+void EditorWindow::OpenNeighbour(Step step)
+{
+    if (FileName.empty())
+        return;
+    const std::optional<std::string> neighbour = FolderPhotos(FileName).Beside(step);
+    if (neighbour && MayLeave())
+        OpenFile(*neighbour);
+}
+
+void EditorWindow::OpenChosenPhoto()
+{
+    const std::string folder = std::filesystem::path(FileName).parent_path().string();
+    const std::optional<std::string> chosen = services_.ChoosePhoto(this, folder);
+    if (chosen && MayLeave())
+        OpenNamedFile(*chosen);
+}
+
+void EditorWindow::OpenNamedFile(const std::string& name)
+{
     FileName.clear();
-    if (IsJpegFileName(droppedName)) {
-        OpenFile(droppedName);
+    if (IsJpegFileName(name)) {
+        OpenFile(name);
         return;
     }
     setWindowTitle(tr("File not a JPEG"));
     CommentBox->clear();
     commentText_.Clear();
-    Picture->Clear();
+    pictures_->Clear();
+    AfterOpening();
 }
 
 void EditorWindow::LoadFileComment(const std::string& path)
 {
-    // The caption shows the file's name without its folder.
-    setWindowTitle(QString::fromLocal8Bit(std::filesystem::path(path).filename().string()));
+    setWindowTitle(PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
     commentStore_.ReadComment(path, lines);
 }
@@ -227,11 +352,15 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    pictures_->KeepAfterSave(FileName);
+    editGuard_->MarkUnedited();
+    ShowPlaceAndEdit();
 }
 
 void EditorWindow::ShowOrHidePicture()
 {
     Picture->setVisible(ShowImageBox->isChecked());
+    DecodeNeighboursAhead(ShowImageBox->isChecked() ? ReadFolder() : std::nullopt);
 }
 
 void EditorWindow::OpenInViewer()
@@ -242,8 +371,17 @@ void EditorWindow::OpenInViewer()
 
 void EditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!ending_)
-        RunHandler([this] { SaveSettings(); });
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    bool closing = false;
+    RunHandler([&] { closing = MayLeave(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
+    RunHandler([this] { SaveSettings(); });
     event->accept();
 }
 

@@ -3,13 +3,20 @@
 
 #include "comment/CommentStore.h"
 #include "comment/CommentText.h"
+#include "core/FolderPhotos.h"
 #include "core/WindowLayout.h"
 #include "window/CtrlKey.h"
+#include "window/LeaveQuestion.h"
 #include "window/MessageBoxes.h"
+#include "window/PhotoDialog.h"
+#include "window/ScreenArea.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,8 @@ class QPushButton;
 namespace notaline {
 
 class Divider;
+class EditGuard;
+class PanePictures;
 class PicturePane;
 
 // What the window asks of the desktop besides drawing its controls; tests put
@@ -28,6 +37,9 @@ struct WindowServices {
     MessageDisplay ShowError = ShowErrorBox;
     MessageDisplay ShowReport = ShowReportBox;
     CtrlKeyTest CtrlKeyHeld = notaline::CtrlKeyHeld;
+    LeaveQuestion AskToSave = AskToSaveBox;
+    PhotoChooser ChoosePhoto = ChoosePhotoDialog;
+    ScreenAreaQuery AvailableArea = AvailableScreenArea;
 };
 
 // The editor window: the open file's comment as editable text, the picture
@@ -43,6 +55,8 @@ public:
     // settings file. With a Ctrl key held it instead adds or removes the
     // shell entry, reports which, and is Ending().
     explicit EditorWindow(const std::vector<std::string>& arguments, WindowServices services = {});
+    // Waits for a picture being decoded ahead, before the pane goes.
+    ~EditorWindow() override;
 
     // True after a start with Ctrl held: the window's work is done, and the
     // program ends without showing it.
@@ -82,6 +96,16 @@ public:
     // opens it when it names a JPEG file, and otherwise says so in the
     // caption and empties the window.
     void OpenDroppedFile(const std::string& droppedName);
+    // Ctrl+Page Down and Ctrl+Page Up: opens the next or the previous photo
+    // of the open photo's folder; nothing at either end.
+    void OpenNeighbour(Step step);
+    // Ctrl+O: opens the photo chosen in a file dialog that starts in the
+    // open photo's folder.
+    void OpenChosenPhoto();
+
+    // Whether the window may leave the open photo's comment: it is not
+    // edited, or the user has it saved (a failed save raises) or discarded.
+    bool MayLeave();
 
     // Runs one handler, showing whatever it raises through the error display.
     void RunHandler(const std::function<void()>& handler);
@@ -90,16 +114,31 @@ protected:
     // Writes the settings; the window closes even when that fails.
     // Not after a start with Ctrl held, which leaves the settings alone.
     void closeEvent(QCloseEvent* event) override;
+    // Once the window manager has framed the window, the frame is kept on
+    // the screen too.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
+    void CreateShortcuts();
     // Places the bottom bar's controls for their captions, and sizes the
     // window to the bar.
     void SizeToBottomBar();
+    void KeepOnScreen();
     void SetTextBoxHeight(int height);
     void Initialize(const std::vector<std::string>& arguments);
     void ToggleShellEntry();
     void AcceptFileDrops();
+    // Opens a name that passed no JPEG test yet, as a drop does.
+    void OpenNamedFile(const std::string& name);
+    // After an opening, whether it succeeded or not: the text as it stands is
+    // the unedited one, the photo's place is shown, its neighbours decoded.
+    void AfterOpening() noexcept;
+    // The open photo's folder; nothing without an open photo or when the
+    // folder cannot be read.
+    std::optional<FolderPhotos> ReadFolder() const noexcept;
+    void DecodeNeighboursAhead(const std::optional<FolderPhotos>& photos);
+    void ShowPlaceAndEdit();
     void ShowFailure(const std::string& message);
 
     WindowServices services_;
@@ -108,6 +147,10 @@ private:
     int legacyCodePage_ = 0;
     // Reads the open file's comment and writes it back in what it read.
     CommentConversion commentText_ = CommentConversion::ForLocale(0);
+    std::unique_ptr<EditGuard> editGuard_;
+    // "3 of 120", or empty when the folder could not be read.
+    QString place_;
+    std::unique_ptr<PanePictures> pictures_;
     bool ending_ = false;
     // The client area's width: as designed, or wider for a translation's
     // captions.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include <QImage>
 #include <QMouseEvent>
@@ -21,7 +22,14 @@ PicturePane::PicturePane(QWidget* parent) : QWidget(parent)
 
 void PicturePane::LoadFromFile(const std::string& fileName)
 {
-    picture_ = JpegPicture::Load(fileName);  // on an error the old picture stays
+    // On an error the old picture stays.
+    ShowPicture(std::make_shared<JpegPicture>(JpegPicture::Load(fileName)));
+}
+
+void PicturePane::ShowPicture(std::shared_ptr<JpegPicture> picture)
+{
+    picture_ = std::move(picture);
+    errorReported_ = false;
     update();
 }
 
@@ -31,23 +39,27 @@ void PicturePane::Clear()
     update();
 }
 
+Size PicturePane::LargestShown() const
+{
+    const double density = devicePixelRatioF();
+    return {static_cast<int>(std::ceil(PaneMaxWidth * density)), static_cast<int>(std::ceil(PaneMaxHeight * density))};
+}
+
 void PicturePane::DecodeOnce()
 {
-    if (picture_->Decoded())
-        return;
-    // The most the pane can ever show, in the screen's own pixels: a picture
-    // too large for memory at full size is decoded reduced to no less.
-    const double density = devicePixelRatioF();
-    const Size shown{static_cast<int>(std::ceil(PaneMaxWidth * density)),
-                     static_cast<int>(std::ceil(PaneMaxHeight * density))};
-    try {
-        picture_->Decode(shown);
-    } catch (const std::exception& error) {  // nothing may leave a paint event
-        // Reported from the event loop, once the paint is over: a message box
-        // opened inside a paint would nest event loops in the middle of it.
-        const QString message = QString::fromStdString(error.what());
-        QTimer::singleShot(0, this, [this, message] { emit DecodeFailed(message); });
+    if (!picture_->Decoded()) {
+        try {
+            picture_->Decode(LargestShown());
+        } catch (const std::exception&) {  // nothing may leave a paint event; the picture keeps the message
+        }
     }
+    if (errorReported_ || picture_->DecodeError().empty())
+        return;
+    errorReported_ = true;
+    // Reported from the event loop, once the paint is over: a message box
+    // opened inside a paint would nest event loops in the middle of it.
+    const QString message = QString::fromStdString(picture_->DecodeError());
+    QTimer::singleShot(0, this, [this, message] { emit DecodeFailed(message); });
 }
 
 void PicturePane::paintEvent(QPaintEvent*)
@@ -58,7 +70,8 @@ void PicturePane::paintEvent(QPaintEvent*)
     if (!picture_ || !isVisible())
         return;
     DecodeOnce();
-    const Rect drawn = PictureDestination(picture_->Width(), picture_->Height(), width(), height());
+    // Laid out by the picture's own size, whatever size it was decoded at.
+    const Rect drawn = PictureDestination(picture_->FullWidth(), picture_->FullHeight(), width(), height());
     if (picture_->Pixels() == nullptr || drawn.Width == 0 || drawn.Height == 0)
         return;
     // Wraps the bitmap without copying it; every paint scales it anew by

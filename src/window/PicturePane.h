@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include <QString>
@@ -13,8 +13,8 @@ namespace notaline {
 
 // The picture pane: shows the open file's picture upright and centred, shrunk
 // to fit with nearest-neighbour sampling from the decoded bitmap at every
-// paint. The picture is decoded at the first paint while the pane is
-// visible, once.
+// paint. A picture not decoded yet is decoded at the first paint while the
+// pane is visible, once.
 class PicturePane : public QWidget {
     Q_OBJECT
 
@@ -24,14 +24,22 @@ public:
     // Replaces the picture with the file's, once that has loaded; raises
     // notaline::Error and keeps the previous picture when it cannot.
     void LoadFromFile(const std::string& fileName);
+    // Replaces the picture with one loaded already, decoded or not.
+    void ShowPicture(std::shared_ptr<JpegPicture> picture);
     // Empties the pane.
     void Clear();
 
     // The picture held, or null when the pane is empty.
-    const JpegPicture* Picture() const { return picture_ ? &*picture_ : nullptr; }
+    const JpegPicture* Picture() const { return picture_.get(); }
+    std::shared_ptr<JpegPicture> SharedPicture() const { return picture_; }
+
+    // The most the pane can ever show, in the screen's own pixels: what a
+    // picture is decoded to cover.
+    Size LargestShown() const;
 
 signals:
-    // A decoder error, sent once after the paint that met it has finished.
+    // A decoder error, sent once for each picture shown, after the paint that
+    // met it has finished.
     void DecodeFailed(const QString& message);
     // A double-click with the left button anywhere on the pane.
     void DoubleClicked();
@@ -43,7 +51,8 @@ protected:
 private:
     void DecodeOnce();
 
-    std::optional<JpegPicture> picture_;
+    std::shared_ptr<JpegPicture> picture_;
+    bool errorReported_ = false;
 };
 
 }  // namespace notaline

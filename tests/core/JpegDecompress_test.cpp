@@ -29,7 +29,7 @@ Decoded Decode(const std::string& bytes, const DecodeRequest& request)
 
 // The memory cap, stepped down from the real one so that a small picture
 // shows the rule: a picture of 1600 x 1200 needs 5,760,000 bytes at full size.
-TEST(JpegDecompress, PastTheCapThePictureIsReducedAsFarAsItStillCoversThePane)
+TEST(JpegDecompress, PastTheCapOrWhenAskedThePictureIsReducedAsFarAsItStillCoversThePane)
 {
     const std::string photo = MakeJpeg({.width = 1600, .height = 1200});
     const std::size_t fullSize = 1600 * 1200 * 3;
@@ -47,6 +47,10 @@ TEST(JpegDecompress, PastTheCapThePictureIsReducedAsFarAsItStillCoversThePane)
          600},
         // Upright it is 1200 x 1600 and drawn 204 x 272: a quarter is 300 x 400.
         {"turned", {.MaxBitmapBytes = fullSize - 1, .Orientation = 6, .CoverWidth = 204, .CoverHeight = 272}, 300, 400},
+        {"within the cap, asked to: a quarter",
+         {.MaxBitmapBytes = fullSize, .CoverWidth = 363, .CoverHeight = 272, .ReduceToCover = true},
+         400,
+         300},
     };
     for (const auto& c : cases) {
         const Decoded decoded = Decode(photo, c.request);

@@ -273,7 +273,8 @@ TEST_F(JpegPictureTest, BitmapTheSystemCannotGiveIsRefusedClearly)
     // 64 MiB more than is mapped now: room for the decoder, not for the 69 MiB bitmap.
     const rlimit tight{MappedBytes() + (rlim_t{64} << 20), old.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
-    const std::string error = test::ErrorMessage([&] { picture.Decode(); });
+    // A pane as large as the photo: nothing to reduce.
+    const std::string error = test::ErrorMessage([&] { picture.Decode({6000, 4000}); });
     ASSERT_EQ(setrlimit(RLIMIT_AS, &old), 0);
 
     EXPECT_EQ(error, "Not enough memory to show a picture of 6000 x 4000 pixels");

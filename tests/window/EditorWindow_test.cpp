@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "window/EditorWindow.h"
+#include "EditorWindowTest.h"
 
 #include "BottomBar.h"
-#include "TestApplication.h"
 #include "UrlRecorder.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
-#include "support/JpegFixture.h"
-#include "support/MinimalJpeg.h"
-#include "support/ScopedEnvironment.h"
-#include "support/TempDir.h"
 #include "window/Application.h"
 #include "window/Divider.h"
 #include "window/PicturePane.h"
@@ -17,28 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
-#include <QDropEvent>
-#include <QFile>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
-#include <QUrl>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <filesystem>
 #include <memory>
-#include <ostream>
-
-// Failure messages show texts as text rather than as arrays of code units.
-// (Found by argument lookup, so it lives beside QString.)
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace notaline {
 namespace {
@@ -52,45 +33,9 @@ using test::WriteBytes;
 
 namespace fs = std::filesystem;
 
-// A real picture with a comment segment holding `payload` right after the
-// start of image, where a save puts it.
-std::string JpegWithComment(std::string_view payload, const JpegFixture& picture = {})
-{
-    return test::JpegWithComment(payload, MakeJpeg(picture).substr(2));
-}
-
 const std::string PngSignature = Hex("89 50 4E 47 0D 0A 1A 0A");
 
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
-
-class EditorWindowTest : public ::testing::Test {
-protected:
-    std::unique_ptr<EditorWindow> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
-    {
-        return std::make_unique<EditorWindow>(
-            arguments, WindowServices{.ShowError = [this](const QString& text) { shown.push_back(text); },
-                                      .ShowReport = [this](const QString& text) { reported.push_back(text); },
-                                      .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; }});
-    }
-
-    std::unique_ptr<EditorWindow> StartShown(const std::vector<std::string>& arguments = {})
-    {
-        auto form = Start(arguments);
-        form->show();
-        form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        return form;
-    }
-
-    TempDir dir;
-    // Every test gets its own settings folder, so no test sees another's file
-    // nor the user's.
-    test::ScopedEnvironment configHome{"XDG_CONFIG_HOME", dir.path().string()};
-    test::ScopedEnvironment dataHome{"XDG_DATA_HOME", dir.file("data")};
-    std::string settingsPath = SettingsFilePath();
-    std::vector<QString> shown;     // what the error display was given
-    std::vector<QString> reported;  // what the report box was given
-};
 
 // Drags the divider with the left button from its middle by `dy` pixels.
 void DragDivider(Divider* divider, int dy)
@@ -366,37 +311,6 @@ TEST_F(EditorWindowTest, UnwritableSettingsFileIsReportedAndTheWindowClosesAnywa
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], QString::fromStdString("Unable to write to " + notAFolder + "/notaline.ini."));
-}
-
-// Drags `data` onto `target` at `at` (in its own coordinates) and drops it
-// there, as the window system delivers a drop: to the window, which hands it
-// to the widget at that place that takes drops. Then lets the window act.
-void DropOn(QWidget* target, QPoint at, const QMimeData& data)
-{
-    QWidget* window = target->window();
-    const QPoint inWindow = target->mapTo(window, at);
-    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(inWindow, actions, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(window->windowHandle(), &enter);
-    QDropEvent drop(QPointF(inWindow), actions, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(window->windowHandle(), &drop);
-    QCoreApplication::processEvents();
-}
-
-void DropOn(QWidget* target, const QMimeData& data)
-{
-    DropOn(target, target->rect().center(), data);
-}
-
-// What a file manager puts on the clipboard for a drag of these files.
-std::unique_ptr<QMimeData> DraggedFiles(const std::vector<std::string>& paths)
-{
-    QList<QUrl> urls;
-    for (const std::string& path : paths)
-        urls.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
-    auto data = std::make_unique<QMimeData>();
-    data->setUrls(urls);
-    return data;
 }
 
 // When and how the picture is decoded and drawn is the pane's rule; here

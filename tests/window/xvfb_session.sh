@@ -7,29 +7,14 @@
 # Usage: xvfb_session.sh NOTALINE X11_CLOSE_WINDOW
 set -euo pipefail
 
-if [[ -z "${NOTALINE_XVFB_INNER:-}" ]]; then
-  # No window manager runs on the virtual display: the window sits where it
-  # asks to be (555, 181), so the screen must be larger than the default.
-  NOTALINE_XVFB_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-notaline=$1
-close_window=$2
-# In a sanitizer build, what system libraries keep at exit is not ours to report.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+# No window manager runs on the virtual display: the window sits where it
+# asks to be (555, 181), so the screen must be larger than the default.
+source "$(dirname "$0")/xvfb_start.sh" 1280x1024 "$@"
 
 fail() { echo "xvfb_session: $*" >&2; exit 1; }
 
-# A small real picture without a comment.
 photo=$work/Holiday\ photo.jpg
-{ printf 'P6\n16 12\n255\n'; head -c $((16 * 12 * 3)) /dev/zero | tr '\0' '\200'; } > "$work/grey.ppm"
-cjpeg -quality 80 "$work/grey.ppm" > "$photo"
-cp "$photo" "$work/original.jpg"
+cp "$work/original.jpg" "$photo"
 
 # Waits for the program to end by itself and checks that it ended well.
 await_exit() {

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+#include "core/PicturesAhead.h"
+
+#include "platform/FileStamp.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace notaline {
+
+struct PicturesAhead::Job {
+    enum class State { Waiting, Decoding, Done };
+
+    std::string Path;
+    Size Shown;
+    State Now = State::Waiting;
+    // The file as it was when its picture was read.
+    std::optional<FileStamp> Stamp;
+    std::shared_ptr<JpegPicture> Picture;
+    std::exception_ptr LoadError;
+};
+
+PicturesAhead::PicturesAhead() : decoder_([this] { DecodeInTurn(); }) {}
+
+PicturesAhead::~PicturesAhead()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    decoder_.join();
+}
+
+void PicturesAhead::Hold(const std::string& open, std::shared_ptr<JpegPicture> picture,
+                         const std::vector<std::string>& neighbours, Size shown)
+{
+    auto openJob = std::make_shared<Job>();
+    openJob->Path = open;
+    openJob->Shown = shown;
+    openJob->Stamp = StampOf(open);
+    openJob->Now = Job::State::Done;
+    openJob->Picture = std::move(picture);
+    std::vector<std::shared_ptr<Job>> held{openJob};
+    {
+        const std::lock_guard lock(mutex_);
+        for (const std::string& path : neighbours) {
+            // One decoded for another screen density is decoded anew.
+            const auto same = [&](const std::shared_ptr<Job>& job) { return job->Path == path && job->Shown == shown; };
+            const auto kept = std::find_if(held_.begin(), held_.end(), same);
+            if (kept != held_.end()) {
+                held.push_back(*kept);
+                continue;
+            }
+            auto job = std::make_shared<Job>();
+            job->Path = path;
+            job->Shown = shown;
+            held.push_back(std::move(job));
+        }
+        held_ = std::move(held);
+    }
+    changed_.notify_all();
+}
+
+std::optional<std::shared_ptr<JpegPicture>> PicturesAhead::Find(const std::string& path)
+{
+    std::unique_lock lock(mutex_);
+    const auto found = std::find_if(held_.begin(), held_.end(), [&](const auto& job) { return job->Path == path; });
+    if (found == held_.end())
+        return std::nullopt;
+    const std::shared_ptr<Job> job = *found;
+    if (job->Now == Job::State::Waiting)
+        Run(*job, lock);
+    changed_.wait(lock, [&] { return job->Now == Job::State::Done; });
+    if (job->Stamp != StampOf(path)) {
+        std::erase(held_, job);
+        return std::nullopt;
+    }
+    if (job->LoadError)
+        std::rethrow_exception(job->LoadError);
+    return job->Picture;
+}
+
+void PicturesAhead::KeepAfterRewrite(const std::string& path)
+{
+    const std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<Job>& job : held_) {
+        if (job->Path == path && job->Now == Job::State::Done)
+            job->Stamp = StampOf(path);
+    }
+}
+
+void PicturesAhead::DecodeInTurn()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        std::shared_ptr<Job> next;
+        changed_.wait(lock, [&] {
+            const auto waiting = std::find_if(held_.begin(), held_.end(),
+                                              [](const auto& job) { return job->Now == Job::State::Waiting; });
+            if (waiting != held_.end())
+                next = *waiting;
+            return stopping_ || next;
+        });
+        if (stopping_)
+            return;
+        Run(*next, lock);
+    }
+}
+
+void PicturesAhead::Run(Job& job, std::unique_lock<std::mutex>& lock)
+{
+    job.Now = Job::State::Decoding;
+    lock.unlock();
+    // Taken before the read, so that a change during it shows as a change.
+    std::optional<FileStamp> stamp = StampOf(job.Path);
+    std::shared_ptr<JpegPicture> picture;
+    std::exception_ptr loadError;
+    try {
+        picture = std::make_shared<JpegPicture>(JpegPicture::Load(job.Path));
+        try {
+            picture->Decode(job.Shown);
+        } catch (const std::exception&) {  // the picture keeps the message, shown when it is
+        }
+    } catch (...) {
+        loadError = std::current_exception();
+    }
+    lock.lock();
+    job.Stamp = stamp;
+    job.Picture = std::move(picture);
+    job.LoadError = loadError;
+    job.Now = Job::State::Done;
+    changed_.notify_all();
+}
+
+}  // namespace notaline

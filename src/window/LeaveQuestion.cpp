@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "window/LeaveQuestion.h"
+
+#include "window/Application.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace notaline {
+
+LeaveAnswer AskToSaveBox(const QString& photoName)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
+                    QCoreApplication::translate("LeaveQuestion",
+                                                "The comment of \"%1\" has been edited.\n"
+                                                "Save it before going on?")
+                        .arg(photoName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return LeaveAnswer::Save;
+    case QMessageBox::Discard:
+        return LeaveAnswer::Discard;
+    default:  // Cancel, Escape, or the box closed by its frame
+        return LeaveAnswer::Cancel;
+    }
+}
+
+}  // namespace notaline

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/PicturesAhead.h"
+
+#include <string>
+#include <vector>
+
+namespace notaline {
+
+class PicturePane;
+
+// The picture pane's pictures while the window moves through a folder: the
+// open photo's picture taken from those decoded ahead when it is there, and
+// its neighbours' decoded ahead on a thread of their own.
+class PanePictures {
+public:
+    explicit PanePictures(PicturePane& pane) : pane_(pane) {}
+
+    // Gives the pane the photo's picture: as decoded ahead, or loaded to be
+    // decoded at its first paint. Raises what loading the file raises; the
+    // pane then keeps the picture it had.
+    void Show(const std::string& path);
+    // Empties the pane.
+    void Clear();
+    // Has `neighbours` of the open photo (nearest first) decoded ahead, and
+    // keeps the open photo's picture; every other picture is let go.
+    void DecodeAhead(const std::string& open, const std::vector<std::string>& neighbours);
+    // The photo's comment was saved: its picture, unchanged, stays held.
+    void KeepAfterSave(const std::string& path) { ahead_.KeepAfterRewrite(path); }
+
+private:
+    PicturePane& pane_;
+    PicturesAhead ahead_;
+    // The photo whose picture the pane was last given.
+    std::string shown_;
+};
+
+}  // namespace notaline

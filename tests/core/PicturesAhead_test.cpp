@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "core/PicturesAhead.h"
+
+#include "support/CommentSegment.h"
+#include "support/ErrorMessage.h"
+#include "support/JpegFixture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace notaline {
+namespace {
+
+using test::MakeJpeg;
+using test::TempDir;
+using test::WriteBytes;
+
+class PicturesAheadTest : public ::testing::Test {
+protected:
+    std::string Photo(const std::string& name, int width)
+    {
+        const std::string path = dir.file(name);
+        WriteBytes(path, MakeJpeg({.width = width, .height = 8}));
+        return path;
+    }
+
+    TempDir dir;
+    PicturesAhead pictures;
+    const Size shown{PaneMaxWidth, PaneMaxHeight};
+};
+
+TEST_F(PicturesAheadTest, NeighboursAreDecodedOnceAndOnlyTheLastThreeHeldAreKept)
+{
+    const std::string a = Photo("a.jpg", 10);
+    const std::string b = Photo("b.jpg", 20);
+    const std::string c = Photo("c.jpg", 30);
+
+    const auto open = std::make_shared<JpegPicture>(JpegPicture::Load(a));
+    pictures.Hold(a, open, {b}, shown);
+    EXPECT_EQ(*pictures.Find(a), open);
+    const std::shared_ptr<JpegPicture> ahead = *pictures.Find(b);
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_TRUE(ahead->Decoded());
+    EXPECT_EQ(ahead->Width(), 20);
+    EXPECT_EQ(pictures.Find(c), std::nullopt);
+
+    // A step to b: a, the photo left, is kept as b's neighbour, c is decoded.
+    pictures.Hold(b, ahead, {c, a}, shown);
+    EXPECT_EQ(*pictures.Find(b), ahead);
+    EXPECT_EQ(*pictures.Find(a), open);
+    EXPECT_EQ((*pictures.Find(c))->Width(), 30);
+
+    // A jump elsewhere drops them all.
+    pictures.Hold(c, *pictures.Find(c), {}, shown);
+    EXPECT_EQ(pictures.Find(a), std::nullopt);
+    EXPECT_EQ(pictures.Find(b), std::nullopt);
+}
+
+TEST_F(PicturesAheadTest, ALoadErrorIsRaisedWhenFoundAndADecodeErrorStaysWithThePicture)
+{
+    const std::string missing = dir.file("missing.jpg");
+    const std::string empty = dir.file("empty.jpg");
+    WriteBytes(empty, "");
+    pictures.Hold(Photo("open.jpg", 10), nullptr, {missing, empty}, shown);
+
+    EXPECT_EQ(test::ErrorMessage([&] { (void)pictures.Find(missing); }).rfind("Cannot open file", 0), 0u);
+    const std::shared_ptr<JpegPicture> broken = *pictures.Find(empty);
+    EXPECT_TRUE(broken->Decoded());
+    EXPECT_EQ(broken->DecodeError(), "JPEG error #42");
+}
+
+TEST_F(PicturesAheadTest, AFileChangedSinceItWasReadIsReadAnewUnlessOnlyItsCommentWasSaved)
+{
+    const std::string open = Photo("open.jpg", 10);
+    const std::string next = Photo("next.jpg", 20);
+    pictures.Hold(open, nullptr, {next}, shown);
+    ASSERT_NE(pictures.Find(next), std::nullopt);
+    WriteBytes(next, MakeJpeg({.width = 30, .height = 8}));  // copied over, or still being copied in
+    EXPECT_EQ(pictures.Find(next), std::nullopt);
+
+    pictures.Hold(open, nullptr, {next}, shown);
+    ASSERT_EQ((*pictures.Find(next))->Width(), 30);
+    WriteBytes(next,
+               test::Hex("FF D8") + test::CommentSegment("saved") + MakeJpeg({.width = 30, .height = 8}).substr(2));
+    pictures.KeepAfterRewrite(next);
+    ASSERT_NE(pictures.Find(next), std::nullopt);
+    EXPECT_EQ((*pictures.Find(next))->Width(), 30);
+}
+
+TEST_F(PicturesAheadTest, APictureIsDecodedReducedToWhatThePaneShowsAtMost)
+{
+    // 3200 x 2400 is drawn at most 362 x 272, which one eighth, 400 x 300,
+    // still covers; at twice the density 725 x 544, which needs a quarter.
+    const std::string large = dir.file("large.jpg");
+    WriteBytes(large, MakeJpeg({.width = 3200, .height = 2400}));
+    pictures.Hold(Photo("open.jpg", 10), nullptr, {large}, shown);
+    EXPECT_EQ((*pictures.Find(large))->Width(), 400);
+    EXPECT_EQ((*pictures.Find(large))->FullWidth(), 3200);
+
+    pictures.Hold(Photo("other.jpg", 10), nullptr, {large}, {2 * PaneMaxWidth, 2 * PaneMaxHeight});
+    EXPECT_EQ((*pictures.Find(large))->Width(), 800) << "decoded anew for the denser screen";
+}
+
+}  // namespace
+}  // namespace notaline
