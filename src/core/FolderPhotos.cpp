@@ -3,6 +3,7 @@
 
 #include "comment/CommentStore.h"
 #include "core/NaturalOrder.h"
+#include "platform/FolderHandle.h"
 #include "platform/FolderListing.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ FolderPhotos::FolderPhotos(const std::string& photo)
     const std::filesystem::path path(photo);
     folder_ = path.parent_path().string();
     name_ = path.filename().string();
-    for (FolderEntry& entry : ListFolder(folder_.empty() ? "." : folder_)) {
+    for (FolderEntry& entry : ListFolder(*OpenNamedFolder(folder_.empty() ? "." : folder_))) {
         if (IsPhoto(entry))
             names_.push_back(std::move(entry.Name));
     }
