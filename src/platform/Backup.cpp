@@ -18,11 +18,16 @@ std::optional<StagedReplacement> StageBackup(const std::string& path, const std:
                                              GroupFolders& folders)
 {
     try {
+        // The oldest backup is kept. An empty file is none: a save killed
+        // while it held the name for its backup leaves one, and the backup
+        // takes its place.
         struct stat existing {};
-        if (::lstat(backupPath.c_str(), &existing) == 0)
-            return std::nullopt;  // the oldest backup is kept
-        if (errno != ENOENT)
+        if (::lstat(backupPath.c_str(), &existing) == 0) {
+            if (!S_ISREG(existing.st_mode) || existing.st_size != 0)
+                return std::nullopt;
+        } else if (errno != ENOENT) {
             throw CannotCreateFile(backupPath, errno);
+        }
         const FileDescriptor source = FileDescriptor::OpenForReading(path, FileDescriptor::Waiting::NonBlocking);
         struct stat status {};
         if (!source.valid() || !source.Status(status))

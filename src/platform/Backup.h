@@ -12,7 +12,8 @@ namespace notaline {
 // beside it: the file's content, owner, group, mode without the read-only
 // state, modification time and extended attributes, flushed like the others
 // and named by its commit, which refuses a name that exists. Nothing when a
-// file of that name exists already: the oldest backup is kept. Errors name
+// file of that name exists already: the oldest backup is kept; an empty file
+// is no backup, and is replaced. Errors name
 // the backup, except a file at `path` that cannot be opened.
 std::optional<StagedReplacement> StageBackup(const std::string& path, const std::string& backupPath,
                                              GroupFolders& folders);

@@ -35,7 +35,7 @@ std::shared_ptr<const OpenFolder> GroupFolders::Open(const std::filesystem::path
         return nullptr;
     }
     opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
-    opened->TempNames = ListTempNames(opened->Descriptor.get());
+    RemoveAbandonedTempFiles(opened->Descriptor.get());
     folder = std::move(opened);
     return folder;
 }

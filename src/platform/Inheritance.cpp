@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileSystemLacks.h"
 #include "platform/NewFile.h"
 
 #include <cerrno>
@@ -29,20 +30,33 @@ void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from,
         throw CannotCreateFile(file.Path(), errno);
     // The ACL first: the mode then sets its mask, as a chmod would.
     const bool aclChanged = CopyExtendedAttributes(from, file.Descriptor(), file.Path(), file.Folder().PassesOnAcl);
+    // A mode that does not stick is the file system's, and the old file shows
+    // the same: nothing is lost that was there.
     if (newOwner || aclChanged || (own.st_mode & 07777) != mode)
-        SetFileMode(file, mode);
+        (void)SetFileMode(file, mode);
 }
 
-void SetFileMode(const NewFile& file, mode_t mode)
+bool SetFileMode(const NewFile& file, mode_t mode)
 {
-    if (::fchmod(file.Descriptor().get(), mode) != 0 && errno != EPERM)
-        throw CannotCreateFile(file.Path(), errno);
+    if (::fchmod(file.Descriptor().get(), mode) != 0) {
+        if (!NotSupportedHere(errno))
+            throw CannotCreateFile(file.Path(), errno);
+        return false;
+    }
+    struct stat kept {};
+    return file.Descriptor().Status(kept) && (kept.st_mode & 0777) == (mode & 0777);
 }
 
-void SetModificationTime(const NewFile& file, const timespec& time)
+bool SetModificationTime(const NewFile& file, const timespec& time, const timespec& accessTime)
 {
-    const timespec times[] = {{0, UTIME_OMIT}, time};
-    (void)::futimens(file.Descriptor().get(), times);  // optional by nature: see the header
+    const timespec times[] = {accessTime, time};
+    struct stat kept {};
+    if (::futimens(file.Descriptor().get(), times) != 0 || !file.Descriptor().Status(kept))
+        return false;
+    // FAT keeps times to two seconds, and rounds down.
+    constexpr long long FatGranule = 2;
+    const long long difference = static_cast<long long>(time.tv_sec) - kept.st_mtim.tv_sec;
+    return difference >= 0 && difference < FatGranule;
 }
 
 timespec ToTimespec(std::filesystem::file_time_type time)

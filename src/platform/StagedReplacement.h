@@ -16,6 +16,13 @@
 
 namespace notaline {
 
+// What a file system did not keep of what a save asked of the new file: the
+// save goes on, and the user is told.
+struct NotKept {
+    bool Date = false;  // the modification time
+    bool Mode = false;  // the permission bits (the read-only state)
+};
+
 // A descriptor to flush and the file system it lies on.
 struct Flushable {
     int Fd;
@@ -70,6 +77,10 @@ public:
     // The new file's mode: the old file's, until it is set.
     mode_t Mode() const { return mode_; }
     void SetMode(mode_t mode);
+    // What the file system did not keep of the date and mode set above.
+    const NotKept& Lost() const { return lost_; }
+    // The file system the new file lies on.
+    dev_t Device() const { return file_.Folder().Status.st_dev; }
     // Keeps `reader`, the old file open for reading, until the end, guarded
     // against writers (ReadLease.h).
     void GuardAgainstWriters(FileDescriptor reader);
@@ -99,6 +110,7 @@ private:
     mode_t mode_ = 0;
     struct stat likeness_ {};  // the status of the file whose owner and attributes it took
     WriterGuard writers_;
+    NotKept lost_;
 };
 
 // Why a save was refused whose file another program changed meanwhile.

@@ -226,7 +226,10 @@ void EditorWindow::Save()
     options.Backup = BackupBox->isChecked();
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
-    SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    // What the photo's file system could not keep is said once the comment
+    // is saved, once for each file system.
+    for (const std::string& notice : SaveComment(commentStore_, FileName, commentText_.Save(text), options))
+        services_.ShowReport(QString::fromStdString(notice));
 }
 
 void EditorWindow::ShowOrHidePicture()

@@ -149,13 +149,12 @@ TEST_P(StagedReplacementTest, AMissingFileIsCreatedWithTheModeAskedForLessTheUma
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
-TEST_P(StagedReplacementTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
+TEST_P(StagedReplacementTest, RemovesAbandonedHiddenFilesOfAnyPhotoButNoOtherFiles)
 {
     WriteBytes(path, "old");
     fs::create_directory(dir.file(".photo.jpg.notaline.Dir123"));
     fs::create_symlink("photo.jpg", dir.file(".photo.jpg.notaline.Lnk123"));
     const char* const kept[] = {
-        ".other.jpg.notaline.Ab12cd",  // another photo's
         ".photo.jpg.notaline.Ab12c",   // too short an ending
         ".photo.jpg.notaline.Ab-2cd",  // a letter the names never have
         "photo.jpg.notaline.Ab12cd",   // not hidden
@@ -165,15 +164,16 @@ TEST_P(StagedReplacementTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
     for (const char* name : kept)
         WriteBytes(dir.file(name), "whole new content");
     WriteBytes(dir.file(".photo.jpg.notaline.Ab12cd"), "whole new content of a killed save");
+    WriteBytes(dir.file(".other.jpg.notaline.Ab12cd"), "another photo's, of a killed save");
     const FileDescriptor liveSaver(open(dir.file(".photo.jpg.notaline.Live99").c_str(), O_WRONLY | O_CLOEXEC));
     ASSERT_EQ(flock(liveSaver.get(), LOCK_EX), 0);
 
     Save(path, "new content");
     EXPECT_EQ(ReadBytes(path), "new content");
     EXPECT_THAT(FolderNames(dir.path()),
-                ElementsAre(".other.jpg.notaline.Ab12cd", ".photo.jpg.Ab12cd", ".photo.jpg.notaline.Ab-2cd",
-                            ".photo.jpg.notaline.Ab12c", ".photo.jpg.notaline.Dir123", ".photo.jpg.notaline.Live99",
-                            ".photo.jpg.notaline.Lnk123", "photo.jpg", "photo.jpg.notaline.Ab12cd"));
+                ElementsAre(".photo.jpg.Ab12cd", ".photo.jpg.notaline.Ab-2cd", ".photo.jpg.notaline.Ab12c",
+                            ".photo.jpg.notaline.Dir123", ".photo.jpg.notaline.Live99", ".photo.jpg.notaline.Lnk123",
+                            "photo.jpg", "photo.jpg.notaline.Ab12cd"));
 }
 
 TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
