@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,16 +48,36 @@ bool SetFileMode(const NewFile& file, mode_t mode)
     return file.Descriptor().Status(kept) && (kept.st_mode & 0777) == (mode & 0777);
 }
 
+namespace {
+
+// Whether a file whose status is `kept` has the modification time `asked`,
+// as closely as FAT keeps times: to two seconds, rounded down.
+bool DateKept(const timespec& asked, const struct stat& kept)
+{
+    constexpr long long FatGranule = 2;
+    const long long difference = static_cast<long long>(asked.tv_sec) - kept.st_mtim.tv_sec;
+    return difference >= 0 && difference < FatGranule;
+}
+
+}  // namespace
+
 bool SetModificationTime(const NewFile& file, const timespec& time, const timespec& accessTime)
 {
     const timespec times[] = {accessTime, time};
     struct stat kept {};
-    if (::futimens(file.Descriptor().get(), times) != 0 || !file.Descriptor().Status(kept))
+    return ::futimens(file.Descriptor().get(), times) == 0 && file.Descriptor().Status(kept) && DateKept(time, kept);
+}
+
+bool KeepModificationTimeOfName(int folder, const std::string& name, const timespec& time, const timespec& accessTime)
+{
+    struct stat kept {};
+    if (::fstatat(folder, name.c_str(), &kept, 0) != 0)
         return false;
-    // FAT keeps times to two seconds, and rounds down.
-    constexpr long long FatGranule = 2;
-    const long long difference = static_cast<long long>(time.tv_sec) - kept.st_mtim.tv_sec;
-    return difference >= 0 && difference < FatGranule;
+    if (DateKept(time, kept))
+        return true;
+    const timespec times[] = {accessTime, time};
+    return ::utimensat(folder, name.c_str(), times, 0) == 0 && ::fstatat(folder, name.c_str(), &kept, 0) == 0
+           && DateKept(time, kept);
 }
 
 timespec ToTimespec(std::filesystem::file_time_type time)

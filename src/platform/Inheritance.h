@@ -39,6 +39,11 @@ bool SetFileMode(const NewFile& file, mode_t mode);
 // keeps the time of the write; that is no reason to fail a save.
 bool SetModificationTime(const NewFile& file, const timespec& time, const timespec& accessTime);
 
+// After the rename: gives the file `name` in the open `folder` the times set
+// above once more where the file system lost them on the way (fusefat sets
+// the time of the rename), and answers whether it kept the date at last.
+bool KeepModificationTimeOfName(int folder, const std::string& name, const timespec& time, const timespec& accessTime);
+
 // `time` as the system's time stamps count it.
 timespec ToTimespec(std::filesystem::file_time_type time);
 

@@ -75,7 +75,7 @@ void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
     // EOPNOTSUPP; kernels that predate them, EISDIR.
     if (errno != EOPNOTSUPP && errno != EISDIR)
         throw CannotCreateFile(path_, errno);
-    ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
+    hiddenName_ = ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
 }
 
 bool NewFile::CreateNamed(const std::string& name, mode_t mode)
@@ -113,7 +113,7 @@ void NewFile::ReplaceTarget()
 {
     // An unnamed file gets a hidden name only now, just before the rename.
     if (hiddenName_.empty())
-        ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();
@@ -123,13 +123,31 @@ void NewFile::ReplaceTarget()
 bool NewFile::SwapWithTarget(const FileDescriptor& old)
 {
     if (hiddenName_.empty())
-        ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
     if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0)
         return true;
-    if (NotSupportedHere(errno))
-        return false;
-    throw CannotCreateFile(path_, errno);
+    if (!NotSupportedHere(errno))
+        throw CannotCreateFile(path_, errno);
+    // Where names cannot be swapped (FUSE), the old file gets a second,
+    // hidden name before the new one is renamed over the first.
+    std::string oldName;
+    try {
+        oldName = ClaimHiddenName([this](const std::string& name) {
+            return ::linkat(FolderFd(), targetName_.c_str(), FolderFd(), name.c_str(), 0) == 0;
+        });
+    } catch (const Error& error) {
+        if (NotSupportedHere(error.Code()))
+            return false;  // no links either (exfat-fuse, fusefat): nothing has moved
+        throw;
+    }
+    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0) {
+        const int reason = errno;
+        (void)::unlinkat(FolderFd(), oldName.c_str(), 0);  // the old file keeps its own name all the same
+        throw CannotCreateFile(path_, reason);
+    }
+    hiddenName_ = std::move(oldName);
+    return true;
 }
 
 void NewFile::DropOldFile()
@@ -140,8 +158,9 @@ void NewFile::DropOldFile()
 
 void NewFile::PutOldFileBack()
 {
-    if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) != 0)
+    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
+    hiddenName_.clear();
 }
 
 // A file created afresh takes its name by a call that refuses a name that
@@ -194,7 +213,7 @@ bool NewFile::ReplaceEmptyTarget()
         return false;
     }
     if (hiddenName_.empty())
-        ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     return ::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) == 0;
 }
 
@@ -228,14 +247,12 @@ bool NewFile::LinkAs(const std::string& name) const
 // Tries fresh hidden names until `claim` succeeds with one; a name taken by
 // someone else (EEXIST) means another try, any other error ends it.
 template <typename Claim>
-void NewFile::ClaimHiddenName(Claim claim)
+std::string NewFile::ClaimHiddenName(Claim claim)
 {
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         std::string name = TempNameFor(targetName_);
-        if (claim(name)) {
-            hiddenName_ = std::move(name);
-            return;
-        }
+        if (claim(name))
+            return name;
         if (errno != EEXIST)
             throw CannotCreateFile(path_, errno);
     }

@@ -39,15 +39,16 @@ public:
 
     // Takes the target's place by a rename over it.
     void ReplaceTarget();
-    // Takes the target's place by swapping names with it, so that the old
-    // file `old` (the target, open) stays under the hidden name, locked as a
-    // live save's, until DropOldFile or PutOldFileBack. False where the file
-    // system cannot swap names (FUSE answers EINVAL): nothing has moved.
+    // Takes the target's place so that the old file `old` (the target, open)
+    // stays under a hidden name, locked as a live save's, until DropOldFile
+    // or PutOldFileBack: by swapping the two names, or where the file system
+    // cannot (FUSE answers EINVAL) by a second name for the old file and a
+    // rename. False where it can do neither: nothing has moved.
     bool SwapWithTarget(const FileDescriptor& old);
     // After SwapWithTarget: removes the old file's hidden name.
     void DropOldFile();
-    // After SwapWithTarget: swaps the names back, so that the old file is
-    // under the target's name again and the new one is removed.
+    // After SwapWithTarget: puts the old file back under the target's name,
+    // in place of the new one.
     void PutOldFileBack();
     // Takes the target's name only while it is free or holds an empty file;
     // EEXIST's error when another file has it.
@@ -62,7 +63,7 @@ private:
     bool ReplaceEmptyTarget();
     bool LinkAs(const std::string& name) const;
     template <typename Claim>
-    void ClaimHiddenName(Claim claim);
+    std::string ClaimHiddenName(Claim claim);
     // The new file is in its place: it is written no more.
     void CloseInPlace();
     void RemoveHiddenName() noexcept;

@@ -74,7 +74,8 @@ void StagedReplacement::CopyFrom(const FileDescriptor& source, std::uint64_t off
 
 void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
 {
-    lost_.Date = !SetModificationTime(file_, time ? ToTimespec(*time) : Source().st_mtim, Source().st_atim);
+    askedTimes_ = {time ? ToTimespec(*time) : Source().st_mtim, Source().st_atim};
+    lost_.Date = !SetModificationTime(file_, askedTimes_->first, askedTimes_->second);
 }
 
 void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
@@ -134,10 +135,18 @@ void StagedReplacement::Commit()
     }
     RequireTargetUnchanged();
     writers_.RequireNoWriterSince(path_);
-    // A writer may open the old file between the check above and the rename,
-    // and would write into a file no longer under the name. Where a lease
-    // tells of writers, the names are swapped instead, and swapped back when
-    // a writer came meanwhile: the old file, with the writer's bytes, stays.
+    TakeTargetsPlace();
+    if (askedTimes_)
+        lost_.Date = !KeepModificationTimeOfName(file_.Folder().Descriptor.get(), file_.TargetName(),
+                                                 askedTimes_->first, askedTimes_->second);
+}
+
+// A writer may open the old file between the checks of the commit and the
+// rename, and would write into a file no longer under the name. Where a lease
+// tells of writers, the names are swapped instead, and swapped back when a
+// writer came meanwhile: the old file, with the writer's bytes, stays.
+void StagedReplacement::TakeTargetsPlace()
+{
     if (!writers_.Leased() || !file_.SwapWithTarget(writers_.Reader())) {
         file_.ReplaceTarget();
         return;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace notaline {
 
@@ -102,6 +103,7 @@ private:
     enum class FlushState { Pending, Done, Failed };
 
     void RequireTargetUnchanged() const;
+    void TakeTargetsPlace();
 
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
@@ -111,6 +113,9 @@ private:
     struct stat likeness_ {};  // the status of the file whose owner and attributes it took
     WriterGuard writers_;
     NotKept lost_;
+    // The modification and access times asked for, to be checked once more
+    // under the file's name.
+    std::optional<std::pair<timespec, timespec>> askedTimes_;
 };
 
 // Why a save was refused whose file another program changed meanwhile.
