@@ -77,6 +77,8 @@ struct LackingCase {
 
 TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatWasNotKept)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     const LackingCase cases[] = {
         {"one that has every step", {}, {}},
         {"ntfs-3g", {NoUnnamedFiles, NoRenameFlags, ModesIgnored}, {ReadOnlyNotKept}},
@@ -122,6 +124,8 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
 
 TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeldByLinks)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
     const std::pair<std::string, std::string> backups[] = {
         {"", old},  // a placeholder that a killed save left: replaced

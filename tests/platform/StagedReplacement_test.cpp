@@ -11,6 +11,7 @@
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
+#include "support/FlushStandIn.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -28,22 +29,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-// Runs once, at the next flush of a regular file.
-std::function<void()> beforeNextFileFlush;
-
-}  // namespace
-
-// Takes the place of the C library's fsync for the whole test program.
-extern "C" int fsync(int fd)
-{
-    struct stat status {};
-    if (beforeNextFileFlush && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        std::exchange(beforeNextFileFlush, nullptr)();
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace notaline {
 namespace {
@@ -71,6 +56,12 @@ void RunOn(NewFileStart start, const std::function<void()>& work)
 
 class StagedReplacementTest : public ::testing::TestWithParam<NewFileStart> {
 protected:
+    void SetUp() override
+    {
+        if (const char* reason = test::WhyCallsCannotBeRefused(); reason && GetParam() == NewFileStart::Named)
+            GTEST_SKIP() << reason;
+    }
+
     void Save(const std::string& file, std::string_view content)
     {
         RunOn(GetParam(), [&] { SaveWholeFile(file, content, 0666); });
@@ -178,6 +169,8 @@ TEST_P(StagedReplacementTest, RemovesAbandonedHiddenFilesOfAnyPhotoButNoOtherFil
 
 TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
@@ -185,12 +178,16 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     // the second one runs at its flush; the second finds it live.
     std::vector<std::string> named;
     bool hiddenFileLocked = false;
-    beforeNextFileFlush = [&] {
-        named = FolderNames(dir.path());
-        SaveWholeFile(path, "second", 0666);
-        const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
-        hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
-    };
+    bool secondSaveRan = false;
+    const test::FlushStandIn atTheFirstFlush(test::Flush::File, [&](int fd) {
+        if (!std::exchange(secondSaveRan, true)) {
+            named = FolderNames(dir.path());
+            SaveWholeFile(path, "second", 0666);
+            const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
+            hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
+        }
+        return test::SystemFlush(test::Flush::File, fd);
+    });
     const std::string message =
         test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveWholeFile(path, "first", 0666); }); });
 
