@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -104,57 +105,41 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
     }
 }
 
-TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
+TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWriterKeepsItsBytes)
 {
     const FlushStandIn flushes(Flush::File, FlushAfterTheOtherProgram);
-    TempDir dir;
-    const std::string path = dir.file("photo.jpg");
-    const PhotoPair photo = MakePhotoPair(path, 64, 48);
     // The other program only opens the photo for writing, changing nothing
-    // yet: only the lease can tell of it.
-    int writer = -1;
-    beforeNextFileFlush = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
-    CommentStore store;
-    try {
-        SaveComment(store, path, photo.Text[1], {});
-        ADD_FAILURE() << "the photo was replaced";
-    } catch (const Error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
+    // yet: only the lease can tell of it. It does so while the new content
+    // goes to disk, or after the last check of writers, just before the old
+    // file leaves the name: its bytes must never go into a file that no name
+    // leads to.
+    const std::pair<const char*, std::function<void()>*> moments[] = {
+        {"at the flush", &beforeNextFileFlush},
+        {"at the swap of names", &beforeNextSwap},
+    };
+    for (const auto& [moment, hook] : moments) {
+        SCOPED_TRACE(moment);
+        TempDir dir;
+        const std::string path = dir.file("photo.jpg");
+        const PhotoPair photo = MakePhotoPair(path, 64, 48);
+        int writer = -1;
+        *hook = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
+        CommentStore store;
+        try {
+            SaveComment(store, path, photo.Text[1], {});
+            ADD_FAILURE() << "the photo was replaced";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
+        }
+        ASSERT_FALSE(*hook) << "the save never came to that moment";
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
+        ::close(writer);
+        std::string expected = photo.Content[0];
+        expected.replace(100, 2, "XY");
+        EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
+        EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
-    ::close(writer);
-    std::string expected = photo.Content[0];
-    expected.replace(100, 2, "XY");
-    EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
-    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
-}
-
-TEST(ChangedDuringSave, AWriterThatOpensThePhotoDuringTheRenameKeepsItsBytes)
-{
-    TempDir dir;
-    const std::string path = dir.file("photo.jpg");
-    const PhotoPair photo = MakePhotoPair(path, 64, 48);
-    // The other program opens the old file after the last check of writers,
-    // just before it leaves the name: its bytes must not go into a file
-    // that no name leads to.
-    int writer = -1;
-    beforeNextSwap = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
-    CommentStore store;
-    try {
-        SaveComment(store, path, photo.Text[1], {});
-        ADD_FAILURE() << "the photo was replaced";
-    } catch (const Error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
-    }
-    ASSERT_FALSE(beforeNextSwap) << "the save never swapped the names";
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
-    ::close(writer);
-    std::string expected = photo.Content[0];
-    expected.replace(100, 2, "XY");
-    EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
-    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
 }  // namespace
