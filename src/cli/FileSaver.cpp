@@ -86,17 +86,24 @@ int FileSaver::Finish()
 
 void FileSaver::SaveWaiting()
 {
-    SaveComments(waiting_, options_, [this](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
-        if (failure) {
+    SaveComments(
+        waiting_, options_,
+        [this](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
+            if (failure) {
+                progress_.Clear();
+                ReportFailure(file, MessageOf(failure));
+                failed_ = true;
+            } else if (detachedLinks) {
+                progress_.Clear();
+                ReportDetachedLinks(file);
+            }
+            progress_.Advance();
+        },
+        [this](const std::string& file, const std::string& notice) {
+            // Not an error: the comment is saved, and the exit status stays.
             progress_.Clear();
-            ReportFailure(file, MessageOf(failure));
-            failed_ = true;
-        } else if (detachedLinks) {
-            progress_.Clear();
-            ReportDetachedLinks(file);
-        }
-        progress_.Advance();
-    });
+            std::fprintf(stderr, "notaline-cli: %s: %s\n", file.c_str(), notice.c_str());
+        });
     waiting_.clear();
     foldersWaiting_ = 0;
 }

@@ -41,6 +41,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -105,6 +106,45 @@ mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
 }
 
 using FileKey = std::pair<dev_t, ino_t>;
+
+// `error` as it names `path` and the system's reason: the stream errors name
+// neither. An error without a system reason (another program's change)
+// stays as it is.
+Error WithSystemReason(const Error& error, const std::string& path)
+{
+    if (error.Code() == 0)
+        return error;
+    return CannotCreateFile(path, error.Code());
+}
+
+// `report` told of the failures of a many-file save with their system
+// reasons, such as "No space left on device" for a file that could not be
+// written: the user learns why each file failed.
+SaveReport WithSystemReasons(const SaveReport& report)
+{
+    return [&report](const std::string& fileName, std::exception_ptr failure, bool detachedLinks) {
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const Error& error) {
+            if (std::string_view(error.what()).starts_with("Stream write error"))
+                failure = std::make_exception_ptr(WithSystemReason(error, fileName));
+        } catch (...) {
+            // any other failure goes on as it is
+        }
+        report(fileName, failure, detachedLinks);
+    };
+}
+
+// Whether `notice` is told of the file system `device` for the first time in
+// this run: a folder of photos on a memory card would say it for each one.
+bool FirstTimeFor(dev_t device, const char* notice)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<dev_t, const char*>> told;
+    const std::lock_guard lock(mutex);
+    return told.emplace(device, notice).second;
+}
 
 // Writes a file's new content beside it, with every check it needs.
 using StageContent = std::function<StagedReplacement(GroupFolders& folders)>;
@@ -179,8 +219,20 @@ public:
         staged_.reset();
     }
 
-    // Tells `report` how the save ended.
-    void Report(const SaveReport& report) const { report(fileName_, failure_, detachedLinks_); }
+    // Tells `report` how the save ended, and `notices` what a saved file's
+    // file system did not keep, where that file system has not been named
+    // for it before in this run.
+    void Report(const SaveReport& report, const NoticeReport& notices) const
+    {
+        report(fileName_, failure_, detachedLinks_);
+        if (failure_ || !staged_ || !notices)
+            return;
+        const NotKept& lost = staged_->Lost();
+        if (lost.Date && FirstTimeFor(staged_->Device(), DateNotKept))
+            notices(fileName_, DateNotKept);
+        if (lost.Mode && FirstTimeFor(staged_->Device(), ReadOnlyNotKept))
+            notices(fileName_, ReadOnlyNotKept);
+    }
 
 private:
     template <typename Step>
@@ -239,7 +291,7 @@ std::vector<StagedReplacement*> Backups(std::span<FileSave* const> saves)
 // on: all flushed to disk at once; the backups named and their folders
 // flushed; then each file put in its place, and the renames flushed. Then
 // tells `report` how each one's save ended. The old files stay open.
-void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report)
+void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report, const NoticeReport& notices)
 {
     FlushStaged(Waiting(saves, true));
     for (FileSave* save : saves)
@@ -249,20 +301,25 @@ void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report)
         save->Commit();
     FlushFolders(Waiting(saves, false));
     for (const FileSave* save : saves)
-        save->Report(report);
+        save->Report(report, notices);
 }
 
-// Saves one file on its own: no group, no second thread.
-void SaveAlone(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
-               std::optional<FileTime> keptDate)
+// Saves one file on its own: no group, no second thread. Answers what its
+// file system did not keep, as SaveComment says.
+std::vector<std::string> SaveAlone(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+                                   std::optional<FileTime> keptDate)
 {
     GroupFolders folders;
     FileSave save(fileName, stage, options, keptDate, folders);
     FileSave* const saves[] = {&save};
     std::exception_ptr failure;
-    PutInPlace(saves, [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; });
+    std::vector<std::string> notKept;
+    PutInPlace(
+        saves, [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; },
+        [&notKept](const std::string&, const std::string& notice) { notKept.push_back(notice); });
     if (failure)
         std::rethrow_exception(failure);
+    return notKept;
 }
 
 // Files saved together: all staged, with their backup copies, on two
@@ -294,12 +351,12 @@ public:
 
     // Puts every file in its place and tells `report` how each one's save
     // ended. The old files stay open until Release.
-    void Finish(const SaveReport& report)
+    void Finish(const SaveReport& report, const NoticeReport& notices)
     {
         std::vector<FileSave*> saves;
         for (std::optional<FileSave>& save : saves_)
             saves.push_back(&*save);
-        PutInPlace(saves, report);
+        PutInPlace(saves, report, notices);
     }
 
     // Closes the old files on two threads. Freeing a replaced file, at the
@@ -356,7 +413,8 @@ std::vector<FileChange> NextGroup(std::size_t next, std::size_t count, const Fil
     return changes;
 }
 
-void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report)
+void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report,
+                  const NoticeReport& notices)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
@@ -366,7 +424,7 @@ void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOpt
         const std::vector<FileChange> changes = NextGroup(next, count, changeAt, options.Backup);
         auto group = std::make_shared<SaveGroup>();
         next += group->Stage(changes, options);
-        group->Finish(report);
+        group->Finish(WithSystemReasons(report), notices);
         if (releasing.joinable())
             releasing.join();
         if (next == count)
@@ -394,30 +452,32 @@ std::size_t DescriptorShare()
     return *limit > UncountedDescriptors ? (*limit - UncountedDescriptors) / 4 : 0;
 }
 
-void SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload, const SaveOptions& options)
+std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
+                                     const SaveOptions& options)
 {
     if (fileName.empty())
-        return;
+        return {};
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
     const FileChange change{fileName, payload, CommentsReplaced::First};
-    SaveAlone(fileName, change.Stage(), options, store.LastReadModificationTime);
+    return SaveAlone(fileName, change.Stage(), options, store.LastReadModificationTime);
 }
 
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report)
+                  const SaveReport& report, const NoticeReport& notices)
 {
-    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, report);
+    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, report, notices);
 }
 
-void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report)
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
+                  const NoticeReport& notices)
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
         return FileChange{change.File, change.Payload, change.Replaced};
     };
-    SaveInGroups(changes.size(), changeAt, options, report);
+    SaveInGroups(changes.size(), changeAt, options, report, notices);
 }
 
 void SaveWholeFile(const std::string& path, std::string_view content, mode_t newFileMode)
@@ -431,13 +491,9 @@ void SaveWholeFile(const std::string& path, std::string_view content, mode_t new
         return replacement;
     };
     try {
-        SaveAlone(path, whole, {}, std::nullopt);
+        (void)SaveAlone(path, whole, {}, std::nullopt);  // the program's own files ask for no date or mode
     } catch (const Error& error) {
-        // The stream errors name neither the file nor the reason; an error
-        // without a system reason (another program's change) stays as it is.
-        if (error.Code() == 0)
-            throw;
-        throw CannotCreateFile(path, error.Code());
+        throw WithSystemReason(error, path);
     }
 }
 

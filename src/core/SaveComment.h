@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -32,14 +33,26 @@ struct SaveOptions {
 // file wholly as it was. With a backup asked, FILE.bak holding the old file
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back the time the store captured at its
-// last read. An empty name does nothing.
-void SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
-                 const SaveOptions& options);
+// last read. An empty name does nothing. Answers what the file system did
+// not keep of the date and read-only state asked for (DateNotKept,
+// ReadOnlyNotKept), each only the first time in the run for that file system:
+// the comment is saved all the same, and the user is to be told.
+std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
+                                     const SaveOptions& options);
+
+// What a file system did not keep of a save's options: the file was saved.
+inline constexpr const char* DateNotKept =
+    "Saved, but its file system does not keep the date asked for: files saved there have the date of the save";
+inline constexpr const char* ReadOnlyNotKept =
+    "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the
 // file saved had other hard links, which keep the old content.
 using SaveReport = std::function<void(const std::string& fileName, std::exception_ptr failure, bool detachedLinks)>;
+
+// What the file system of a saved file did not keep of the save's options.
+using NoticeReport = std::function<void(const std::string& fileName, const std::string& notice)>;
 
 // Stores `payload` as the comment of each file, each through the steps of
 // SaveComment, where keep-date keeps each file's own modification time. A
@@ -48,9 +61,10 @@ using SaveReport = std::function<void(const std::string& fileName, std::exceptio
 // ahead of any of them taking its file's place: far faster than a flush per
 // file, and still no file is ever replaced by content that is not on disk.
 // `report` hears of every file once, in the order of the names, at the end
-// of its group.
+// of its group; a failure names the system's reason. `notices` hears, after
+// a file's report, what its file system did not keep, as SaveComment answers.
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report);
+                  const SaveReport& report, const NoticeReport& notices = {});
 
 // One file of a many-file save where each file gets a comment of its own.
 struct CommentChange {
@@ -61,7 +75,8 @@ struct CommentChange {
 
 // SaveComments with each file's own comment, and the comment segments each
 // one loses.
-void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report);
+void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
+                  const NoticeReport& notices = {});
 
 // How many descriptors each of the four parts of a many-file save may hold:
 // the group being staged, the group whose old files are being closed

@@ -18,17 +18,23 @@ namespace notaline {
 
 namespace {
 
-// Whether the backup's name is taken, by a link that leads nowhere too.
-bool Taken(const FileInFolder& backup)
+// Whether a backup already holds the name, which the oldest backup keeps. A
+// link that leads nowhere holds it too. An empty file is none: a save killed
+// while it held the name for its backup leaves one, and the backup takes its
+// place.
+bool HoldsBackup(const FileInFolder& backup)
 {
     struct stat existing {};
     const bool taken =
         backup.Folder
             ? ::fstatat(backup.Folder->Descriptor.get(), backup.Name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
             : ::lstat(backup.Path.c_str(), &existing) == 0;
-    if (!taken && errno != ENOENT)
-        throw CannotCreateFile(backup.Path, errno);
-    return taken;
+    if (!taken) {
+        if (errno != ENOENT)
+            throw CannotCreateFile(backup.Path, errno);
+        return false;
+    }
+    return !S_ISREG(existing.st_mode) || existing.st_size != 0;
 }
 
 }  // namespace
@@ -39,8 +45,8 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
         photo.Folder ? FileInFolder(photo.Folder, photo.Name + ".bak") : FileInFolder(photo.Path + ".bak");
     const std::string& backupPath = backupFile.Path;
     try {
-        if (Taken(backupFile))
-            return std::nullopt;  // the oldest backup is kept
+        if (HoldsBackup(backupFile))
+            return std::nullopt;
         const FileDescriptor source = OpenForReading(photo, FileDescriptor::Waiting::NonBlocking);
         struct stat status {};
         if (!source.valid() || !source.Status(status))

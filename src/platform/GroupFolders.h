@@ -23,16 +23,13 @@ struct OpenFolder {
     // Whether a file created there inherits an ACL (the folder has a default
     // one, or it could not be told).
     bool PassesOnAcl = true;
-    // Its hidden names (ListTempNames), listed when it was opened.
-    std::vector<std::string> TempNames;
 };
 
-// The folders of one group of saves, each opened, looked at and listed once.
-// Many files are saved in few folders: opening, looking at and reading every
-// entry of a big folder again for each file costs more than the saves
-// themselves. A hidden name that appears later is only seen by the next
-// group; that puts housekeeping off, and every name is checked afresh before
-// it goes. Should the folder be renamed or replaced meanwhile, a save's
+// The folders of one group of saves, each opened, looked at and rid of
+// abandoned hidden files (HiddenNames.h) once. Many files are saved in few
+// folders: opening, looking at and reading every entry of a big folder again
+// for each file costs more than the saves themselves. A hidden file that is
+// abandoned later is only seen by the next group. Should the folder be renamed or replaced meanwhile, a save's
 // commit finds that the file under its name is no longer the one it read and
 // refuses to go ahead. The files of a group may be staged on several
 // threads at once; each folder is still opened once.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -46,12 +47,6 @@ bool LooksLikeTempName(std::string_view name)
     return tag == TempNameTag && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
 }
 
-// Whether `name` is one that TempNameFor gives for the target with `prefix`.
-bool IsTempName(std::string_view name, std::string_view prefix)
-{
-    return name.size() == prefix.size() + TempNameEndingLength && name.starts_with(prefix) && LooksLikeTempName(name);
-}
-
 // Removes the hidden file `name` in `folder` if it is a regular file that no
 // saver holds any more. Every saver keeps its new file locked (flock) from
 // before the file has a name until the end of the save, so a lock that can
@@ -89,31 +84,26 @@ std::string TempNameFor(const std::string& targetName)
     return name;
 }
 
-std::vector<std::string> ListTempNames(int folder)
+void RemoveAbandonedTempFiles(int folder)
 {
     std::vector<std::string> names;
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return names;
+        return;
     DIR* const entries = ::fdopendir(listing);
     if (entries == nullptr) {
         (void)::close(listing);  // a listing that fails to close has read nothing wrong
-        return names;
+        return;
     }
     while (const dirent* entry = ::readdir(entries)) {
         if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && LooksLikeTempName(entry->d_name))
             names.emplace_back(entry->d_name);
     }
     (void)::closedir(entries);  // as above
-    return names;
-}
-
-void RemoveAbandonedTempFiles(int folder, std::span<const std::string> tempNames, const std::string& targetName)
-{
-    const std::string prefix = TempNamePrefix(targetName);
-    for (const std::string& name : tempNames)
-        if (IsTempName(name, prefix))
-            RemoveIfAbandoned(folder, name.c_str());
+    // Removed after the listing: a folder changed while it is read may list
+    // some of its entries twice or not at all.
+    for (const std::string& name : names)
+        RemoveIfAbandoned(folder, name.c_str());
 }
 
 }  // namespace notaline

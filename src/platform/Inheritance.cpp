@@ -3,11 +3,13 @@
 
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileSystemLacks.h"
 #include "platform/NewFile.h"
 
 #include <cerrno>
 #include <chrono>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,20 +31,53 @@ void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from,
         throw CannotCreateFile(file.Path(), errno);
     // The ACL first: the mode then sets its mask, as a chmod would.
     const bool aclChanged = CopyExtendedAttributes(from, file.Descriptor(), file.Path(), file.Folder().PassesOnAcl);
+    // A mode that does not stick is the file system's, and the old file shows
+    // the same: nothing is lost that was there.
     if (newOwner || aclChanged || (own.st_mode & 07777) != mode)
-        SetFileMode(file, mode);
+        (void)SetFileMode(file, mode);
 }
 
-void SetFileMode(const NewFile& file, mode_t mode)
+bool SetFileMode(const NewFile& file, mode_t mode)
 {
-    if (::fchmod(file.Descriptor().get(), mode) != 0 && errno != EPERM)
-        throw CannotCreateFile(file.Path(), errno);
+    if (::fchmod(file.Descriptor().get(), mode) != 0) {
+        if (!NotSupportedHere(errno))
+            throw CannotCreateFile(file.Path(), errno);
+        return false;
+    }
+    struct stat kept {};
+    return file.Descriptor().Status(kept) && (kept.st_mode & 0777) == (mode & 0777);
 }
 
-void SetModificationTime(const NewFile& file, const timespec& time)
+namespace {
+
+// Whether a file whose status is `kept` has the modification time `asked`,
+// as closely as FAT keeps times: to two seconds, rounded down.
+bool DateKept(const timespec& asked, const struct stat& kept)
 {
-    const timespec times[] = {{0, UTIME_OMIT}, time};
-    (void)::futimens(file.Descriptor().get(), times);  // optional by nature: see the header
+    constexpr long long FatGranule = 2;
+    const long long difference = static_cast<long long>(asked.tv_sec) - kept.st_mtim.tv_sec;
+    return difference >= 0 && difference < FatGranule;
+}
+
+}  // namespace
+
+bool SetModificationTime(const NewFile& file, const timespec& time, const timespec& accessTime)
+{
+    const timespec times[] = {accessTime, time};
+    struct stat kept {};
+    return ::futimens(file.Descriptor().get(), times) == 0 && file.Descriptor().Status(kept) && DateKept(time, kept);
+}
+
+bool KeepModificationTimeOfName(int folder, const std::string& name, const timespec& time, const timespec& accessTime)
+{
+    struct stat kept {};
+    if (::fstatat(folder, name.c_str(), &kept, 0) != 0)
+        return false;
+    if (DateKept(time, kept))
+        return true;
+    const timespec times[] = {accessTime, time};
+    return ::utimensat(folder, name.c_str(), times, 0) == 0 && ::fstatat(folder, name.c_str(), &kept, 0) == 0
+           && DateKept(time, kept);
 }
 
 timespec ToTimespec(std::filesystem::file_time_type time)

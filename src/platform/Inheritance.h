@@ -24,14 +24,25 @@ class NewFile;
 void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
                                    mode_t mode);
 
-// Gives `file` the permission bits `mode`. File systems without Unix modes
-// (vfat) refuse with EPERM; the file then has the mode the file system gives
-// every file.
-void SetFileMode(const NewFile& file, mode_t mode);
+// Gives `file` the permission bits `mode`, and answers whether the file
+// system kept them: some have no Unix modes and refuse (vfat: EPERM, fusefat:
+// ENOSYS), others take the call and ignore it (ntfs-3g, exfat-fuse), so only
+// the file's status afterwards tells. A file system that cannot keep them is
+// no reason to fail a save: the file then has the mode it gives every file.
+bool SetFileMode(const NewFile& file, mode_t mode);
 
-// Gives `file` `time` as its modification time. A file system that cannot
-// set times keeps the time of the write; that is no reason to fail a save.
-void SetModificationTime(const NewFile& file, const timespec& time);
+// Gives `file` `time` as its modification time, and the access time of
+// `accessTime`, and answers whether the file system kept the date. Both
+// times are set: several FUSE file systems take "leave the access time" and
+// then ignore the modification time too. A date counts as kept within the
+// two seconds to which FAT keeps times. A file system that cannot set times
+// keeps the time of the write; that is no reason to fail a save.
+bool SetModificationTime(const NewFile& file, const timespec& time, const timespec& accessTime);
+
+// After the rename: gives the file `name` in the open `folder` the times set
+// above once more where the file system lost them on the way (fusefat sets
+// the time of the rename), and answers whether it kept the date at last.
+bool KeepModificationTimeOfName(int folder, const std::string& name, const timespec& time, const timespec& accessTime);
 
 // `time` as the system's time stamps count it.
 timespec ToTimespec(std::filesystem::file_time_type time);

@@ -2,6 +2,7 @@
 #include "platform/NewFile.h"
 
 #include "platform/Error.h"
+#include "platform/FileSystemLacks.h"
 #include "platform/HiddenNames.h"
 
 #include <atomic>
@@ -25,7 +26,6 @@ NewFile::NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetNam
                  mode_t namedMode)
     : folder_(std::move(folder)), targetName_(std::move(targetName)), path_(std::move(path))
 {
-    RemoveAbandonedTempFiles(FolderFd(), folder_->TempNames, targetName_);
     CreateUnnamedOrNamed(unnamedMode, namedMode);
 }
 
@@ -75,7 +75,7 @@ void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
     // EOPNOTSUPP; kernels that predate them, EISDIR.
     if (errno != EOPNOTSUPP && errno != EISDIR)
         throw CannotCreateFile(path_, errno);
-    ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
+    hiddenName_ = ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
 }
 
 bool NewFile::CreateNamed(const std::string& name, mode_t mode)
@@ -113,25 +113,108 @@ void NewFile::ReplaceTarget()
 {
     // An unnamed file gets a hidden name only now, just before the rename.
     if (hiddenName_.empty())
-        ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();
     CloseInPlace();
 }
 
+bool NewFile::SwapWithTarget(const FileDescriptor& old)
+{
+    if (hiddenName_.empty())
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+    (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
+    if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (!NotSupportedHere(errno))
+        throw CannotCreateFile(path_, errno);
+    // Where names cannot be swapped (FUSE), the old file gets a second,
+    // hidden name before the new one is renamed over the first.
+    std::string oldName;
+    try {
+        oldName = ClaimHiddenName([this](const std::string& name) {
+            return ::linkat(FolderFd(), targetName_.c_str(), FolderFd(), name.c_str(), 0) == 0;
+        });
+    } catch (const Error& error) {
+        if (NotSupportedHere(error.Code()))
+            return false;  // no links either (exfat-fuse, fusefat): nothing has moved
+        throw;
+    }
+    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0) {
+        const int reason = errno;
+        (void)::unlinkat(FolderFd(), oldName.c_str(), 0);  // the old file keeps its own name all the same
+        throw CannotCreateFile(path_, reason);
+    }
+    hiddenName_ = std::move(oldName);
+    return true;
+}
+
+void NewFile::DropOldFile()
+{
+    RemoveHiddenName();
+    CloseInPlace();
+}
+
+void NewFile::PutOldFileBack()
+{
+    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
+        throw CannotCreateFile(path_, errno);
+    hiddenName_.clear();
+}
+
 // A file created afresh takes its name by a call that refuses a name that
-// exists: whatever took it meanwhile stays.
+// exists: whatever took it meanwhile stays, unless it is an empty file,
+// which holds nothing to keep (a placeholder that a killed save left).
+// Each form of "name it unless the name exists" steps down to the next only
+// where the file system lacks it: a rename that refuses to replace (FUSE
+// answers EINVAL), a link and the removal of the hidden name (exfat-fuse and
+// fusefat refuse links with EPERM), and last an exclusive empty placeholder
+// under the name that the rename then replaces.
 void NewFile::TakeFreeName()
 {
-    const bool named =
-        hiddenName_.empty()
-            ? LinkAs(targetName_)
-            : ::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_NOREPLACE) == 0;
-    if (!named)
+    if (!NameUnlessTaken() && !(errno == EEXIST && ReplaceEmptyTarget()))
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();
     CloseInPlace();
+}
+
+// Gives the new file the target's name unless the name exists; false, with
+// the reason in errno, when that fails.
+bool NewFile::NameUnlessTaken()
+{
+    if (hiddenName_.empty())
+        return LinkAs(targetName_);
+    if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (!NotSupportedHere(errno))
+        return false;
+    if (::linkat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), 0) == 0) {
+        (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // a second name left behind is only housekeeping
+        return true;
+    }
+    if (!NotSupportedHere(errno))
+        return false;
+    const FileDescriptor placeholder(
+        ::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!placeholder.valid())
+        return false;
+    return ::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) == 0;
+}
+
+// Puts the new file in place of an empty regular file under the target's
+// name; false, with EEXIST in errno, when the name holds anything else.
+bool NewFile::ReplaceEmptyTarget()
+{
+    struct stat existing {};
+    if (::fstatat(FolderFd(), targetName_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(existing.st_mode)
+        || existing.st_size != 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (hiddenName_.empty())
+        hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+    return ::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) == 0;
 }
 
 // It is closed at once, not with the old file, so that a save of the same
@@ -164,14 +247,12 @@ bool NewFile::LinkAs(const std::string& name) const
 // Tries fresh hidden names until `claim` succeeds with one; a name taken by
 // someone else (EEXIST) means another try, any other error ends it.
 template <typename Claim>
-void NewFile::ClaimHiddenName(Claim claim)
+std::string NewFile::ClaimHiddenName(Claim claim)
 {
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
         std::string name = TempNameFor(targetName_);
-        if (claim(name)) {
-            hiddenName_ = std::move(name);
-            return;
-        }
+        if (claim(name))
+            return name;
         if (errno != EEXIST)
             throw CannotCreateFile(path_, errno);
     }

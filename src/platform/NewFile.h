@@ -22,11 +22,9 @@ namespace notaline {
 // Errors are "Cannot create file "%s". %s" naming the path the caller gave.
 class NewFile {
 public:
-    // Creates the new file in `folder` for the target `targetName` there,
-    // after removing the hidden files that killed savers of the target left.
-    // An unnamed file starts with `unnamedMode`, a named one with `namedMode`
-    // (less the umask, or the folder's default ACL, for both). `path` names
-    // the target in messages.
+    // Creates the new file in `folder` for the target `targetName` there. An unnamed file starts with `unnamedMode`, a
+    // named one with `namedMode` (less the umask, or the folder's default ACL, for both). `path` names the target in
+    // messages.
     NewFile(std::shared_ptr<const OpenFolder> folder, std::string targetName, std::string path, mode_t unnamedMode,
             mode_t namedMode);
     NewFile(NewFile&& other) noexcept;
@@ -41,8 +39,19 @@ public:
 
     // Takes the target's place by a rename over it.
     void ReplaceTarget();
-    // Takes the target's name only while it is free; EEXIST's error when
-    // another file has it.
+    // Takes the target's place so that the old file `old` (the target, open)
+    // stays under a hidden name, locked as a live save's, until DropOldFile
+    // or PutOldFileBack: by swapping the two names, or where the file system
+    // cannot (FUSE answers EINVAL) by a second name for the old file and a
+    // rename. False where it can do neither: nothing has moved.
+    bool SwapWithTarget(const FileDescriptor& old);
+    // After SwapWithTarget: removes the old file's hidden name.
+    void DropOldFile();
+    // After SwapWithTarget: puts the old file back under the target's name,
+    // in place of the new one.
+    void PutOldFileBack();
+    // Takes the target's name only while it is free or holds an empty file;
+    // EEXIST's error when another file has it.
     void TakeFreeName();
 
 private:
@@ -50,9 +59,11 @@ private:
     void CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode);
     bool CreateNamed(const std::string& name, mode_t mode);
     bool Lock() const;
+    bool NameUnlessTaken();
+    bool ReplaceEmptyTarget();
     bool LinkAs(const std::string& name) const;
     template <typename Claim>
-    void ClaimHiddenName(Claim claim);
+    std::string ClaimHiddenName(Claim claim);
     // The new file is in its place: it is written no more.
     void CloseInPlace();
     void RemoveHiddenName() noexcept;

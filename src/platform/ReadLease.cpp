@@ -10,6 +10,9 @@
 #include <signal.h>
 
 namespace notaline {
+
+const char* const OpenedForWriting = "Another program opened it for writing during the save";
+
 namespace {
 
 // The lease's file has been opened for writing: the save it guards will fail,
@@ -75,8 +78,13 @@ WriterGuard::WriterGuard(FileDescriptor reader, const std::string& path) : reade
 
 void WriterGuard::RequireNoWriterSince(const std::string& path) const
 {
-    if (leased_ && !ReadLeaseIntact(reader_))
-        throw CannotCreateFile(path, "Another program opened it for writing during the save");
+    if (WriterCame())
+        throw CannotCreateFile(path, OpenedForWriting);
+}
+
+bool WriterGuard::WriterCame() const
+{
+    return leased_ && !ReadLeaseIntact(reader_);
 }
 
 }  // namespace notaline

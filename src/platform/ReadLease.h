@@ -17,6 +17,9 @@ namespace notaline {
 // no lease can be had (a file of another owner, a file system without
 // leases), the save's check of the file's change time is all there is.
 // Refusals are "Cannot create file "%s". ..." naming `path`.
+// Why a save was refused whose file a writer opened during the save.
+extern const char* const OpenedForWriting;
+
 class WriterGuard {
 public:
     WriterGuard() = default;
@@ -25,6 +28,12 @@ public:
     // Raises the refusal when a writer has opened the file since the lease
     // was taken.
     void RequireNoWriterSince(const std::string& path) const;
+    // Whether a lease tells of writers, and whether one has opened the file
+    // since it was taken.
+    bool Leased() const { return leased_; }
+    bool WriterCame() const;
+    // The old file, open for reading.
+    const FileDescriptor& Reader() const { return reader_; }
 
 private:
     FileDescriptor reader_;

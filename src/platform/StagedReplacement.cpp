@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -110,10 +111,8 @@ void StagedReplacement::CopyFrom(const FileDescriptor& source, std::uint64_t off
 
 void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file_time_type> time)
 {
-    if (time)
-        SetModificationTime(file_, ToTimespec(*time));
-    else
-        SetModificationTime(file_, Source().st_mtim);
+    askedTimes_ = {time ? ToTimespec(*time) : Source().st_mtim, Source().st_atim};
+    lost_.Date = !SetModificationTime(file_, askedTimes_->first, askedTimes_->second);
 }
 
 void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
@@ -132,7 +131,7 @@ void StagedReplacement::SetMode(mode_t mode)
 {
     if (mode == mode_)
         return;
-    SetFileMode(file_, mode);
+    lost_.Mode = !SetFileMode(file_, mode);
     mode_ = mode;
 }
 
@@ -173,18 +172,48 @@ void StagedReplacement::Commit()
     }
     RequireTargetUnchanged();
     writers_.RequireNoWriterSince(path_);
-    file_.ReplaceTarget();
+    TakeTargetsPlace();
+    if (askedTimes_)
+        lost_.Date = !KeepModificationTimeOfName(file_.Folder().Descriptor.get(), file_.TargetName(),
+                                                 askedTimes_->first, askedTimes_->second);
+}
+
+// A writer may open the old file between the checks of the commit and the
+// rename, and would write into a file no longer under the name. Where a lease
+// tells of writers, the names are swapped instead, and swapped back when a
+// writer came meanwhile: the old file, with the writer's bytes, stays.
+void StagedReplacement::TakeTargetsPlace()
+{
+    if (!writers_.Leased() || !file_.SwapWithTarget(writers_.Reader())) {
+        file_.ReplaceTarget();
+        return;
+    }
+    if (writers_.WriterCame()) {
+        file_.PutOldFileBack();
+        throw CannotCreateFile(path_, OpenedForWriting);
+    }
+    file_.DropOldFile();
 }
 
 // Another program may have removed, replaced or rewritten the file while the
 // new content was being written; taking its place now would undo that
-// program's work unseen. Any change to a file moves its ctime.
+// program's work unseen. Any change to a file moves its ctime, and the size
+// tells of a change that a file system with coarse times may not show. The
+// status is asked afresh of the file system (AT_STATX_FORCE_SYNC): a network
+// or FUSE file system would otherwise answer what it saw last, and leases,
+// which tell of writers, do not reach its other clients.
 void StagedReplacement::RequireTargetUnchanged() const
 {
-    struct stat now {};
-    if (::fstatat(file_.Folder().Descriptor.get(), file_.TargetName().c_str(), &now, 0) != 0)
+    struct statx now {};
+    if (::statx(file_.Folder().Descriptor.get(), file_.TargetName().c_str(), AT_STATX_FORCE_SYNC,
+                STATX_INO | STATX_CTIME | STATX_SIZE, &now)
+        != 0)
         throw CannotCreateFile(path_, errno);
-    if (!SameVersion(now, *current_))
+    const bool same = ::makedev(now.stx_dev_major, now.stx_dev_minor) == current_->st_dev
+                      && now.stx_ino == current_->st_ino && now.stx_ctime.tv_sec == current_->st_ctim.tv_sec
+                      && now.stx_ctime.tv_nsec == static_cast<std::uint32_t>(current_->st_ctim.tv_nsec)
+                      && now.stx_size == static_cast<std::uint64_t>(current_->st_size);
+    if (!same)
         throw CannotCreateFile(path_, ChangedDuringSave);
 }
 

@@ -14,8 +14,16 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace notaline {
+
+// What a file system did not keep of what a save asked of the new file: the
+// save goes on, and the user is told.
+struct NotKept {
+    bool Date = false;  // the modification time
+    bool Mode = false;  // the permission bits (the read-only state)
+};
 
 // A descriptor to flush and the file system it lies on.
 struct Flushable {
@@ -74,6 +82,10 @@ public:
     // The new file's mode: the old file's, until it is set.
     mode_t Mode() const { return mode_; }
     void SetMode(mode_t mode);
+    // What the file system did not keep of the date and mode set above.
+    const NotKept& Lost() const { return lost_; }
+    // The file system the new file lies on.
+    dev_t Device() const { return file_.Folder().Status.st_dev; }
     // Keeps `reader`, the old file open for reading, until the end, guarded
     // against writers (ReadLease.h).
     void GuardAgainstWriters(FileDescriptor reader);
@@ -95,6 +107,7 @@ private:
     enum class FlushState { Pending, Done, Failed };
 
     void RequireTargetUnchanged() const;
+    void TakeTargetsPlace();
 
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
@@ -103,6 +116,10 @@ private:
     mode_t mode_ = 0;
     struct stat likeness_ {};  // the status of the file whose owner and attributes it took
     WriterGuard writers_;
+    NotKept lost_;
+    // The modification and access times asked for, to be checked once more
+    // under the file's name.
+    std::optional<std::pair<timespec, timespec>> askedTimes_;
 };
 
 // Why a save was refused whose file another program changed meanwhile.

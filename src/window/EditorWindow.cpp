@@ -351,10 +351,14 @@ void EditorWindow::Save()
     options.Backup = BackupBox->isChecked();
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
-    SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    // What the photo's file system could not keep is said once the comment
+    // is saved, once for each file system.
+    const std::vector<std::string> notices = SaveComment(commentStore_, FileName, commentText_.Save(text), options);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
+    for (const std::string& notice : notices)
+        services_.ShowReport(QString::fromStdString(notice));
 }
 
 void EditorWindow::ShowOrHidePicture()

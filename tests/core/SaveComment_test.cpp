@@ -39,6 +39,7 @@ using test::Hex;
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
+using ::testing::Contains;
 using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -247,7 +248,9 @@ TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
 
     const auto reports = SaveAll(files, {});
 
-    EXPECT_THAT(reports, Each(Pair(::testing::_, "Stream write error")));
+    // Each failure names the file and the system's reason.
+    for (const std::string& file : files)
+        EXPECT_THAT(reports, Contains(Pair(file, "Cannot create file \"" + file + "\". Input/output error")));
     for (const std::string& file : files) {
         EXPECT_EQ(ReadBytes(file), Picture) << file;
         EXPECT_EQ(ModeOf(file), Mode(0444)) << file;

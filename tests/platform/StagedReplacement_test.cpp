@@ -11,6 +11,7 @@
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
+#include "support/FlushStandIn.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -28,22 +29,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-namespace {
-
-// Runs once, at the next flush of a regular file.
-std::function<void()> beforeNextFileFlush;
-
-}  // namespace
-
-// Takes the place of the C library's fsync for the whole test program.
-extern "C" int fsync(int fd)
-{
-    struct stat status {};
-    if (beforeNextFileFlush && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        std::exchange(beforeNextFileFlush, nullptr)();
-    return static_cast<int>(::syscall(SYS_fsync, fd));
-}
 
 namespace notaline {
 namespace {
@@ -71,6 +56,12 @@ void RunOn(NewFileStart start, const std::function<void()>& work)
 
 class StagedReplacementTest : public ::testing::TestWithParam<NewFileStart> {
 protected:
+    void SetUp() override
+    {
+        if (const char* reason = test::WhyCallsCannotBeRefused(); reason && GetParam() == NewFileStart::Named)
+            GTEST_SKIP() << reason;
+    }
+
     void Save(const std::string& file, std::string_view content)
     {
         RunOn(GetParam(), [&] { SaveWholeFile(file, content, 0666); });
@@ -149,13 +140,12 @@ TEST_P(StagedReplacementTest, AMissingFileIsCreatedWithTheModeAskedForLessTheUma
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
-TEST_P(StagedReplacementTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
+TEST_P(StagedReplacementTest, RemovesAbandonedHiddenFilesOfAnyPhotoButNoOtherFiles)
 {
     WriteBytes(path, "old");
     fs::create_directory(dir.file(".photo.jpg.notaline.Dir123"));
     fs::create_symlink("photo.jpg", dir.file(".photo.jpg.notaline.Lnk123"));
     const char* const kept[] = {
-        ".other.jpg.notaline.Ab12cd",  // another photo's
         ".photo.jpg.notaline.Ab12c",   // too short an ending
         ".photo.jpg.notaline.Ab-2cd",  // a letter the names never have
         "photo.jpg.notaline.Ab12cd",   // not hidden
@@ -165,19 +155,22 @@ TEST_P(StagedReplacementTest, RemovesOnlyThisFilesHiddenFilesThatNoSaverHolds)
     for (const char* name : kept)
         WriteBytes(dir.file(name), "whole new content");
     WriteBytes(dir.file(".photo.jpg.notaline.Ab12cd"), "whole new content of a killed save");
+    WriteBytes(dir.file(".other.jpg.notaline.Ab12cd"), "another photo's, of a killed save");
     const FileDescriptor liveSaver(open(dir.file(".photo.jpg.notaline.Live99").c_str(), O_WRONLY | O_CLOEXEC));
     ASSERT_EQ(flock(liveSaver.get(), LOCK_EX), 0);
 
     Save(path, "new content");
     EXPECT_EQ(ReadBytes(path), "new content");
     EXPECT_THAT(FolderNames(dir.path()),
-                ElementsAre(".other.jpg.notaline.Ab12cd", ".photo.jpg.Ab12cd", ".photo.jpg.notaline.Ab-2cd",
-                            ".photo.jpg.notaline.Ab12c", ".photo.jpg.notaline.Dir123", ".photo.jpg.notaline.Live99",
-                            ".photo.jpg.notaline.Lnk123", "photo.jpg", "photo.jpg.notaline.Ab12cd"));
+                ElementsAre(".photo.jpg.Ab12cd", ".photo.jpg.notaline.Ab-2cd", ".photo.jpg.notaline.Ab12c",
+                            ".photo.jpg.notaline.Dir123", ".photo.jpg.notaline.Live99", ".photo.jpg.notaline.Lnk123",
+                            "photo.jpg", "photo.jpg.notaline.Ab12cd"));
 }
 
 TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
 {
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     WriteBytes(path, "old");
@@ -185,12 +178,16 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     // the second one runs at its flush; the second finds it live.
     std::vector<std::string> named;
     bool hiddenFileLocked = false;
-    beforeNextFileFlush = [&] {
-        named = FolderNames(dir.path());
-        SaveWholeFile(path, "second", 0666);
-        const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
-        hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
-    };
+    bool secondSaveRan = false;
+    const test::FlushStandIn atTheFirstFlush(test::Flush::File, [&](int fd) {
+        if (!std::exchange(secondSaveRan, true)) {
+            named = FolderNames(dir.path());
+            SaveWholeFile(path, "second", 0666);
+            const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
+            hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
+        }
+        return test::SystemFlush(test::Flush::File, fd);
+    });
     const std::string message =
         test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveWholeFile(path, "first", 0666); }); });
 

@@ -20,10 +20,28 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+namespace {
+
+// Runs once, before the next swap of two names.
+std::function<void()> beforeNextSwap;
+
+}  // namespace
+
+// Takes the place of the C library's renameat2 for the whole test program.
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+    if (beforeNextSwap && (flags & RENAME_EXCHANGE) != 0)
+        std::exchange(beforeNextSwap, nullptr)();
+    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
 
 namespace notaline::test {
 namespace {
@@ -87,30 +105,41 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
     }
 }
 
-TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplaced)
+TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWriterKeepsItsBytes)
 {
     const FlushStandIn flushes(Flush::File, FlushAfterTheOtherProgram);
-    TempDir dir;
-    const std::string path = dir.file("photo.jpg");
-    const PhotoPair photo = MakePhotoPair(path, 64, 48);
     // The other program only opens the photo for writing, changing nothing
-    // yet: only the lease can tell of it.
-    int writer = -1;
-    beforeNextFileFlush = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
-    CommentStore store;
-    try {
-        SaveComment(store, path, photo.Text[1], {});
-        ADD_FAILURE() << "the photo was replaced";
-    } catch (const Error& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
+    // yet: only the lease can tell of it. It does so while the new content
+    // goes to disk, or after the last check of writers, just before the old
+    // file leaves the name: its bytes must never go into a file that no name
+    // leads to.
+    const std::pair<const char*, std::function<void()>*> moments[] = {
+        {"at the flush", &beforeNextFileFlush},
+        {"at the swap of names", &beforeNextSwap},
+    };
+    for (const auto& [moment, hook] : moments) {
+        SCOPED_TRACE(moment);
+        TempDir dir;
+        const std::string path = dir.file("photo.jpg");
+        const PhotoPair photo = MakePhotoPair(path, 64, 48);
+        int writer = -1;
+        *hook = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
+        CommentStore store;
+        try {
+            SaveComment(store, path, photo.Text[1], {});
+            ADD_FAILURE() << "the photo was replaced";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
+        }
+        ASSERT_FALSE(*hook) << "the save never came to that moment";
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
+        ::close(writer);
+        std::string expected = photo.Content[0];
+        expected.replace(100, 2, "XY");
+        EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
+        EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
-    ::close(writer);
-    std::string expected = photo.Content[0];
-    expected.replace(100, 2, "XY");
-    EXPECT_TRUE(ReadBytes(path) == expected) << "the writer's data did not reach the photo";
-    EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
 }  // namespace

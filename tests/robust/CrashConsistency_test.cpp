@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // notaline-cli killed with SIGKILL at random moments of a save: afterwards the
 // photo is byte for byte the old or the new file, and nothing lies beside it
-// but, when the kill falls between the naming of the new file and the rename,
-// that file with the whole new content, which the next save removes.
+// but, when the kill falls between the naming of the new file and the swap
+// of names, that file with the whole new content, or, when it falls between
+// the swap and the removal of the old file's hidden name, the old file: the
+// next save removes either.
 #include "PhotoPair.h"
 
 #include "support/CliProcess.h"
@@ -57,7 +59,7 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
 
     int endedOld = 0;
     int endedNew = 0;
-    int killedBeforeRename = 0;
+    int killedAroundTheSwap = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         const std::chrono::microseconds delay = delays.Next();
         RunCliKilledAfter({"set", "--text", photo.Text[1 - state], path}, delay);
@@ -68,15 +70,16 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
         (found == state ? endedOld : endedNew)++;
         const std::string_view hiddenName = ".photo.jpg.notaline.XXXXXX";
         if (names.size() == 2 && names[0].starts_with(".photo.jpg.notaline.") && names[0].size() == hiddenName.size()) {
-            // The one moment Linux gives no way to close: the new file has
-            // just been given its hidden name, and the rename that puts it in
-            // the photo's place has not yet happened. The kill leaves a whole
-            // copy of the new content beside the untouched photo, and the
-            // next save, finding no saver holding it, removes it.
-            ASSERT_EQ(found, state) << "the photo changed although the rename never ran";
-            ASSERT_TRUE(ReadBytes(dir.file(names[0])) == photo.Content[1 - state])
-                << "the hidden file is not the whole new content";
-            ++killedBeforeRename;
+            // The two moments Linux gives no way to close: the new file has
+            // just been given its hidden name, and the swap that puts it in
+            // the photo's place has not yet happened; or the swap has
+            // happened, and the old file's hidden name is not yet removed.
+            // The kill leaves a whole copy of the other content beside a
+            // whole photo, and the next save, finding no saver holding it,
+            // removes it.
+            ASSERT_EQ(photo.Which(ReadBytes(dir.file(names[0]))), 1 - found)
+                << "the hidden file is not the whole other content";
+            ++killedAroundTheSwap;
             const CliRun save = RunCli({"set", "--text", photo.Text[1 - state], path});
             ASSERT_EQ(save.ExitCode, 0) << save.Err;
             ASSERT_EQ(photo.Which(ReadBytes(path)), 1 - state);
@@ -88,8 +91,9 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
     }
     std::printf(
         "%d kills within %lld us (seed %u): %d left the old file, %d the new one; "
-        "%d of them came between the naming and the rename\n",
-        Kills, static_cast<long long>(delays.Span().count()), KillDelays::Seed, endedOld, endedNew, killedBeforeRename);
+        "%d of them came between the naming and the end of the swap\n",
+        Kills, static_cast<long long>(delays.Span().count()), KillDelays::Seed, endedOld, endedNew,
+        killedAroundTheSwap);
 }
 
 TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
@@ -112,9 +116,8 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         ASSERT_EQ(status.st_mode & 07777, found == state ? 0444u : 0644u) << "found " << found;
         std::vector<std::string> names = FolderNames(dir.path());
-        if (names.size() == 2) {  // killed between the naming and the rename, as above
-            ASSERT_EQ(found, state);
-            const CliRun save = RunCli({"set", "--text", photo.Text[state], path});
+        if (names.size() == 2) {  // killed around the swap, as above
+            const CliRun save = RunCli({"set", "--text", photo.Text[found], path});
             ASSERT_EQ(save.ExitCode, 0) << save.Err;
             names = FolderNames(dir.path());
         }

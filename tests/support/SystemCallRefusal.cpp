@@ -72,12 +72,19 @@ const char* WhyCallsCannotBeRefused()
 
 void RunWithRefusal(const SystemCallRefusal& refusal, const std::function<void()>& work)
 {
+    RunWithRefusals({&refusal, 1}, work);
+}
+
+void RunWithRefusals(std::span<const SystemCallRefusal> refusals, const std::function<void()>& work)
+{
     if (const char* reason = WhyCallsCannotBeRefused())
         throw std::logic_error(reason);
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            InstallFilter(refusal);
+            // Filters stack: a call that any of them refuses is refused.
+            for (const SystemCallRefusal& refusal : refusals)
+                InstallFilter(refusal);
             work();
         } catch (...) {
             failure = std::current_exception();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace notaline::test {
 
@@ -13,7 +14,9 @@ struct ArgumentBits {
     std::uint32_t bits;
 };
 
-// A system call that the kernel refuses with `error` without running it,
+// A system call that the kernel refuses with `error` without running it (an
+// `error` of 0: answers success without running it, as a file system that
+// takes a call and ignores it),
 // either every time or, with `fromOffset`, only for reads at that offset of
 // a file or beyond (pread's fourth argument), or, with `withBits`, only
 // where an argument has those bits (openat's flags with O_TMPFILE, say).
@@ -29,6 +32,9 @@ struct SystemCallRefusal {
 // that a test reaches the code behind a failure no real file system gives on
 // demand. Exceptions of `work` reach the caller.
 void RunWithRefusal(const SystemCallRefusal& refusal, const std::function<void()>& work);
+// The same with every one of `refusals` in force, as a file system that
+// lacks several features answers.
+void RunWithRefusals(std::span<const SystemCallRefusal> refusals, const std::function<void()>& work);
 
 // Why RunWithRefusal cannot work on this machine, or null where it can: its
 // filter knows the system calls of x86-64 alone. A test that needs it skips
