@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <cstdint>
 
 namespace notaline::cli {
 
@@ -20,11 +21,11 @@ Error CannotRead(const std::string& path, const Error& failure)
 
 }  // namespace
 
-std::string ReadPayload(const std::string& path)
+std::string ReadPayload(const std::string& path, std::size_t limit)
 {
     if (path == "-") {
         try {
-            return ReadStandardInput();
+            return ReadStandardInput(limit);
         } catch (const Error& e) {
             throw CannotRead(path, e);
         }
@@ -33,7 +34,7 @@ std::string ReadPayload(const std::string& path)
     if (!file.valid())
         throw CannotOpenFile(path, errno);
     try {
-        return file.ReadToEnd();
+        return file.ReadToEnd(limit);
     } catch (const Error& e) {
         throw CannotRead(path, e);
     }

@@ -94,10 +94,21 @@ private:
     std::size_t line_ = 1;
 };
 
-std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, std::string_view name)
+// The one column whose name passes `names`: none, or a TableError when
+// several do, since the table would not say which one counts.
+template <typename Names>
+std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, Names names, std::string_view what)
 {
-    const auto found = std::find(header.begin(), header.end(), name);
-    return found == header.end() ? std::nullopt : std::optional(static_cast<std::size_t>(found - header.begin()));
+    std::optional<std::size_t> found;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        if (!names(header[column]))
+            continue;
+        if (found)
+            throw TableError(1, "The header has two " + std::string(what) + " columns: " + header[*found] + " and "
+                                    + header[column]);
+        found = column;
+    }
+    return found;
 }
 
 bool IsEmptyRecord(const std::vector<std::string>& fields)
@@ -119,12 +130,18 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
 
 std::vector<TableRow> ReadCsvTable(std::string_view text)
 {
-    RecordReader reader(text);
+    RecordReader reader(WithoutByteOrderMark(text));
     const std::vector<std::string> header = reader.AtEnd() ? std::vector<std::string>{} : reader.Next();
-    const std::optional<std::size_t> sourceColumn = ColumnOf(header, "SourceFile");
-    const std::optional<std::size_t> commentColumn = ColumnOf(header, "Comment");
+    const std::optional<std::size_t> sourceColumn = ColumnOf(
+        header, [](std::string_view name) { return NamesTag(name, "SourceFile"); }, "SourceFile");
+    const std::optional<std::size_t> commentColumn = ColumnOf(header, IsCommentKey, "Comment");
+    const std::optional<std::size_t> errorColumn = ColumnOf(header, IsErrorKey, "Error");
     if (!sourceColumn)
         throw TableError(1, "The header has no SourceFile column");
+    // A table without a comment column asks for no comment: taking its
+    // rows as empty comments would remove every one.
+    if (!commentColumn)
+        throw TableError(1, "The header has no Comment column");
 
     std::vector<TableRow> rows;
     while (!reader.AtEnd()) {
@@ -134,14 +151,19 @@ std::vector<TableRow> ReadCsvTable(std::string_view text)
             continue;
         TableRow row;
         row.Line = line;
+        const auto field = [&fields](std::optional<std::size_t> column) {
+            return column && *column < fields.size() ? std::optional(fields[*column]) : std::nullopt;
+        };
         try {
-            if (*sourceColumn < fields.size())
-                row.SourceFile = BytesOfTableText(fields[*sourceColumn]);
-            if (commentColumn && *commentColumn < fields.size() && !fields[*commentColumn].empty())
-                row.Comment = BytesOfTableText(fields[*commentColumn]);
+            if (const auto source = field(sourceColumn))
+                row.SourceFile = BytesOfTableText(*source);
+            if (const auto comment = field(commentColumn))
+                row.Comment = BytesOfTableText(*comment);
         } catch (const Error& e) {
             throw TableError(line, e.what());
         }
+        if (const auto error = field(errorColumn); error && !error->empty())
+            row.ReadError = *error;
         if (row.SourceFile.empty())
             throw TableError(line, "A row without SourceFile");
         rows.push_back(std::move(row));
