@@ -18,8 +18,9 @@ namespace notaline::cli {
 // state as asked). Such a file is skipped: no rewrite, no new date, no
 // backup. A real run hands the others to the save; a dry run makes the
 // checks the save makes before it writes (CommentStore::CheckRewrite) and
-// lists each file it would change on standard output. Either way, a file
-// that fails is reported and the others are still done.
+// lists each file it would change on standard output (an Error when that
+// cannot be written ends the command). Either way, a file that fails is
+// reported and the others are still done.
 class ChangeRun {
 public:
     // `total`: how many files there will be, when that is known beforehand.
@@ -33,9 +34,6 @@ public:
     void LeaveAlone(const std::string& file, const std::string& reason);
     // Saves what is still waiting and answers the exit status.
     int Finish();
-
-    // A dry run's list raises an Error when standard output cannot be
-    // written; the command ends there.
 
 private:
     void ReportWouldChange(const CommentChange& change, SaveEffect effect);
