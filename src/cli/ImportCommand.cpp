@@ -61,8 +61,11 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
     }
     std::vector<TableRow> rows;
     try {
-        const std::string text = ReadPayload(table);
-        rows = CheckTable(format == TableFormat::Json ? ReadJsonTable(text) : ReadCsvTable(text));
+        // Parsed as it is read, so that input that is no table ends the read
+        // at once, and the table costs the memory of its rows alone.
+        PayloadStream stream(table);
+        TableInput input([&stream](std::span<char> block) { return stream.Read(block); });
+        rows = CheckTable(format == TableFormat::Json ? ReadJsonTable(input) : ReadCsvTable(input));
     } catch (const TableError& e) {
         ReportFailure(table + ":" + std::to_string(e.Line), e.what());
         return ExitUsage;

@@ -76,14 +76,6 @@ bool IsErrorKey(std::string_view key)
     return NamesTag(key, "Error", {"ExifTool"});
 }
 
-std::string_view WithoutByteOrderMark(std::string_view text)
-{
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(ByteOrderMark))
-        text.remove_prefix(ByteOrderMark.size());
-    return text;
-}
-
 std::vector<TableRow> CheckTable(std::vector<TableRow> rows)
 {
     std::map<FileKey, const TableRow*> firstRowOf;

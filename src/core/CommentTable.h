@@ -54,10 +54,6 @@ bool NamesTag(std::string_view key, std::string_view tag, std::initializer_list<
 bool IsCommentKey(std::string_view key);
 bool IsErrorKey(std::string_view key);
 
-// The table's text without the UTF-8 byte-order mark that spreadsheets put
-// before it.
-std::string_view WithoutByteOrderMark(std::string_view text);
-
 // Checks a table as a whole before any file is touched, and answers the
 // rows to import, in table order. Refuses a SourceFile of "*" (exiftool's
 // row for every file), a name failing the name test, a comment too long

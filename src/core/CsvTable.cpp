@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/CsvTable.h"
 
+#include "comment/CommentStore.h"
+
 #include <algorithm>
 
 namespace notaline {
@@ -27,71 +29,106 @@ std::string Field(std::string_view text)
     return field + '"';
 }
 
-// Reads the table's records one at a time, with the line each begins on.
+// The longest field a comment table needs to hold: the longest comment
+// written as base64. Anything longer is no comment and no file's name, and
+// holding it could take all the memory (a table read from /dev/zero).
+constexpr std::size_t MaxFieldBytes = 7 + (MaxCommentPayload + 2) / 3 * 4;
+
+// Reads the table's records one at a time as they come in, with the line
+// each begins on.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view text) : text_(text) {}
+    explicit RecordReader(TableInput& input) : input_(input) {}
 
-    bool AtEnd() const { return at_ >= text_.size(); }
+    bool AtEnd() { return input_.AtEnd(); }
     std::size_t Line() const { return line_; }
+    // Whether the last record was an empty line, which holds no row.
+    bool WasEmptyLine() const { return emptyLine_; }
 
-    std::vector<std::string> Next()
+    // The fields of the next record; those of columns that `kept` does not
+    // hold are passed over and come back empty, however long they are.
+    std::vector<std::string> Next(const std::vector<bool>& kept = {})
     {
         std::vector<std::string> fields;
         for (;;) {
-            fields.push_back(NextField());
-            if (AtEnd())
+            const std::size_t column = fields.size();
+            length_ = 0;
+            lastByte_ = 0;
+            fields.push_back(NextField(kept.empty() || (column < kept.size() && kept[column])));
+            emptyLine_ = column == 0 && length_ == 0;
+            const int separator = input_.Get();
+            if (separator < 0)
                 return fields;
-            const char separator = text_[at_++];
             if (separator == '\n') {
                 ++line_;
                 return fields;
             }
+            emptyLine_ = false;
         }
     }
 
 private:
     // A field, up to and not including the comma or line feed after it.
-    std::string NextField()
+    std::string NextField(bool kept)
     {
-        if (!AtEnd() && text_[at_] == '"')
-            return QuotedField();
-        const std::size_t end = std::min(text_.find_first_of(",\n", at_), text_.size());
-        std::string_view field = text_.substr(at_, end - at_);
-        at_ = end;
-        if (field.ends_with('\r') && (AtEnd() || text_[at_] == '\n'))
-            field.remove_suffix(1);  // a row ending in CR LF
-        return std::string(field);
+        if (input_.Peek() == '"')
+            return QuotedField(kept);
+        std::string field;
+        for (int c = input_.Peek(); c >= 0 && c != ',' && c != '\n'; c = input_.Peek())
+            Keep(field, static_cast<char>(input_.Get()), kept);
+        const int next = input_.Peek();
+        if (lastByte_ == '\r' && length_ > 0 && (next < 0 || next == '\n')) {
+            --length_;  // a row ending in CR LF
+            if (!field.empty())
+                field.pop_back();
+        }
+        return field;
     }
 
-    std::string QuotedField()
+    std::string QuotedField(bool kept)
     {
         const std::size_t startLine = line_;
         std::string field;
-        for (++at_;; ++at_) {
-            if (AtEnd())
+        input_.Get();
+        ++length_;
+        for (;;) {
+            const int c = input_.Get();
+            if (c < 0)
                 throw TableError(startLine, "A quoted field is not closed");
-            const char c = text_[at_];
-            if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-                ++at_;
-            } else if (c == '"') {
-                ++at_;
+            if (c == '"' && input_.Peek() != '"')
                 break;
-            } else if (c == '\n') {
+            if (c == '"')
+                input_.Get();  // a doubled quote stands for one
+            else if (c == '\n')
                 ++line_;
-            }
-            field += c;
+            Keep(field, static_cast<char>(c), kept);
         }
-        if (!AtEnd() && text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')
-            ++at_;  // a row ending in CR LF
-        if (!AtEnd() && text_[at_] != ',' && text_[at_] != '\n')
+        if (input_.Peek() == '\r') {
+            input_.Get();  // a row ending in CR LF
+            if (input_.Peek() != '\n')
+                throw TableError(line_, "Text after the closing quote of a field");
+        }
+        if (const int next = input_.Peek(); next >= 0 && next != ',' && next != '\n')
             throw TableError(line_, "Text after the closing quote of a field");
         return field;
     }
 
-    std::string_view text_;
-    std::size_t at_ = 0;
+    void Keep(std::string& field, char c, bool kept)
+    {
+        ++length_;
+        lastByte_ = c;
+        if (!kept)
+            return;
+        if (field.size() == MaxFieldBytes)
+            throw TableError(line_, "A field longer than any comment or file name");
+        field += c;
+    }
+
+    TableInput& input_;
     std::size_t line_ = 1;
+    std::size_t length_ = 0;  // the bytes of the field being read, kept or not
+    char lastByte_ = 0;       // the field's last byte so far
+    bool emptyLine_ = false;
 };
 
 // The one column whose name passes `names`: none, or a TableError when
@@ -111,11 +148,6 @@ std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, Name
     return found;
 }
 
-bool IsEmptyRecord(const std::vector<std::string>& fields)
-{
-    return fields.size() == 1 && fields.front().empty();
-}
-
 }  // namespace
 
 std::string CsvTableHeader()
@@ -128,9 +160,9 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
     return Field(TableText(sourceFile)) + ',' + (comment ? Field(TableText(*comment)) : "") + '\n';
 }
 
-std::vector<TableRow> ReadCsvTable(std::string_view text)
+std::vector<TableRow> ReadCsvTable(TableInput& input)
 {
-    RecordReader reader(WithoutByteOrderMark(text));
+    RecordReader reader(input);
     const std::vector<std::string> header = reader.AtEnd() ? std::vector<std::string>{} : reader.Next();
     const std::optional<std::size_t> sourceColumn = ColumnOf(
         header, [](std::string_view name) { return NamesTag(name, "SourceFile"); }, "SourceFile");
@@ -143,11 +175,16 @@ std::vector<TableRow> ReadCsvTable(std::string_view text)
     if (!commentColumn)
         throw TableError(1, "The header has no Comment column");
 
+    std::vector<bool> kept(header.size());
+    for (const std::optional<std::size_t> column : {sourceColumn, commentColumn, errorColumn})
+        if (column)
+            kept[*column] = true;
+
     std::vector<TableRow> rows;
     while (!reader.AtEnd()) {
         const std::size_t line = reader.Line();
-        const std::vector<std::string> fields = reader.Next();
-        if (IsEmptyRecord(fields))
+        const std::vector<std::string> fields = reader.Next(kept);
+        if (reader.WasEmptyLine())
             continue;
         TableRow row;
         row.Line = line;
@@ -169,6 +206,12 @@ std::vector<TableRow> ReadCsvTable(std::string_view text)
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<TableRow> ReadCsvTable(std::string_view text)
+{
+    TableInput input(text);
+    return ReadCsvTable(input);
 }
 
 }  // namespace notaline

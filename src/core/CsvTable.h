@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CommentTable.h"
+#include "core/TableInput.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
 // "base64:" texts are decoded. Raises a TableError for a header without
 // SourceFile or Comment or with two of either, a quote that is not closed,
 // text after a closing quote and a row without a SourceFile.
+std::vector<TableRow> ReadCsvTable(TableInput& input);
 std::vector<TableRow> ReadCsvTable(std::string_view text);
 
 }  // namespace notaline

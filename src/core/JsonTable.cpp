@@ -12,30 +12,32 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Walks the table's characters for the JSON reader and counts the lines it
-// has passed, so that every event of the reader knows its line.
+// Walks the table's characters for the JSON reader as they come in, and
+// counts the lines it has passed, so that every event of the reader knows
+// its line. The end is the iterator without input.
 class LineCountingIterator {
 public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
-    using reference = const char&;
+    using reference = char;
 
-    LineCountingIterator(const char* at, std::size_t* line) : at_(at), line_(line) {}
+    LineCountingIterator(TableInput* input, std::size_t* line) : input_(input), line_(line) {}
 
-    reference operator*() const { return *at_; }
+    reference operator*() const { return static_cast<char>(input_->Peek()); }
     LineCountingIterator& operator++()
     {
-        if (*at_ == '\n')
+        if (input_->Get() == '\n')
             ++*line_;
-        ++at_;
         return *this;
     }
-    bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
+    bool operator==(const LineCountingIterator& other) const { return AtEnd() == other.AtEnd(); }
 
 private:
-    const char* at_;
+    bool AtEnd() const { return input_ == nullptr || input_->AtEnd(); }
+
+    TableInput* input_;
     std::size_t* line_;
 };
 
@@ -207,13 +209,12 @@ std::string JsonTableWriter::End() const
     return first_ ? "[]\n" : "]\n";
 }
 
-std::vector<TableRow> ReadJsonTable(std::string_view text)
+std::vector<TableRow> ReadJsonTable(TableInput& input)
 {
-    text = WithoutByteOrderMark(text);
     std::size_t line = 1;
     RowCollector collector(line);
-    const LineCountingIterator begin(text.data(), &line);
-    const LineCountingIterator end(text.data() + text.size(), &line);
+    const LineCountingIterator begin(&input, &line);
+    const LineCountingIterator end(nullptr, &line);
     if (!Json::sax_parse(begin, end, &collector))
         throw collector.Failure.value_or(TableError(line, "The table cannot be read"));
     // A table whose objects have no comment key asks for no comment, like a
@@ -221,6 +222,12 @@ std::vector<TableRow> ReadJsonTable(std::string_view text)
     if (!collector.Rows.empty() && !collector.HasComment)
         throw TableError(1, "No object has a Comment key");
     return std::move(collector.Rows);
+}
+
+std::vector<TableRow> ReadJsonTable(std::string_view text)
+{
+    TableInput input(text);
+    return ReadJsonTable(input);
 }
 
 }  // namespace notaline

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CommentTable.h"
+#include "core/TableInput.h"
 
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ private:
 // table that is not an array of objects, an object without a SourceFile or
 // with two comment keys, a value that is not text, and a table in which no
 // object has a comment key.
+std::vector<TableRow> ReadJsonTable(TableInput& input);
 std::vector<TableRow> ReadJsonTable(std::string_view text);
 
 }  // namespace notaline

@@ -74,7 +74,12 @@ std::size_t FileDescriptor::ReadAt(std::span<char> buffer, std::uint64_t offset)
     return got;
 }
 
-std::string FileDescriptor::ReadToEnd(std::size_t limit) const
+std::size_t FileDescriptor::ReadSome(std::span<char> buffer) const
+{
+    return ReadOnce(fd_, buffer.data(), buffer.size(), std::nullopt);
+}
+
+std::string FileDescriptor::ReadToEnd() const
 {
     // Sized from the file's status with a spare byte, so that a photo of
     // megabytes is read straight into place in one pass, without copies or
@@ -83,13 +88,11 @@ std::string FileDescriptor::ReadToEnd(std::size_t limit) const
     struct stat status {};
     const std::size_t expected =
         Status(status) && S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) : 0;
-    std::string bytes(std::min(std::max(expected + 1, ReadBlock), limit), '\0');
+    std::string bytes(std::max(expected + 1, ReadBlock), '\0');
     std::size_t used = 0;
     for (;;) {
-        if (used == limit)
-            break;
         if (used == bytes.size())
-            bytes.resize(std::min(bytes.size() * 2, limit));
+            bytes.resize(bytes.size() * 2);
         const std::size_t count = ReadOnce(fd_, bytes.data() + used, bytes.size() - used, std::nullopt);
         if (count == 0)
             break;
@@ -116,13 +119,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     }
 }
 
-std::string ReadStandardInput(std::size_t limit)
+FileDescriptor DuplicateStandardInput()
 {
-    // A copy of the descriptor, so that standard input itself stays open.
-    const FileDescriptor input(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
-    if (!input.valid())
-        throw StreamReadError(errno);
-    return input.ReadToEnd(limit);
+    return FileDescriptor(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
 }
 
 void WriteStandardOutput(std::string_view bytes)

@@ -43,9 +43,12 @@ public:
     // Reads into `buffer` from `offset` on; answers how many bytes came, fewer
     // only at the end of the file. A read that fails raises "Stream read error".
     std::size_t ReadAt(std::span<char> buffer, std::uint64_t offset) const;
-    // Everything from the file's offset to its end, or its first `limit`
-    // bytes when there are more; "Stream read error" when a read fails.
-    std::string ReadToEnd(std::size_t limit = SIZE_MAX) const;
+    // Everything from the file's offset to its end; "Stream read error" when
+    // a read fails.
+    std::string ReadToEnd() const;
+    // One read into `buffer` at the file's offset; answers how many bytes
+    // came, 0 at the end. A read that fails raises "Stream read error".
+    std::size_t ReadSome(std::span<char> buffer) const;
     // The open file's status; false, with the reason in errno, when the
     // system cannot give it.
     bool Status(struct stat& status) const;
@@ -58,9 +61,10 @@ private:
 // when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Everything on standard input, up to its end or its first `limit` bytes;
-// "Stream read error" when a read fails.
-std::string ReadStandardInput(std::size_t limit = SIZE_MAX);
+// A descriptor of standard input of its own, so that closing it leaves
+// standard input open; invalid, with the reason in errno, when the system
+// refuses one.
+FileDescriptor DuplicateStandardInput();
 
 // Writes every byte to standard output directly, with no buffering of its
 // own to set up; raises the system's reason when a write fails.

@@ -341,6 +341,19 @@ TEST_F(Collections, AMalformedTableEndsTheImportBeforeAnyFileIsTouched)
     }
 }
 
+// A table is parsed as it is read: endless input that is no table ends the
+// read at once instead of filling the memory.
+TEST_F(Collections, EndlessInputIsNoTableAndIsNotReadToItsEnd)
+{
+    const CliRun json = RunCli({"import", "--json", "/dev/zero"});
+    const CliRun csv = RunCli({"import", "--csv", "/dev/zero"});
+
+    EXPECT_EQ(json.ExitCode, 2);
+    EXPECT_THAT(json.Err, StartsWith("notaline-cli: /dev/zero:1: JSON: syntax error"));
+    EXPECT_EQ(csv.ExitCode, 2);
+    EXPECT_EQ(csv.Err, "notaline-cli: /dev/zero:1: A field longer than any comment or file name\n");
+}
+
 TEST_F(Collections, AFailingFileIsReportedAndTheRestImported)
 {
     const std::string a = Put("a.jpg", Photo("old"));

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 #include "support/WrittenTable.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -46,6 +47,38 @@ TEST(CommentTables, EveryValueComesBackByteForByte)
     // field, which removes a comment.
     ExpectSameFilesAndComments(ReadJsonTable(WrittenJson(AwkwardRows)), AwkwardRows, std::nullopt);
     ExpectSameFilesAndComments(ReadCsvTable(WrittenCsv(AwkwardRows)), AwkwardRows, "");
+}
+
+// A table read as it comes in, in blocks of any size, gives the rows of
+// the whole text.
+TEST(CommentTables, ATableReadInSmallBlocksGivesTheSameRows)
+{
+    const std::pair<std::string, std::vector<TableRow> (*)(TableInput&)> tables[] = {
+        {WrittenJson(AwkwardRows), ReadJsonTable},
+        {WrittenCsv(AwkwardRows), ReadCsvTable},
+        {"SourceFile,Comment\r\na.jpg,\"x\"\r\n\r\nb.jpg,y\r\n", ReadCsvTable},
+    };
+    for (const auto& [text, read] : tables) {
+        TableInput whole(text);
+        const std::vector<TableRow> expected = read(whole);
+        for (std::size_t blockSize : {1, 2, 7}) {
+            SCOPED_TRACE(text.substr(0, 20) + " in blocks of " + std::to_string(blockSize));
+            std::string_view rest = text;
+            TableInput input([&](std::span<char> block) {
+                const std::size_t count = std::min({block.size(), blockSize, rest.size()});
+                rest.copy(block.data(), count);
+                rest.remove_prefix(count);
+                return count;
+            });
+            const std::vector<TableRow> rows = read(input);
+            ASSERT_EQ(rows.size(), expected.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].SourceFile, expected[i].SourceFile);
+                EXPECT_EQ(rows[i].Comment, expected[i].Comment);
+                EXPECT_EQ(rows[i].Line, expected[i].Line);
+            }
+        }
+    }
 }
 
 TEST(JsonTable, IsWrittenInExiftoolsLayout)
@@ -236,6 +269,9 @@ TEST(CommentTables, AMalformedTableIsRefusedWithItsLine)
         {"csv quote not closed", csv("SourceFile,Comment\na.jpg,x\nb.jpg,\"open\nstill\n"), 3},
         {"csv text after quote", csv("SourceFile,Comment\na.jpg,\"x\"y\n"), 2},
         {"csv row without SourceFile", csv("Comment,SourceFile\nx\n"), 2},
+        {"csv row without SourceFile, in a column not read", csv("Other,SourceFile,Comment\nx\n"), 2},
+        {"csv field longer than a comment can be", csv("SourceFile,Comment\na.jpg," + std::string(90000, 'x') + "\n"),
+         2},
         {"listed twice with another comment", checked(csv("SourceFile,Comment\na.jpg,x\nb.jpg,\na.jpg,y\n")), 4},
         {"comment too long", checked(csv("SourceFile,Comment\na.jpg,x\nb.jpg," + std::string(65534, 'x') + "\n")), 3},
         {"every file", checked(json("[{\"SourceFile\": \"*\", \"Comment\": \"x\"}]")), 1},
