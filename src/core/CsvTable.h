@@ -28,7 +28,8 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
 // comment; a row too short to reach the Comment column gives none.
 // "base64:" texts are decoded. Raises a TableError for a header without
 // SourceFile or Comment or with two of either, a quote that is not closed,
-// text after a closing quote and a row without a SourceFile.
+// text after a closing quote, a row without a SourceFile, and a field of a
+// column it takes that is longer than the longest comment in base64.
 std::vector<TableRow> ReadCsvTable(TableInput& input);
 std::vector<TableRow> ReadCsvTable(std::string_view text);
 
