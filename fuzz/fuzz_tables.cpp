@@ -39,10 +39,11 @@ void RoundTrip(std::string_view bytes, Read read, Write write, const char* what)
     } catch (const TableError&) {
         return;
     }
-    // An empty CSV comment reads as no comment, so it is written as none.
+    // A row without a comment is written as an empty one by CSV (an empty
+    // field) and by JSON as none; both read an empty one back as empty.
     for (TableRow& row : rows)
-        if (row.Comment && row.Comment->empty())
-            row.Comment.reset();
+        if (!row.Comment)
+            row.Comment = "";
     try {
         if (!SameRows(read(write(rows)), rows))
             Fail(what);

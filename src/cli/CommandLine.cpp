@@ -6,6 +6,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
 #include "cli/Payload.h"
+#include "comment/CommentStore.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -126,11 +127,20 @@ int RunSet(Arguments arguments, bool help)
     std::string payload = text;
     if (parsed.Has("--from")) {
         try {
-            payload = ReadPayload(from);
+            // One byte past the limit tells a comment that is too long;
+            // reading on would only fill memory (standard input may never end).
+            payload = ReadPayload(from, MaxCommentPayload + 1);
         } catch (const Error& e) {
             ReportFailure(from, e.what());
             return ExitFailure;
         }
+    }
+    // A comment that no file can hold is refused before any file is touched.
+    try {
+        RequireCommentFits(payload);
+    } catch (const Error& e) {
+        ReportFailure(parsed.Has("--from") ? from : "--text", e.what());
+        return ExitUsage;
     }
     return EditComments(SelectedFiles(parsed), {payload, CommentsReplaced::First, parsed.Has("--dry-run")}, options);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "cli/ChangeRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
-#include "cli/FileComments.h"
-#include "cli/FileSaver.h"
 #include "core/CollectionWalk.h"
+#include "platform/Error.h"
 
 namespace notaline::cli {
 
@@ -15,43 +15,26 @@ std::optional<std::size_t> KnownTotal(const FileSelection& files)
     return files.Recursive ? std::nullopt : std::optional(files.Paths.size());
 }
 
-void WalkAll(const FileSelection& files, const CollectionWalk::FileFound& found,
-             const CollectionWalk::FolderFailed& failed)
-{
-    CollectionWalk walk(files.Recursive, found, failed, ReportSkippedLink);
-    for (const std::string& path : files.Paths)
-        walk.Walk(path);
-}
-
-int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options)
-{
-    FileSaver saver(options, KnownTotal(files));
-    WalkAll(
-        files,
-        [&](const FileInFolder& file) {
-            // The name test comes first, so that a refused file is not even
-            // opened to read its attributes.
-            if (!IsJpegFileName(file.Path))
-                return saver.Fail(file.Path, "File is not a JPEG");
-            saver.Save({file, edit.Payload, edit.Replaced});
-        },
-        [&](const std::string& folder, const std::string& message) { saver.Fail(folder, message); });
-    return saver.Finish();
-}
-
 }  // namespace
 
 int EditComments(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options)
 {
-    if (!edit.DryRun)
-        return EditForReal(files, edit, options);
-    return ReadEachFile(
-        files,
-        [&edit](const std::string& path, const CommentSegments& segments) {
-            if (WouldChange(segments, edit.Payload, edit.Replaced))
-                ReportWouldChange(path, edit.Payload);
-        },
-        [] {});
+    try {
+        ChangeRun run(options, edit.DryRun, KnownTotal(files));
+        CollectionWalk walk(
+            files.Recursive,
+            [&](const FileInFolder& file) {
+                run.Change({file, edit.Payload, edit.Replaced});
+            },
+            [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
+            [&](const std::string& link) { run.SkipLink(link); });
+        for (const std::string& path : files.Paths)
+            walk.Walk(path);
+        return run.Finish();
+    } catch (const Error& e) {  // only a dry run's list raises here
+        ReportFailure("standard output", e.what());
+        return ExitFailure;
+    }
 }
 
 }  // namespace notaline::cli

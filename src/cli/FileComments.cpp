@@ -5,28 +5,40 @@
 #include "cli/Output.h"
 #include "core/CollectionWalk.h"
 #include "platform/Error.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileDescriptor.h"
 
 namespace notaline::cli {
 
-void RequireJpegFileName(const std::string& file)
-{
-    if (!IsJpegFileName(file))
-        throw Error("File is not a JPEG");
-}
+namespace {
 
-CommentSegments ReadFileComments(const FileInFolder& file)
+bool CommentChanges(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)
 {
-    RequireJpegFileName(file.Path);
-    return CommentStore::ReadCommentSegments(file);
-}
-
-bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)
-{
-    const std::string_view stored = payload;
     // An empty payload writes no segment: a file without one stays as it is.
-    if (stored.empty())
+    if (payload.empty())
         return segments.First.has_value();
-    return segments.First != stored || (replaced == CommentsReplaced::Every && segments.Further > 0);
+    return segments.First != payload || (replaced == CommentsReplaced::Every && segments.Further > 0);
+}
+
+bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
+{
+    if (!options.ReadOnly)
+        return false;
+    const std::optional<struct stat> status = StatusOf(file);
+    if (!status)
+        throw CannotOpenFile(file.Path, errno);
+    const auto attributes = static_cast<FileAttr>(status->st_mode & 07777);
+    return WithReadOnly(attributes, *options.ReadOnly) != attributes;
+}
+
+}  // namespace
+
+SaveEffect EffectOfSave(const FileInFolder& file, std::string_view payload, CommentsReplaced replaced,
+                        const SaveOptions& options)
+{
+    if (CommentChanges(CommentStore::ReadCommentSegments(file), payload, replaced))
+        return SaveEffect::Comment;
+    return ModeChanges(file, options) ? SaveEffect::Mode : SaveEffect::None;
 }
 
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish)
@@ -43,7 +55,7 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
             [&](const FileInFolder& file) {
                 CommentSegments segments;
                 try {
-                    segments = ReadFileComments(file);
+                    segments = CommentStore::ReadCommentSegments(file);
                 } catch (const std::exception& e) {
                     return failed(file.Path, e.what());
                 }
@@ -63,12 +75,6 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
         return ExitFailure;
     }
     return status;
-}
-
-void ReportWouldChange(const std::string& path, std::string_view payload)
-{
-    const bool removes = payload.empty();
-    WriteOutput((removes ? "would remove the comment of " : "would set ") + path + "\n");
 }
 
 }  // namespace notaline::cli

@@ -4,6 +4,7 @@
 #include "comment/CommentStore.h"
 
 #include "cli/Commands.h"
+#include "core/SaveComment.h"
 
 #include <functional>
 #include <string>
@@ -11,29 +12,28 @@
 
 namespace notaline::cli {
 
-// The comment segments of a file the command line works on. The name test
-// comes first, so that a refused name is not even opened; it and a file
-// that does not begin with FF D8 are errors.
-CommentSegments ReadFileComments(const FileInFolder& file);
+// What a save would do to a file.
+enum class SaveEffect {
+    None,     // the file already holds the comment and the mode asked: no rewrite
+    Comment,  // its comment changes (and its mode, when asked)
+    Mode,     // only its read-only state changes
+};
 
-// Raises "File is not a JPEG" for a name that fails the name test.
-void RequireJpegFileName(const std::string& file);
-
-// Whether a save of `payload` in place of the comment segments `replaced`
-// would change a file that holds `segments`: a file whose comment already
-// is the payload is left alone.
-bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced);
+// What a save of `payload` in place of the comment segments `replaced`,
+// with `options`, would do to the file, read as the save reads it (a file
+// that does not begin with FF D8 FF, or that cannot be read, is an error).
+// A file whose comment already is the payload, and whose read-only state is
+// as asked, is left alone.
+SaveEffect EffectOfSave(const FileInFolder& file, std::string_view payload, CommentsReplaced replaced,
+                        const SaveOptions& options);
 
 // Hands the comment segments of each file of the selection, in walk order,
-// to `read`, then calls `finish`. A file or a folder that fails is reported
-// in its place (what `read` wrote before it goes out first); the others are
-// still read. An error writing standard output ends the work and is
-// reported. Answers the exit status.
+// to `read`, then calls `finish`. No name test: the content decides, so
+// that a JPEG named by hand under another name (a backup) is read too. A
+// file or a folder that fails is reported in its place (what `read` wrote
+// before it goes out first); the others are still read. An error writing
+// standard output ends the work and is reported. Answers the exit status.
 using FileRead = std::function<void(const std::string& path, const CommentSegments& segments)>;
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish);
-
-// "would set PATH" or "would remove the comment of PATH" on standard output:
-// what a save of `payload` would do, said without doing it.
-void ReportWouldChange(const std::string& path, std::string_view payload);
 
 }  // namespace notaline::cli

@@ -66,10 +66,15 @@ void FileSaver::Save(CommentChange change)
 
 void FileSaver::Fail(const std::string& what, const std::string& message)
 {
+    Note(what, message);
+    failed_ = true;
+}
+
+void FileSaver::Note(const std::string& what, const std::string& message)
+{
     SaveWaiting();
     progress_.Clear();
     ReportFailure(what, message);
-    failed_ = true;
     progress_.Advance();
 }
 

@@ -26,6 +26,8 @@ public:
     void Save(CommentChange change);
     // A file, or a folder, that failed before its save.
     void Fail(const std::string& what, const std::string& message);
+    // A file that needs no save, said on standard error in its place.
+    void Note(const std::string& what, const std::string& message);
     // A file that needs no save.
     void Skip();
     // Saves what is still waiting and answers the exit status.

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "cli/ChangeRun.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
-#include "cli/FileComments.h"
-#include "cli/FileSaver.h"
-#include "cli/Output.h"
 #include "cli/Payload.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
-#include "core/SeenFiles.h"
 #include "platform/AsciiCase.h"
 #include "platform/Error.h"
 
@@ -24,64 +21,32 @@ TableFormat FormatOfName(const std::string& table)
     return TableFormat::None;
 }
 
-// The comment a row asks for, and the comment segments it replaces: no
-// comment (none, or an empty one) takes every comment segment out, as
-// `remove` does; a comment replaces the first, as `set` does.
+// The comment a row asks for, and the comment segments it replaces: an
+// empty comment takes every comment segment out, as `remove` does; a
+// comment replaces the first, as `set` does.
 CommentChange ChangeOf(const TableRow& row)
 {
-    const std::string_view payload = row.Comment ? std::string_view(*row.Comment) : std::string_view();
+    const std::string_view payload = *row.Comment;
     return {row.SourceFile, payload, payload.empty() ? CommentsReplaced::Every : CommentsReplaced::First};
 }
 
-int ListWouldChange(const std::vector<TableRow>& rows)
+int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions& options)
 {
-    SeenFiles seen;
-    int status = ExitSuccess;
     try {
+        ChangeRun run(options, dryRun, rows.size());
         for (const TableRow& row : rows) {
-            if (!seen.FirstVisit(row.SourceFile))
-                continue;
-            const CommentChange change = ChangeOf(row);
-            try {
-                if (WouldChange(ReadFileComments(row.SourceFile), change.Payload, change.Replaced))
-                    ReportWouldChange(row.SourceFile, change.Payload);
-            } catch (const std::exception& e) {
-                FlushOutput();
-                ReportFailure(row.SourceFile, e.what());
-                status = ExitFailure;
-            }
+            if (row.ReadError)
+                run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
+            else if (!row.Comment)
+                run.LeaveAlone(row.SourceFile, "its row gives no comment");
+            else
+                run.Change(ChangeOf(row));
         }
-        FlushOutput();
-    } catch (const Error& e) {
+        return run.Finish();
+    } catch (const Error& e) {  // only a dry run's list raises here
         ReportFailure("standard output", e.what());
         return ExitFailure;
     }
-    return status;
-}
-
-int SaveChanged(const std::vector<TableRow>& rows, const SaveOptions& options)
-{
-    SeenFiles seen;
-    FileSaver saver(options, rows.size());
-    for (const TableRow& row : rows) {
-        if (!seen.FirstVisit(row.SourceFile)) {
-            saver.Skip();
-            continue;
-        }
-        CommentChange change = ChangeOf(row);
-        try {
-            // A file whose comment already is the table's keeps its date.
-            if (!WouldChange(ReadFileComments(row.SourceFile), change.Payload, change.Replaced)) {
-                saver.Skip();
-                continue;
-            }
-        } catch (const std::exception& e) {
-            saver.Fail(row.SourceFile, e.what());
-            continue;
-        }
-        saver.Save(std::move(change));
-    }
-    return saver.Finish();
 }
 
 }  // namespace
@@ -96,9 +61,11 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
     }
     std::vector<TableRow> rows;
     try {
-        const std::string text = ReadPayload(table);
-        rows = format == TableFormat::Json ? ReadJsonTable(text) : ReadCsvTable(text);
-        CheckTable(rows);
+        // Parsed as it is read, so that input that is no table ends the read
+        // at once, and the table costs the memory of its rows alone.
+        PayloadStream stream(table);
+        TableInput input([&stream](std::span<char> block) { return stream.Read(block); });
+        rows = CheckTable(format == TableFormat::Json ? ReadJsonTable(input) : ReadCsvTable(input));
     } catch (const TableError& e) {
         ReportFailure(table + ":" + std::to_string(e.Line), e.what());
         return ExitUsage;
@@ -106,7 +73,7 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         ReportFailure(table, e.what());
         return ExitFailure;
     }
-    return dryRun ? ListWouldChange(rows) : SaveChanged(rows, options);
+    return ImportRows(rows, dryRun, options);
 }
 
 }  // namespace notaline::cli

@@ -2,8 +2,8 @@
 #include "cli/Payload.h"
 
 #include "platform/Error.h"
-#include "platform/FileDescriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace notaline::cli {
@@ -12,31 +12,42 @@ namespace {
 
 // A read that failed, naming the file, or standard input, and the system's
 // reason: a folder given as the file ends here ("Is a directory").
-Error CannotRead(const std::string& path, const Error& failure)
+Error CannotRead(const std::string& path, int code)
 {
     const std::string what = path == "-" ? "standard input" : "file \"" + AbsolutePath(path) + "\"";
-    return Error("Cannot read " + what + ". " + SystemReason(failure.Code() != 0 ? failure.Code() : EIO));
+    return Error("Cannot read " + what + ". " + SystemReason(code != 0 ? code : EIO));
 }
 
 }  // namespace
 
-std::string ReadPayload(const std::string& path)
+PayloadStream::PayloadStream(const std::string& path)
+    : path_(path), file_(path == "-" ? DuplicateStandardInput() : FileDescriptor::OpenForReading(path))
 {
-    if (path == "-") {
-        try {
-            return ReadStandardInput();
-        } catch (const Error& e) {
-            throw CannotRead(path, e);
-        }
-    }
-    const FileDescriptor file = FileDescriptor::OpenForReading(path);
-    if (!file.valid())
-        throw CannotOpenFile(path, errno);
+    if (!file_.valid())
+        throw path == "-" ? CannotRead(path, errno) : CannotOpenFile(path, errno);
+}
+
+std::size_t PayloadStream::Read(std::span<char> block)
+{
     try {
-        return file.ReadToEnd();
+        return file_.ReadSome(block);
     } catch (const Error& e) {
-        throw CannotRead(path, e);
+        throw CannotRead(path_, e.Code());
     }
+}
+
+std::string ReadPayload(const std::string& path, std::size_t limit)
+{
+    PayloadStream stream(path);
+    std::string bytes;
+    char block[1 << 16];
+    while (bytes.size() < limit) {
+        const std::size_t count = stream.Read({block, std::min(sizeof block, limit - bytes.size())});
+        if (count == 0)
+            break;
+        bytes.append(block, count);
+    }
+    return bytes;
 }
 
 }  // namespace notaline::cli

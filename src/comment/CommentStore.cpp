@@ -33,6 +33,9 @@ constexpr int Comment = 0xFE;
 
 constexpr std::string_view StartOfImageBytes = "\xFF\xD8";
 
+// The names a JPEG goes by, lower case, with their dot.
+constexpr std::string_view JpegExtensions[] = {".jpg", ".jpeg", ".jpe", ".jfif"};
+
 std::string_view ThisFileName()
 {
     const std::string_view path = __FILE__;
@@ -49,21 +52,10 @@ std::string_view ThisFileName()
     throw Error(message);
 }
 
-void RequireJpegFileName(const std::string& fileName)
-{
-    if (!IsJpegFileName(fileName))
-        ThrowNotJpegName(__LINE__);
-}
-
 // Inserting a segment into data that is no JPEG would damage it.
 Error NotJpegData()
 {
-    return Error("File is not a JPEG: it does not begin with the start-of-image marker FF D8");
-}
-
-Error CommentTooLong()
-{
-    return Error("Comment too long: a JPEG comment holds at most 65,533 bytes");
+    return Error("File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment");
 }
 
 // The bytes of an open file seen at the size it had when it was opened, read
@@ -137,10 +129,15 @@ bool ReadLength(FileBytes& bytes, unsigned& length)
     return true;
 }
 
+// A JPEG begins with its start-of-image marker and the marker of the
+// segment after it: FF D8 FF. Two bytes alone are too weak a sign to
+// rewrite a file on.
 bool StartsWithStartOfImage(FileBytes& bytes)
 {
     bytes.Seek(0);
-    return bytes.Get() == MarkerPrefix && bytes.Get() == StartOfImage;
+    const bool jpeg = bytes.Get() == MarkerPrefix && bytes.Get() == StartOfImage && bytes.Get() == MarkerPrefix;
+    bytes.Seek(StartOfImageBytes.size());  // the segment chain begins after the marker
+    return jpeg;
 }
 
 bool IsStandalone(int marker)
@@ -285,6 +282,33 @@ FileDescriptor OpenForCommentRead(const std::string& fileName, FileTime& lastRea
     return OpenForReading(fileName, named, status);
 }
 
+// The file a rewrite copies from, with every check made that needs no
+// write: everything that can fail is checked before anything is written.
+struct RewriteSource {
+    FileDescriptor File;
+    struct stat Status {};
+    std::vector<SegmentRange> Old;  // the comment segments the rewrite takes out
+};
+
+RewriteSource OpenForRewrite(const FileInFolder& fileName, std::string_view payload, CommentsReplaced replaced)
+{
+    // Every byte of the payload is stored, NUL included: a comment segment
+    // holds any bytes, and a comment read and written back must not lose
+    // its tail.
+    RequireJpegFileName(fileName.Path);
+    RequireCommentFits(payload);
+    RewriteSource source;
+    source.File = OpenForReading(fileName, NamedStatus(fileName), source.Status);
+    const auto size = static_cast<std::uint64_t>(source.Status.st_size);
+    if (size < StartOfImageBytes.size())
+        throw StreamReadError();
+    FileBytes bytes(source.File, size);
+    if (!StartsWithStartOfImage(bytes))
+        throw NotJpegData();
+    source.Old = LocateComments(bytes, replaced);
+    return source;
+}
+
 }  // namespace
 
 bool IsJpegFileName(std::string_view name)
@@ -292,7 +316,21 @@ bool IsJpegFileName(std::string_view name)
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos)
         return false;  // no extension, or the last "." lies in a folder's name
-    return EqualIgnoringAsciiCase(name.substr(dot), ".jpg");
+    const std::string_view extension = name.substr(dot);
+    return std::ranges::any_of(JpegExtensions,
+                               [extension](std::string_view jpeg) { return EqualIgnoringAsciiCase(extension, jpeg); });
+}
+
+void RequireJpegFileName(const std::string& fileName)
+{
+    if (!IsJpegFileName(fileName))
+        ThrowNotJpegName(__LINE__);
+}
+
+void RequireCommentFits(std::string_view payload)
+{
+    if (payload.size() > MaxCommentPayload)
+        throw Error("Comment too long: a JPEG comment holds at most 65,533 bytes");
 }
 
 FileTime ModificationTimeOf(const struct stat& status)
@@ -324,22 +362,7 @@ void CommentStore::ReadComment(const std::string& fileName, CommentLines& lines)
 StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::string_view payload,
                                              GroupFolders& folders, CommentsReplaced replaced)
 {
-    // Everything that can fail is checked before anything is written. Every
-    // byte of the payload is stored, NUL included: a comment segment holds
-    // any bytes, and a comment read and written back must not lose its tail.
-    RequireJpegFileName(fileName.Path);
-    if (payload.size() > MaxCommentPayload)
-        throw CommentTooLong();
-    struct stat status {};
-    FileDescriptor source = OpenForReading(fileName, NamedStatus(fileName), status);
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (size < StartOfImageBytes.size())
-        throw StreamReadError();
-    FileBytes bytes(source, size);
-    if (!StartsWithStartOfImage(bytes))
-        throw NotJpegData();
-    const std::vector<SegmentRange> old = LocateComments(bytes, replaced);
-
+    RewriteSource source = OpenForRewrite(fileName, payload, replaced);
     // The new segment goes directly after the start-of-image marker; an empty
     // text writes none, which removes the comment. The rest of the file
     // follows without the old segments.
@@ -349,21 +372,32 @@ StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::
         head += {'\xFF', static_cast<char>(Comment), static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
         head += payload;
     }
-    StagedReplacement staged(fileName, status, folders);
+    StagedReplacement staged(fileName, source.Status, folders);
     staged.Write(head);
+    const auto size = static_cast<std::uint64_t>(source.Status.st_size);
     std::uint64_t kept = 2;
-    for (const SegmentRange& segment : old) {
-        staged.CopyFrom(source, kept, segment.begin - kept);
+    for (const SegmentRange& segment : source.Old) {
+        staged.CopyFrom(source.File, kept, segment.begin - kept);
         kept = segment.end;
     }
-    staged.CopyFrom(source, kept, size - kept);
-    staged.GuardAgainstWriters(std::move(source));
+    staged.CopyFrom(source.File, kept, size - kept);
+    staged.GuardAgainstWriters(std::move(source.File));
     return staged;
+}
+
+void CommentStore::CheckRewrite(const FileInFolder& fileName, std::string_view payload, CommentsReplaced replaced)
+{
+    const RewriteSource source = OpenForRewrite(fileName, payload, replaced);
+    // The new file is made and given the old one's owner and attributes,
+    // as a save does, and dropped before any content goes into it: every
+    // refusal of the folder, the permission rule or the owner comes as the
+    // save would meet it.
+    GroupFolders folders;
+    const StagedReplacement dropped(fileName, source.Status, folders);
 }
 
 CommentSegments CommentStore::ReadCommentSegments(const FileInFolder& fileName)
 {
-    RequireJpegFileName(fileName.Path);
     struct stat status {};
     const FileDescriptor file = OpenForReading(fileName, NamedStatus(fileName), status);
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));

@@ -31,8 +31,17 @@ public:
 // The largest payload a comment segment's length field can describe.
 inline constexpr std::size_t MaxCommentPayload = 65533;
 
-// True when the name's extension is ".jpg" in any letter case.
+// The name test: true when the name's extension is one a JPEG goes by,
+// ".jpg", ".jpeg", ".jpe" or ".jfif", in any letter case.
 bool IsJpegFileName(std::string_view name);
+
+// Raises the comment store's error for a name that fails the name test, of
+// the assertion-failure kind: "File is not a JPEG (FILE, line N)", naming
+// the source file and line of the check.
+void RequireJpegFileName(const std::string& fileName);
+
+// Raises "Comment too long: ..." for a payload over MaxCommentPayload bytes.
+void RequireCommentFits(std::string_view payload);
 
 // The modification time in a file's status.
 FileTime ModificationTimeOf(const struct stat& status);
@@ -69,7 +78,7 @@ public:
     // the comment. Everything that can fail is checked before anything is
     // written: the name failure, a text over MaxCommentPayload bytes, a file
     // that cannot be read, is shorter than 2 bytes, does not begin with
-    // FF D8 or whose comment runs past its end. The file is still untouched
+    // FF D8 FF or whose comment runs past its end. The file is still untouched
     // until the staged replacement is committed (core's SaveComment does).
     // Only the segments up to the old comment are read into memory; the rest
     // of the file is copied from the same open file whose segments were
@@ -79,11 +88,19 @@ public:
     // the chain is taken out, not only the first.
     static StagedReplacement StageComment(const FileInFolder& fileName, std::string_view text, GroupFolders& folders,
                                           CommentsReplaced replaced = CommentsReplaced::First);
+    // Every check of StageComment, and the making of the new file beside
+    // the file with the old one's owner and attributes, which meets the
+    // folder's and the file's permissions as a save would; the new file is
+    // dropped before anything is written into it. Raises what StageComment
+    // would raise at those steps.
+    static void CheckRewrite(const FileInFolder& fileName, std::string_view text,
+                             CommentsReplaced replaced = CommentsReplaced::First);
     // Every comment segment of the file, read without capturing its time.
-    // Unlike the other reads, a file that does not begin with FF D8 is an
-    // error here ("File is not a JPEG: ..."), as it is for a rewrite: a
-    // command line that lists comments must not show such a file as one
-    // without a comment. Other errors as ReadComment.
+    // No name test: the content decides, so that a JPEG under another name
+    // (a backup) can be read. Unlike the other reads, a file that does not
+    // begin with FF D8 FF is an error here ("File is not a JPEG: ..."), as
+    // it is for a rewrite: a command line that lists comments must not show
+    // such a file as one without a comment. Other errors as ReadComment.
     static CommentSegments ReadCommentSegments(const FileInFolder& fileName);
 };
 

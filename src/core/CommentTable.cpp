@@ -3,14 +3,30 @@
 
 #include "comment/CommentStore.h"
 #include "core/Base64.h"
+#include "platform/AsciiCase.h"
+#include "platform/FileIdentity.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <variant>
 
 namespace notaline {
 
 namespace {
 
 constexpr std::string_view Base64Prefix = "base64:";
+
+// One file, whatever the name it is listed under: its device and inode,
+// links followed, or its name where it does not exist.
+using FileKey = std::variant<std::pair<dev_t, ino_t>, std::string>;
+
+FileKey KeyOf(const std::string& path)
+{
+    if (const std::optional<FileIdentity> identity = IdentityOf(path))
+        return std::pair(identity->Device, identity->Inode);
+    return path;
+}
 
 }  // namespace
 
@@ -34,19 +50,59 @@ std::string BytesOfTableText(std::string_view text)
     return *bytes;
 }
 
-void CheckTable(const std::vector<TableRow>& rows)
+bool NamesTag(std::string_view key, std::string_view tag, std::initializer_list<std::string_view> groups)
 {
-    std::unordered_map<std::string_view, std::size_t> lineOf;
-    for (const TableRow& row : rows) {
+    for (;;) {
+        const std::size_t colon = key.find(':');
+        if (colon == std::string_view::npos)
+            return EqualIgnoringAsciiCase(key, tag);
+        const std::string_view group = key.substr(0, colon);
+        if (!group.empty()
+            && std::ranges::none_of(groups, [group](std::string_view g) { return EqualIgnoringAsciiCase(group, g); }))
+            return false;
+        key.remove_prefix(colon + 1);
+    }
+}
+
+bool IsCommentKey(std::string_view key)
+{
+    // exiftool reports the JPEG comment in the groups File (families 0
+    // and 1) and Image (family 2), and takes it back under those.
+    return NamesTag(key, "Comment", {"File", "Image"});
+}
+
+bool IsErrorKey(std::string_view key)
+{
+    return NamesTag(key, "Error", {"ExifTool"});
+}
+
+std::vector<TableRow> CheckTable(std::vector<TableRow> rows)
+{
+    std::map<FileKey, const TableRow*> firstRowOf;
+    std::vector<TableRow> taken;
+    for (TableRow& row : rows) {
         if (row.SourceFile == "*")
             throw TableError(row.Line, "SourceFile \"*\" (every file) cannot be imported; name each file");
-        if (!IsJpegFileName(row.SourceFile))
-            throw TableError(row.Line, "File is not a JPEG: " + row.SourceFile);
-        const auto [first, added] = lineOf.try_emplace(row.SourceFile, row.Line);
-        if (!added)
-            throw TableError(row.Line,
-                             row.SourceFile + " is listed twice (first on line " + std::to_string(first->second) + ")");
+        try {
+            RequireJpegFileName(row.SourceFile);
+            if (row.Comment)
+                RequireCommentFits(*row.Comment);
+        } catch (const Error& e) {
+            throw TableError(row.Line, row.SourceFile + ": " + e.what());
+        }
+        const bool changes = row.Comment && !row.ReadError;
+        if (changes) {
+            const auto [first, added] = firstRowOf.try_emplace(KeyOf(row.SourceFile), &row);
+            if (!added && first->second->Comment != row.Comment)
+                throw TableError(row.Line, row.SourceFile + " is the file of line "
+                                               + std::to_string(first->second->Line) + " (" + first->second->SourceFile
+                                               + ") with another comment");
+            if (!added)
+                continue;
+        }
+        taken.push_back(row);
     }
+    return taken;
 }
 
 }  // namespace notaline

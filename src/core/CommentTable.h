@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,13 @@ namespace notaline {
 // share: a file and its comment.
 struct TableRow {
     std::string SourceFile;
-    std::optional<std::string> Comment;  // none: no comment segment
-    std::size_t Line = 0;                // where the row begins in a table read
+    // Written: none for a file without a comment segment. Read: none when
+    // the row gives no comment (its file is left as it is); empty when it
+    // gives an empty one, which removes the comment.
+    std::optional<std::string> Comment;
+    std::size_t Line = 0;  // where the row begins in a table read
+    // exiftool's error for a file it could not read; the file is left as it is.
+    std::optional<std::string> ReadError;
 };
 
 // A table that cannot be taken: the line where it goes wrong and what does.
@@ -38,9 +44,22 @@ std::string Base64TableText(std::string_view bytes);
 // Error for a "base64:" value that is not base64.
 std::string BytesOfTableText(std::string_view text);
 
-// Refuses, before any file is touched, a table that cannot be imported as a
-// whole: a SourceFile of "*" (exiftool's row for every file), one listed
-// twice, or one failing the name test.
-void CheckTable(const std::vector<TableRow>& rows);
+// Whether a table's key, or a CSV column's name, names the tag `tag` as
+// exiftool's import takes it: the tag's name in any letter case, after any
+// number of group names from `groups` (in any letter case, or empty), each
+// followed by a colon: "Comment", "comment", "File:Comment" (-G), "Image:Comment".
+bool NamesTag(std::string_view key, std::string_view tag, std::initializer_list<std::string_view> groups = {});
+// The keys of a row's comment and of exiftool's error for a file it could
+// not read, with the groups exiftool reports them in.
+bool IsCommentKey(std::string_view key);
+bool IsErrorKey(std::string_view key);
+
+// Checks a table as a whole before any file is touched, and answers the
+// rows to import, in table order. Refuses a SourceFile of "*" (exiftool's
+// row for every file), a name failing the name test, a comment too long
+// for a comment segment, and one file (by device and inode, links followed;
+// by name when it does not exist) listed twice with different comments.
+// The later rows of a file listed twice with the same comment are dropped.
+std::vector<TableRow> CheckTable(std::vector<TableRow> rows);
 
 }  // namespace notaline

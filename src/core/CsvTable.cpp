@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/CsvTable.h"
 
+#include "comment/CommentStore.h"
+
 #include <algorithm>
 
 namespace notaline {
@@ -27,82 +29,123 @@ std::string Field(std::string_view text)
     return field + '"';
 }
 
-// Reads the table's records one at a time, with the line each begins on.
+// The longest field a comment table needs to hold: the longest comment
+// written as base64. Anything longer is no comment and no file's name, and
+// holding it could take all the memory (a table read from /dev/zero).
+constexpr std::size_t MaxFieldBytes = 7 + (MaxCommentPayload + 2) / 3 * 4;
+
+// Reads the table's records one at a time as they come in, with the line
+// each begins on.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view text) : text_(text) {}
+    explicit RecordReader(TableInput& input) : input_(input) {}
 
-    bool AtEnd() const { return at_ >= text_.size(); }
+    bool AtEnd() { return input_.AtEnd(); }
     std::size_t Line() const { return line_; }
+    // Whether the last record was an empty line, which holds no row.
+    bool WasEmptyLine() const { return emptyLine_; }
 
-    std::vector<std::string> Next()
+    // The fields of the next record; those of columns that `kept` does not
+    // hold are passed over and come back empty, however long they are.
+    std::vector<std::string> Next(const std::vector<bool>& kept = {})
     {
         std::vector<std::string> fields;
         for (;;) {
-            fields.push_back(NextField());
-            if (AtEnd())
+            const std::size_t column = fields.size();
+            length_ = 0;
+            lastByte_ = 0;
+            fields.push_back(NextField(kept.empty() || (column < kept.size() && kept[column])));
+            emptyLine_ = column == 0 && length_ == 0;
+            const int separator = input_.Get();
+            if (separator < 0)
                 return fields;
-            const char separator = text_[at_++];
             if (separator == '\n') {
                 ++line_;
                 return fields;
             }
+            emptyLine_ = false;
         }
     }
 
 private:
     // A field, up to and not including the comma or line feed after it.
-    std::string NextField()
+    std::string NextField(bool kept)
     {
-        if (!AtEnd() && text_[at_] == '"')
-            return QuotedField();
-        const std::size_t end = std::min(text_.find_first_of(",\n", at_), text_.size());
-        std::string_view field = text_.substr(at_, end - at_);
-        at_ = end;
-        if (field.ends_with('\r') && (AtEnd() || text_[at_] == '\n'))
-            field.remove_suffix(1);  // a row ending in CR LF
-        return std::string(field);
+        if (input_.Peek() == '"')
+            return QuotedField(kept);
+        std::string field;
+        for (int c = input_.Peek(); c >= 0 && c != ',' && c != '\n'; c = input_.Peek())
+            Keep(field, static_cast<char>(input_.Get()), kept);
+        const int next = input_.Peek();
+        if (lastByte_ == '\r' && length_ > 0 && (next < 0 || next == '\n')) {
+            --length_;  // a row ending in CR LF
+            if (!field.empty())
+                field.pop_back();
+        }
+        return field;
     }
 
-    std::string QuotedField()
+    std::string QuotedField(bool kept)
     {
         const std::size_t startLine = line_;
         std::string field;
-        for (++at_;; ++at_) {
-            if (AtEnd())
+        input_.Get();
+        ++length_;
+        for (;;) {
+            const int c = input_.Get();
+            if (c < 0)
                 throw TableError(startLine, "A quoted field is not closed");
-            const char c = text_[at_];
-            if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-                ++at_;
-            } else if (c == '"') {
-                ++at_;
+            if (c == '"' && input_.Peek() != '"')
                 break;
-            } else if (c == '\n') {
+            if (c == '"')
+                input_.Get();  // a doubled quote stands for one
+            else if (c == '\n')
                 ++line_;
-            }
-            field += c;
+            Keep(field, static_cast<char>(c), kept);
         }
-        if (!AtEnd() && text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')
-            ++at_;  // a row ending in CR LF
-        if (!AtEnd() && text_[at_] != ',' && text_[at_] != '\n')
+        if (input_.Peek() == '\r') {
+            input_.Get();  // a row ending in CR LF
+            if (input_.Peek() != '\n')
+                throw TableError(line_, "Text after the closing quote of a field");
+        }
+        if (const int next = input_.Peek(); next >= 0 && next != ',' && next != '\n')
             throw TableError(line_, "Text after the closing quote of a field");
         return field;
     }
 
-    std::string_view text_;
-    std::size_t at_ = 0;
+    void Keep(std::string& field, char c, bool kept)
+    {
+        ++length_;
+        lastByte_ = c;
+        if (!kept)
+            return;
+        if (field.size() == MaxFieldBytes)
+            throw TableError(line_, "A field longer than any comment or file name");
+        field += c;
+    }
+
+    TableInput& input_;
     std::size_t line_ = 1;
+    std::size_t length_ = 0;  // the bytes of the field being read, kept or not
+    char lastByte_ = 0;       // the field's last byte so far
+    bool emptyLine_ = false;
 };
 
-std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, std::string_view name)
+// The one column whose name passes `names`: none, or a TableError when
+// several do, since the table would not say which one counts.
+template <typename Names>
+std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, Names names, std::string_view what)
 {
-    const auto found = std::find(header.begin(), header.end(), name);
-    return found == header.end() ? std::nullopt : std::optional(static_cast<std::size_t>(found - header.begin()));
-}
-
-bool IsEmptyRecord(const std::vector<std::string>& fields)
-{
-    return fields.size() == 1 && fields.front().empty();
+    std::optional<std::size_t> found;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        if (!names(header[column]))
+            continue;
+        if (found)
+            throw TableError(1, "The header has two " + std::string(what) + " columns: " + header[*found] + " and "
+                                    + header[column]);
+        found = column;
+    }
+    return found;
 }
 
 }  // namespace
@@ -117,36 +160,58 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
     return Field(TableText(sourceFile)) + ',' + (comment ? Field(TableText(*comment)) : "") + '\n';
 }
 
-std::vector<TableRow> ReadCsvTable(std::string_view text)
+std::vector<TableRow> ReadCsvTable(TableInput& input)
 {
-    RecordReader reader(text);
+    RecordReader reader(input);
     const std::vector<std::string> header = reader.AtEnd() ? std::vector<std::string>{} : reader.Next();
-    const std::optional<std::size_t> sourceColumn = ColumnOf(header, "SourceFile");
-    const std::optional<std::size_t> commentColumn = ColumnOf(header, "Comment");
+    const std::optional<std::size_t> sourceColumn = ColumnOf(
+        header, [](std::string_view name) { return NamesTag(name, "SourceFile"); }, "SourceFile");
+    const std::optional<std::size_t> commentColumn = ColumnOf(header, IsCommentKey, "Comment");
+    const std::optional<std::size_t> errorColumn = ColumnOf(header, IsErrorKey, "Error");
     if (!sourceColumn)
         throw TableError(1, "The header has no SourceFile column");
+    // A table without a comment column asks for no comment: taking its
+    // rows as empty comments would remove every one.
+    if (!commentColumn)
+        throw TableError(1, "The header has no Comment column");
+
+    std::vector<bool> kept(header.size());
+    for (const std::optional<std::size_t> column : {sourceColumn, commentColumn, errorColumn})
+        if (column)
+            kept[*column] = true;
 
     std::vector<TableRow> rows;
     while (!reader.AtEnd()) {
         const std::size_t line = reader.Line();
-        const std::vector<std::string> fields = reader.Next();
-        if (IsEmptyRecord(fields))
+        const std::vector<std::string> fields = reader.Next(kept);
+        if (reader.WasEmptyLine())
             continue;
         TableRow row;
         row.Line = line;
+        const auto field = [&fields](std::optional<std::size_t> column) {
+            return column && *column < fields.size() ? std::optional(fields[*column]) : std::nullopt;
+        };
         try {
-            if (*sourceColumn < fields.size())
-                row.SourceFile = BytesOfTableText(fields[*sourceColumn]);
-            if (commentColumn && *commentColumn < fields.size() && !fields[*commentColumn].empty())
-                row.Comment = BytesOfTableText(fields[*commentColumn]);
+            if (const auto source = field(sourceColumn))
+                row.SourceFile = BytesOfTableText(*source);
+            if (const auto comment = field(commentColumn))
+                row.Comment = BytesOfTableText(*comment);
         } catch (const Error& e) {
             throw TableError(line, e.what());
         }
+        if (const auto error = field(errorColumn); error && !error->empty())
+            row.ReadError = *error;
         if (row.SourceFile.empty())
             throw TableError(line, "A row without SourceFile");
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<TableRow> ReadCsvTable(std::string_view text)
+{
+    TableInput input(text);
+    return ReadCsvTable(input);
 }
 
 }  // namespace notaline

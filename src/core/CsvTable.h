@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CommentTable.h"
+#include "core/TableInput.h"
 
 #include <optional>
 #include <string>
@@ -20,11 +21,16 @@ std::string CsvTableHeader();
 std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_view> comment);
 
 // The rows of a CSV table: RFC 4180 and exiftool's variant (rows ending in
-// LF or CR LF, line breaks inside quoted fields). The columns are found by
-// the header; other columns are ignored. An empty Comment field is no
-// comment; "base64:" texts are decoded. Raises a TableError for a header
-// without SourceFile, a quote that is not closed, text after a closing
-// quote and a row without a SourceFile.
+// LF or CR LF, line breaks inside quoted fields), after a UTF-8 byte-order
+// mark if there is one. The columns are found by the header as exiftool's
+// import finds them (IsCommentKey, IsErrorKey, SourceFile in any letter
+// case); other columns are ignored. An empty Comment field is an empty
+// comment; a row too short to reach the Comment column gives none.
+// "base64:" texts are decoded. Raises a TableError for a header without
+// SourceFile or Comment or with two of either, a quote that is not closed,
+// text after a closing quote, a row without a SourceFile, and a field of a
+// column it takes that is longer than the longest comment in base64.
+std::vector<TableRow> ReadCsvTable(TableInput& input);
 std::vector<TableRow> ReadCsvTable(std::string_view text);
 
 }  // namespace notaline

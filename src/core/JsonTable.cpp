@@ -12,30 +12,32 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Walks the table's characters for the JSON reader and counts the lines it
-// has passed, so that every event of the reader knows its line.
+// Walks the table's characters for the JSON reader as they come in, and
+// counts the lines it has passed, so that every event of the reader knows
+// its line. The end is the iterator without input.
 class LineCountingIterator {
 public:
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
-    using reference = const char&;
+    using reference = char;
 
-    LineCountingIterator(const char* at, std::size_t* line) : at_(at), line_(line) {}
+    LineCountingIterator(TableInput* input, std::size_t* line) : input_(input), line_(line) {}
 
-    reference operator*() const { return *at_; }
+    reference operator*() const { return static_cast<char>(input_->Peek()); }
     LineCountingIterator& operator++()
     {
-        if (*at_ == '\n')
+        if (input_->Get() == '\n')
             ++*line_;
-        ++at_;
         return *this;
     }
-    bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
+    bool operator==(const LineCountingIterator& other) const { return AtEnd() == other.AtEnd(); }
 
 private:
-    const char* at_;
+    bool AtEnd() const { return input_ == nullptr || input_->AtEnd(); }
+
+    TableInput* input_;
     std::size_t* line_;
 };
 
@@ -47,6 +49,7 @@ public:
 
     std::vector<TableRow> Rows;
     std::optional<TableError> Failure;
+    bool HasComment = false;  // whether any object has a comment key
 
     bool null() override { return Scalar(std::nullopt); }
     bool boolean(bool) override { return Scalar(std::nullopt, "is not text"); }
@@ -65,6 +68,7 @@ public:
         if (depth_ == 1) {
             Rows.emplace_back().Line = line_;
             hasSourceFile_ = false;
+            commentKey_.clear();
         }
         return Enter();
     }
@@ -90,8 +94,15 @@ public:
     }
     bool key(string_t& name) override
     {
-        if (depth_ == 2)
-            key_ = name;
+        if (depth_ != 2)
+            return true;
+        key_ = name;
+        if (!IsCommentKey(name))
+            return true;
+        if (!commentKey_.empty())
+            return Fail("An object with two Comment keys: " + commentKey_ + " and " + name);
+        commentKey_ = name;
+        HasComment = true;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override
@@ -104,8 +115,20 @@ public:
     }
 
 private:
-    // Whether the value that follows belongs to a key the table is read for.
-    bool IsTakenKey() const { return depth_ == 2 && (key_ == "SourceFile" || key_ == "Comment"); }
+    enum class Key { Other, SourceFile, Comment, Error };
+
+    // Which key the value that follows belongs to, of those the table is read for.
+    Key TakenKey() const
+    {
+        if (depth_ != 2)
+            return Key::Other;
+        if (NamesTag(key_, "SourceFile"))
+            return Key::SourceFile;
+        if (IsCommentKey(key_))
+            return Key::Comment;
+        return IsErrorKey(key_) ? Key::Error : Key::Other;
+    }
+    bool IsTakenKey() const { return TakenKey() != Key::Other; }
 
     bool Enter()
     {
@@ -115,21 +138,27 @@ private:
     }
 
     // A value that is no array or object; `refusal` when it cannot be text.
+    // A null comment is no comment: the file is left as it is.
     bool Scalar(std::optional<std::string> text, const char* refusal = nullptr)
     {
         if (depth_ < 2)
             return Fail("The table is not an array of objects");
-        if (!IsTakenKey())
+        const Key key = TakenKey();
+        if (key == Key::Other)
             return true;
-        if (refusal || (key_ == "SourceFile" && !text))
+        if (refusal || (key == Key::SourceFile && !text))
             return Fail(key_ + " " + (refusal ? refusal : "is not text"));
+        if (!text)
+            return true;
         try {
-            std::optional<std::string> bytes = text ? std::optional(BytesOfTableText(*text)) : std::nullopt;
-            if (key_ == "SourceFile") {
-                Rows.back().SourceFile = std::move(*bytes);
+            std::string bytes = BytesOfTableText(*text);
+            if (key == Key::SourceFile) {
+                Rows.back().SourceFile = std::move(bytes);
                 hasSourceFile_ = true;
-            } else {
+            } else if (key == Key::Comment) {
                 Rows.back().Comment = std::move(bytes);
+            } else {
+                Rows.back().ReadError = std::move(bytes);
             }
         } catch (const Error& e) {
             return Fail(key_ + ": " + e.what());
@@ -146,6 +175,7 @@ private:
     const std::size_t& line_;
     int depth_ = 0;
     std::string key_;
+    std::string commentKey_;  // the comment's key in the object being read
     bool hasSourceFile_ = false;
 };
 
@@ -179,15 +209,25 @@ std::string JsonTableWriter::End() const
     return first_ ? "[]\n" : "]\n";
 }
 
-std::vector<TableRow> ReadJsonTable(std::string_view text)
+std::vector<TableRow> ReadJsonTable(TableInput& input)
 {
     std::size_t line = 1;
     RowCollector collector(line);
-    const LineCountingIterator begin(text.data(), &line);
-    const LineCountingIterator end(text.data() + text.size(), &line);
+    const LineCountingIterator begin(&input, &line);
+    const LineCountingIterator end(nullptr, &line);
     if (!Json::sax_parse(begin, end, &collector))
         throw collector.Failure.value_or(TableError(line, "The table cannot be read"));
+    // A table whose objects have no comment key asks for no comment, like a
+    // CSV table without a comment column.
+    if (!collector.Rows.empty() && !collector.HasComment)
+        throw TableError(1, "No object has a Comment key");
     return std::move(collector.Rows);
+}
+
+std::vector<TableRow> ReadJsonTable(std::string_view text)
+{
+    TableInput input(text);
+    return ReadJsonTable(input);
 }
 
 }  // namespace notaline

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CommentTable.h"
+#include "core/TableInput.h"
 
 #include <optional>
 #include <string>
@@ -25,12 +26,16 @@ private:
     bool first_ = true;
 };
 
-// The rows of a JSON table: what JsonTableWriter and exiftool -json write.
-// Keys other than "SourceFile" and "Comment" are ignored; a number is taken
-// as its text exactly as written, null or a missing "Comment" as no
-// comment, "base64:" texts decoded. Raises a TableError for bad syntax, a
-// table that is not an array of objects, an object without a SourceFile
-// and a value that is not text.
+// The rows of a JSON table: what JsonTableWriter and exiftool -json write,
+// after a UTF-8 byte-order mark if there is one. The keys are found as
+// exiftool's import finds them (IsCommentKey, IsErrorKey, SourceFile in any
+// letter case); others are ignored. A number is taken as its text exactly
+// as written; a missing or null comment is none, so the file is left as it
+// is; "base64:" texts are decoded. Raises a TableError for bad syntax, a
+// table that is not an array of objects, an object without a SourceFile or
+// with two comment keys, a value that is not text, and a table in which no
+// object has a comment key.
+std::vector<TableRow> ReadJsonTable(TableInput& input);
 std::vector<TableRow> ReadJsonTable(std::string_view text);
 
 }  // namespace notaline

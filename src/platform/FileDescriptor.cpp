@@ -79,6 +79,11 @@ std::size_t FileDescriptor::ReadAt(std::span<char> buffer, std::uint64_t offset)
     return got;
 }
 
+std::size_t FileDescriptor::ReadSome(std::span<char> buffer) const
+{
+    return ReadOnce(fd_, buffer.data(), buffer.size(), std::nullopt);
+}
+
 std::string FileDescriptor::ReadToEnd() const
 {
     // Sized from the file's status with a spare byte, so that a photo of
@@ -119,13 +124,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     }
 }
 
-std::string ReadStandardInput()
+FileDescriptor DuplicateStandardInput()
 {
-    // A copy of the descriptor, so that standard input itself stays open.
-    const FileDescriptor input(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
-    if (!input.valid())
-        throw StreamReadError(errno);
-    return input.ReadToEnd();
+    return FileDescriptor(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
 }
 
 std::optional<struct stat> StatusOf(const std::string& path)

@@ -46,6 +46,9 @@ public:
     // Everything from the file's offset to its end; "Stream read error" when
     // a read fails.
     std::string ReadToEnd() const;
+    // One read into `buffer` at the file's offset; answers how many bytes
+    // came, 0 at the end. A read that fails raises "Stream read error".
+    std::size_t ReadSome(std::span<char> buffer) const;
     // The open file's status; false, with the reason in errno, when the
     // system cannot give it.
     bool Status(struct stat& status) const;
@@ -62,9 +65,10 @@ std::string PathOfOpenFile(const FileDescriptor& file);
 // when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Everything on standard input, up to its end; "Stream read error" when a
-// read fails.
-std::string ReadStandardInput();
+// A descriptor of standard input of its own, so that closing it leaves
+// standard input open; invalid, with the reason in errno, when the system
+// refuses one.
+FileDescriptor DuplicateStandardInput();
 
 // The status of the file at `path`, symbolic links followed; nothing, with
 // the reason in errno, when the system cannot give it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comment/CommentStore.h"
 #include "support/CliProcess.h"
+#include "support/ErrorMessage.h"
 #include "support/MinimalJpeg.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedLocale.h"
@@ -21,8 +22,12 @@ using ::testing::StartsWith;
 
 const std::string Uncommented = JpegWithComment(std::nullopt);
 
+// The comment store's one message for a name outside the JPEG family.
+const std::string NameFailure = ErrorMessage([] { RequireJpegFileName("x.png"); });
+
 // Bytes no text conversion leaves alone: CR LF, a lone CR, an escape
 // sequence, a byte that is not UTF-8, a tab.
+
 const std::string AwkwardPayload = "one\r\ntwo\rthree\x1b[31m\xff\tend\n";
 
 class Cli : public ::testing::Test {
@@ -150,33 +155,67 @@ TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "notaline-cli: " + missing + ": Cannot open file \"" + missing +
                            "\". No such file or directory\n"
-                           "notaline-cli: " + png + ": File is not a JPEG\n");
+                           "notaline-cli: " + png + ": " + NameFailure + "\n");
     EXPECT_EQ(ReadBytes(first), JpegWithComment("abc"));
     EXPECT_EQ(ReadBytes(last), JpegWithComment("abc"));
     EXPECT_EQ(ReadBytes(png), "\x89PNG");
 }
 
-TEST_F(Cli, GetOfABadFileFails)
+TEST_F(Cli, GetGoesByTheContentAndTheOthersByTheNameToo)
 {
-    const CliRun missing = RunCli({"get", dir.file("missing.jpg")});
-    const CliRun notJpeg = RunCli({"get", dir.write("a.jpeg", JpegWithComment("abc"))});
+    const std::string backup = dir.write("a.jpg.bak", JpegWithComment("abc"));
+    const std::string jpeg = dir.write("b.JPEG", JpegWithComment("def"));
+    const std::string text = dir.write("c.jpg", "text");
 
+    EXPECT_EQ(RunCli({"get", backup}).Out, "abc");
+    EXPECT_EQ(RunCli({"get", jpeg}).Out, "def");
+    const CliRun missing = RunCli({"get", dir.file("missing.jpg")});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_THAT(missing.Err, StartsWith("notaline-cli: " + dir.file("missing.jpg") + ": Cannot open file"));
+    const CliRun notJpeg = RunCli({"get", text});
     EXPECT_EQ(notJpeg.ExitCode, 1);
-    EXPECT_EQ(notJpeg.Err, "notaline-cli: " + dir.file("a.jpeg") + ": File is not a JPEG\n");
+    EXPECT_EQ(notJpeg.Err, "notaline-cli: " + text
+                               + ": File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a "
+                                 "segment\n");
     EXPECT_EQ(notJpeg.Out, "");
+
+    for (const std::vector<std::string>& edit :
+         {std::vector<std::string>{"set", "--text", "x"}, {"set", "-n", "--text", "x"}, {"remove"}}) {
+        std::vector<std::string> arguments = edit;
+        arguments.push_back(backup);
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, "notaline-cli: " + backup + ": " + NameFailure + "\n");
+    }
+    EXPECT_EQ(RunCli({"set", "--text", "x", jpeg}).ExitCode, 0);
+    EXPECT_EQ(ReadBytes(jpeg), JpegWithComment("x"));
+    EXPECT_EQ(ReadBytes(backup), JpegWithComment("abc"));
 }
 
-TEST_F(Cli, ATooLongTextIsRefusedAndTheFileKept)
+TEST_F(Cli, ATooLongCommentIsRefusedBeforeAnyFileAndEndlessInputIsNotReadToItsEnd)
 {
     const std::string file = dir.write("a.jpg", JpegWithComment("old"));
+    const std::string tooLong(MaxCommentPayload + 1, 'x');
+    const std::string message = ": Comment too long: a JPEG comment holds at most 65,533 bytes\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string what;
+    } cases[] = {
+        {{"set", "--from", "-", file}, tooLong, "-"},
+        {{"set", "-n", "--from", "-", file}, tooLong, "-"},
+        {{"set", "--text", tooLong, file}, "", "--text"},
+        {{"set", "--from", "/dev/zero", file}, "", "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = RunCli(c.arguments, c.input);
 
-    const CliRun run = RunCli({"set", "--from", "-", file}, std::string(MaxCommentPayload + 1, 'x'));
-
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_THAT(run.Err, StartsWith("notaline-cli: " + file + ": "));
-    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err, "notaline-cli: " + c.what + message);
+        EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
+    }
+    EXPECT_EQ(RunCli({"set", "--from", "-", file}, tooLong.substr(1)).ExitCode, 0);
 }
 
 TEST_F(Cli, ReadOnlyIsSetClearedOrKeptAsAsked)
@@ -288,7 +327,7 @@ TEST_F(Cli, ACommandsHelpComesFirstWhereverItIsAsked)
     // After "--", "-h" is a file's name.
     const CliRun named = RunCli({"get", file, "--", "-h"});
     EXPECT_EQ(named.ExitCode, 1);
-    EXPECT_EQ(named.Err, "notaline-cli: -h: File is not a JPEG\n");
+    EXPECT_THAT(named.Err, StartsWith("notaline-cli: -h: Cannot open file"));
     EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 

@@ -28,6 +28,8 @@ std::string Com(std::string_view payload)
 }
 
 const std::string App0 = Segment(0xE0, "JFIF-like header");
+const std::string NotJpegData =
+    "File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment";
 
 // A photo whose segments around the comment show whether a save kept them.
 std::string Photo(std::optional<std::string_view> comment)
@@ -96,10 +98,16 @@ TEST_F(Collections, GetThenImportOfEachTableRestoresEveryFileByteForByte)
 
         const CliRun imported = RunCli({"import", table});
 
+        // JSON leaves the comment out for a file without one, and a row
+        // without a comment leaves its file alone; CSV has an empty field,
+        // which removes the comment.
+        const std::string without = dir.file("photos/without.jpg");
+        const bool json = format == std::string("--json");
         EXPECT_EQ(imported.ExitCode, 0) << imported.Err;
-        EXPECT_EQ(imported.Err, "");
+        EXPECT_EQ(imported.Err, json ? "notaline-cli: " + without + ": left as it is: its row gives no comment\n" : "");
         for (const auto& [path, bytes] : original)
-            EXPECT_EQ(ReadBytes(path), bytes) << path;
+            EXPECT_EQ(ReadBytes(path), json && path == without ? Photo("changed") : bytes) << path;
+        ASSERT_EQ(RunCli({"remove", without}).ExitCode, 0);  // the next table starts from the originals
         EXPECT_EQ(StampOf(unchanged), before) << "a file whose comment was already right was rewritten";
     }
 }
@@ -129,8 +137,7 @@ TEST_F(Collections, GetOfSeveralFilesNamesEachAndReportsWhatItCannotShow)
 
     EXPECT_EQ(plain.ExitCode, 1);
     EXPECT_EQ(plain.Out, "==> " + a + " <==\nfirst\n==> " + more + " <==\none\n==> " + none + " <==\n");
-    EXPECT_EQ(plain.Err, "notaline-cli: " + png
-                             + ": File is not a JPEG: it does not begin with the start-of-image marker FF D8\n"
+    EXPECT_EQ(plain.Err, "notaline-cli: " + png + ": " + NotJpegData + "\n"
                                "notaline-cli: "
                              + more + ": 2 further comment segments not shown (remove takes them all)\n");
     EXPECT_EQ(json.ExitCode, 1);
@@ -241,16 +248,130 @@ TEST_F(Collections, DryRunListsWhatWouldChangeAndTouchesNothing)
     EXPECT_THAT(FolderNames(dir.file("p")), ElementsAre("none.jpg", "other.jpg", "same.jpg"));
 }
 
+// Each case runs twice on the same files: with -n, then for real. The dry
+// run touches nothing, and reports and exits as the real run then does; it
+// lists exactly the files the real run changes. Files the change would leave
+// as they are (the same comment, nothing to remove, the mode as asked) are
+// not rewritten, re-dated or backed up.
+TEST_F(Collections, ADryRunMakesTheChecksOfTheRealRunAndListsWhatItChanges)
+{
+    if (RunProgram({"sh", "-c", "command -v setpriv"}).ExitCode != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directories(dir.file("open"));
+    fs::permissions(dir.file("open"), fs::perms::all);
+    const std::string same = Put("open/same.jpg", Photo("keep"));
+    const std::string readOnly = Put("open/read-only.jpeg", Photo("keep"));
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string other = Put("open/other.jpg", Photo("old"));
+    const std::string none = Put("open/none.jpg", Photo(std::nullopt));
+    const std::string text = Put("open/text.jpg", "not a photo");
+    const std::string foreign = Put("open/foreign.jpg", Photo("old"));  // root's, writable by all
+    fs::permissions(foreign, fs::perms::all);
+    const std::string shut = Put("shut/a.jpg", Photo("old"));  // in a folder only root may write
+    const std::string files[] = {same, readOnly, other, none, text, foreign, shut};
+    const auto stamps = [&] {
+        std::map<std::string, std::pair<FileStamp, fs::perms>> stamped;
+        for (const std::string& file : files)
+            stamped[file] = {StampOf(file), fs::status(file).permissions()};
+        return stamped;
+    };
+    const std::vector<std::string> unprivileged = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                                   NOTALINE_CLI};
+    const struct {
+        std::vector<std::string> arguments;
+        bool asNobody;
+        std::string list;
+        int exitCode;
+    } cases[] = {
+        {{"set", "--backup", "--text", "keep", same, readOnly}, false, "", 0},
+        {{"remove", "--backup", none}, false, "", 0},
+        {{"set", "--readonly", "--text", "keep", same, readOnly}, false, "would make " + same + " read-only\n", 0},
+        {{"set", "--text", "new", other, text}, false, "would set " + other + "\n", 1},
+        {{"import", "--csv", "-"}, false, "would remove the comment of " + other + "\n", 0},
+        {{"set", "--text", "new", shut}, true, "", 1},
+        {{"set", "--text", "new", foreign}, true, "", 1},
+    };
+    const std::string table = "SourceFile,Comment\n" + other + ",\n" + same + ",keep\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::vector<std::string> dry = c.arguments;
+        dry.insert(dry.begin() + 1, "-n");
+        const auto run = [&](std::vector<std::string> arguments) {
+            if (!c.asNobody)
+                return RunCli(arguments, table);
+            arguments.insert(arguments.begin(), unprivileged.begin(), unprivileged.end());
+            return RunProgram(arguments, table);
+        };
+        const auto before = stamps();
+
+        const CliRun dryRun = run(dry);
+        const auto afterDryRun = stamps();
+        const CliRun realRun = run(c.arguments);
+        const auto afterRealRun = stamps();
+
+        EXPECT_EQ(dryRun.Out, c.list);
+        EXPECT_EQ(dryRun.ExitCode, c.exitCode) << dryRun.Err;
+        EXPECT_EQ(realRun.ExitCode, c.exitCode) << realRun.Err;
+        EXPECT_EQ(dryRun.Err, realRun.Err);
+        EXPECT_EQ(afterDryRun, before);
+        for (const std::string& file : files) {
+            const bool listed = c.list.find(" " + file + "\n") != std::string::npos
+                                || c.list.find(" " + file + " ") != std::string::npos;
+            EXPECT_EQ(afterRealRun.at(file) != before.at(file), listed) << file;
+            EXPECT_FALSE(fs::exists(file + ".bak")) << file;
+        }
+    }
+}
+
+// A row that asks for no comment, or that exiftool wrote for a file it could
+// not read, leaves its file alone and says so; one file listed under two
+// names with the same comment is saved once.
+TEST_F(Collections, AnImportChangesOnlyWhatItsTableAsksFor)
+{
+    const std::string absent = Put("absent.jpg", Photo("keep"));
+    const std::string null = Put("null.jpg", Photo("keep"));
+    const std::string failed = Put("failed.jpg", Photo("keep"));
+    const std::string cleared = Put("cleared.jpg", Photo("old"));
+    const std::string twice = Put("twice.JPEG", Photo("old"));
+    fs::create_symlink(twice, dir.file("link.jpg"));
+    const std::string json = "\xEF\xBB\xBF[{\"SourceFile\": \"" + absent + "\"},\n"
+                             "{\"SourceFile\": \"" + null + "\", \"Comment\": null},\n"
+                             "{\"SourceFile\": \"" + failed + "\", \"ExifTool:Error\": \"File is empty\"},\n"
+                             "{\"SourceFile\": \"" + cleared + "\", \"File:Comment\": \"\"},\n"
+                             "{\"SourceFile\": \"" + twice + "\", \"comment\": \"new\"},\n"
+                             "{\"SourceFile\": \"" + dir.file("link.jpg") + "\", \"Comment\": \"new\"}]\n";
+
+    const CliRun run = RunCli({"import", "--json", "-"}, json);
+
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Err, "notaline-cli: " + absent + ": left as it is: its row gives no comment\n"
+                       "notaline-cli: " + null + ": left as it is: its row gives no comment\n"
+                       "notaline-cli: " + failed + ": left as it is: exiftool could not read it (File is empty)\n");
+    EXPECT_EQ(ReadBytes(absent), Photo("keep"));
+    EXPECT_EQ(ReadBytes(null), Photo("keep"));
+    EXPECT_EQ(ReadBytes(failed), Photo("keep"));
+    EXPECT_EQ(ReadBytes(cleared), Photo(std::nullopt));
+    EXPECT_EQ(ReadBytes(twice), Photo("new"));
+}
+
 TEST_F(Collections, AMalformedTableEndsTheImportBeforeAnyFileIsTouched)
 {
     const std::string a = Put("a.jpg", Photo("old"));
+    const std::string link = dir.file("link.jpeg");
+    fs::create_symlink(a, link);
     const struct {
         std::string name;
         std::string table;
         std::string message;
     } cases[] = {
-        {"t.json", "[{\"SourceFile\": \"" + a + "\", \"Comment\": \"new\"},\n{\"SourceFile\": \"" + a + "\"}]",
-         ":2: " + a + " is listed twice (first on line 1)\n"},
+        {"t.json",
+         "[{\"SourceFile\": \"" + a + "\", \"Comment\": \"new\"},\n{\"SourceFile\": \"" + link
+             + "\", \"Comment\": \"\"}]",
+         ":2: " + link + " is the file of line 1 (" + a + ") with another comment\n"},
+        {"t.json", "[{\"SourceFile\": \"" + a + "\"},\n{\"SourceFile\": \"" + a + "\", \"XMP:Comment\": \"x\"}]",
+         ":1: No object has a Comment key\n"},
+        {"t.csv", "SourceFile\n" + a + "\n", ":1: The header has no Comment column\n"},
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n\"b.jpg,x\n", ":3: A quoted field is not closed\n"},
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n*,x\n",
          ":3: SourceFile \"*\" (every file) cannot be imported; name each file\n"},
@@ -267,6 +388,19 @@ TEST_F(Collections, AMalformedTableEndsTheImportBeforeAnyFileIsTouched)
     }
 }
 
+// A table is parsed as it is read: endless input that is no table ends the
+// read at once instead of filling the memory.
+TEST_F(Collections, EndlessInputIsNoTableAndIsNotReadToItsEnd)
+{
+    const CliRun json = RunCli({"import", "--json", "/dev/zero"});
+    const CliRun csv = RunCli({"import", "--csv", "/dev/zero"});
+
+    EXPECT_EQ(json.ExitCode, 2);
+    EXPECT_THAT(json.Err, StartsWith("notaline-cli: /dev/zero:1: JSON: syntax error"));
+    EXPECT_EQ(csv.ExitCode, 2);
+    EXPECT_EQ(csv.Err, "notaline-cli: /dev/zero:1: A field longer than any comment or file name\n");
+}
+
 TEST_F(Collections, AFailingFileIsReportedAndTheRestImported)
 {
     const std::string a = Put("a.jpg", Photo("old"));
@@ -278,8 +412,7 @@ TEST_F(Collections, AFailingFileIsReportedAndTheRestImported)
     const CliRun run = RunCli({"import", "--json", "-"}, table);
 
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Err, "notaline-cli: " + text
-                           + ": File is not a JPEG: it does not begin with the start-of-image marker FF D8\n");
+    EXPECT_EQ(run.Err, "notaline-cli: " + text + ": " + NotJpegData + "\n");
     EXPECT_EQ(ReadBytes(a), Photo("new"));
     EXPECT_EQ(ReadBytes(c), Photo("7"));
 }

@@ -69,10 +69,46 @@ TEST_F(ExiftoolInterop, WeImportExiftoolsTables)
             dir.write(std::string("exiftool.") + format,
                       Ok(RunProgram({"exiftool", "-r", "-" + std::string(format), "-Comment", photos})));
         ChangeEveryComment();
+        // We leave a file alone that exiftool's JSON lists without a comment,
+        // as exiftool does.
+        Ok(RunCli({"remove", photos + "/none.jpg"}));
 
         Ok(RunCli({"import", table}));
 
         EXPECT_EQ(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})), before);
+    }
+}
+
+// exiftool's tables with group names (-G), lower-case keys, a byte-order
+// mark: we take from each the comments that exiftool's own import takes.
+// (An empty CSV field differs on purpose: exiftool skips it, we remove the
+// comment, as the way to ask for that in a table.)
+TEST_F(ExiftoolInterop, WeTakeTheCommentsThatExiftoolsImportTakes)
+{
+    const std::string a = photos + "/a.jpg";
+    const std::string none = photos + "/none.jpg";
+    const std::string grouped = Ok(RunProgram({"exiftool", "-json", "-G", "-Comment", a, none}));
+    const std::string groupedCsv = Ok(RunProgram({"exiftool", "-csv", "-G", "-Comment", a}));
+    ASSERT_NE(grouped.find("\"File:Comment\""), std::string::npos) << grouped;
+    const std::pair<std::string, std::string> tables[] = {
+        {"json", grouped},
+        {"csv", groupedCsv},
+        {"json", "[{\"SourceFile\": \"" + a + "\", \"comment\": \"lower\"},\n{\"SourceFile\": \"" + none + "\"}]"},
+        {"json", "\xEF\xBB\xBF[{\"SourceFile\": \"" + a + "\", \"Image:Comment\": \"marked\"}]"},
+        {"csv", "\xEF\xBB\xBFSourceFile,file:comment\n" + a + ",marked\n"},
+    };
+    for (const auto& [format, content] : tables) {
+        SCOPED_TRACE(content);
+        const std::string table = dir.write("t." + format, content);
+        ChangeEveryComment();
+        Ok(RunProgram({"exiftool", "-q", "-overwrite_original", "-" + format + "=" + table, a, none}));
+        const std::string byExiftool = Ok(RunCli({"get", "--json", a, none}));
+        ChangeEveryComment();
+
+        const CliRun ours = RunCli({"import", table});
+
+        EXPECT_EQ(ours.ExitCode, 0) << ours.Err;
+        EXPECT_EQ(Ok(RunCli({"get", "--json", a, none})), byExiftool);
     }
 }
 

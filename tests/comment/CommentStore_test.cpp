@@ -49,21 +49,17 @@ public:
 // An application segment of 18 bytes in all, as in a JFIF header.
 const std::string App0 = Segment(0xE0, std::string(14, 'J'));
 const std::string Soi = Hex("FF D8");
+const std::string NotJpegData =
+    "File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment";
 
-TEST(IsJpegFileName, TakesOnlyTheJpgExtensionInAnyCase)
+TEST(IsJpegFileName, TakesTheNamesOfTheJpegFamilyInAnyCase)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"photo.jpg", true},
-        {"photo.JPG", true},
-        {"/a/b/photo.Jpg", true},
-        {"my.photo.jpg", true},
-        {"photo.jpeg", false},
-        {"photo.jpg.bak", false},
-        {"photo", false},
-        {"/pics.jpg/photo", false},
-        {"photo.jp", false},
-        {"photo.jpgx", false},
-        {"", false},
+        {"photo.jpg", true},      {"photo.JPG", true},   {"/a/b/photo.Jpg", true},
+        {"my.photo.jpg", true},   {"photo.jpeg", true},  {"photo.JPE", true},
+        {"photo.jFIF", true},     {"photo.jfi", false},  {"photo.png", false},
+        {"photo.jpg.bak", false}, {"photo", false},      {"/pics.jpg/photo", false},
+        {"photo.jp", false},      {"photo.jpgx", false}, {"", false},
     };
     for (const auto& [name, passes] : cases)
         EXPECT_EQ(IsJpegFileName(name), passes) << name;
@@ -151,7 +147,7 @@ TEST_F(JpegUtilsTest, FileMessagesNameTheFullPath)
 
 TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
 {
-    const std::string jpeg = dir.file("photo.jpeg");
+    const std::string jpeg = dir.file("photo.jpg.bak");
     const std::string original = Soi + CommentSegment("hi") + Picture;
     WriteBytes(jpeg, original);
     const FileTime captured = store.LastReadModificationTime;
@@ -203,8 +199,7 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
          Soi + CommentSegment("abc") + App0 + CommentSegment("two")},
         {"empty text removes the comment", Soi + App0 + CommentSegment("hi") + Picture, "", Soi + App0 + Picture},
         {"empty text without comment changes nothing", Soi + App0 + Picture, "", Soi + App0 + Picture},
-        {"2-byte file", Soi, "abc", Soi + CommentSegment("abc")},
-        {"2-byte file, empty text", Soi, "", Soi},
+        {"3-byte file", Soi + Hex("FF"), "abc", Soi + CommentSegment("abc") + Hex("FF")},
         {"every byte, NUL included", Soi + Picture, std::string("ab\0cd\0", 6),
          Soi + CommentSegment(std::string("ab\0cd\0", 6)) + Picture},
         {"comment bytes inside an EXIF payload are not cut", Soi + Segment(0xE1, CommentSegment("EXIF")) + Picture,
@@ -260,11 +255,16 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
     WriteBytes(path, Soi + CommentSegment("") + Picture);
     EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, "");
 
-    for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text"), std::string()}) {
+    for (const std::string& notJpeg :
+         {std::string("\x89PNG\r\n"), std::string("text"), std::string(), Soi, Soi + Hex("00 FF FE 00 04 68 69")}) {
         WriteBytes(path, notJpeg);
-        EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }),
-                  "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
+        EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), NotJpegData);
     }
+
+    // The content decides, whatever the name: a backup is read too.
+    const std::string backup = path + ".bak";
+    WriteBytes(backup, Soi + CommentSegment("kept") + Picture);
+    EXPECT_EQ(CommentStore::ReadCommentSegments(backup).First, "kept");
 }
 
 TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
@@ -279,8 +279,9 @@ TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
         {"empty file", "", "abc", "Stream read error"},
         {"1-byte file", Hex("FF"), "abc", "Stream read error"},
         {"comment running past the end", Soi + Hex("FF FE 00 10 61 62"), "abc", "Stream read error"},
-        {"not a JPEG", Hex("89 50 4E 47 0D 0A 1A 0A") + CommentSegment("hi"), "abc",
-         "File is not a JPEG: it does not begin with the start-of-image marker FF D8"},
+        {"not a JPEG", Hex("89 50 4E 47 0D 0A 1A 0A") + CommentSegment("hi"), "abc", NotJpegData},
+        {"start-of-image marker alone", Soi, "abc", NotJpegData},
+        {"start-of-image marker and no segment", Soi + Hex("00 FF FE 00 04 68 69"), "abc", NotJpegData},
         {"text one byte over the limit", Soi + CommentSegment("hi") + Picture, std::string(MaxCommentPayload + 1, 'x'),
          "Comment too long: a JPEG comment holds at most 65,533 bytes"},
     };

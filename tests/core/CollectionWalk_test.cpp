@@ -67,10 +67,11 @@ private:
     std::string Relative(const std::string& path) const { return path.substr(dir.path().string().size() + 1); }
 };
 
-TEST_F(CollectionWalkTest, WalksDepthFirstInByteOrderTakingOnlyJpgFiles)
+TEST_F(CollectionWalkTest, WalksDepthFirstInByteOrderTakingOnlyJpegFiles)
 {
-    for (const char* name : {"p/b.jpg", "p/B.JPG", "p/a/z.Jpg", "p/a.jpg", "p/\xc3\xa9.jpg", "p/notes.txt", "p/raw.cr2",
-                             "p/.hidden.jpg", "p/.cache/c.jpg", "p/jpg", "p/c/d/e.jpg"})
+    for (const char* name :
+         {"p/b.jpg", "p/B.JPG", "p/a/z.Jpg", "p/a.jpg", "p/\xc3\xa9.jpg", "p/notes.txt", "p/raw.cr2", "p/d.jpeg",
+          "p/e.JFIF", "p/f.jpe", "p/g.jpg.bak", "p/.hidden.jpg", "p/.cache/c.jpg", "p/jpg", "p/c/d/e.jpg"})
         File(name);
     fs::create_directory(At("p/folder.jpg"));
     fs::create_symlink("b.jpg", At("p/link.jpg"));
@@ -78,8 +79,8 @@ TEST_F(CollectionWalkTest, WalksDepthFirstInByteOrderTakingOnlyJpgFiles)
     fs::create_symlink("..", At("p/c/loop"));
     fs::create_symlink("../c", At("p/a/to-c"));
 
-    EXPECT_THAT(Walk(true, {"p"}),
-                ElementsAre("p/B.JPG", "p/a/z.Jpg", "p/a.jpg", "p/b.jpg", "p/c/d/e.jpg", "p/\xc3\xa9.jpg"));
+    EXPECT_THAT(Walk(true, {"p"}), ElementsAre("p/B.JPG", "p/a/z.Jpg", "p/a.jpg", "p/b.jpg", "p/c/d/e.jpg", "p/d.jpeg",
+                                               "p/e.JFIF", "p/f.jpe", "p/\xc3\xa9.jpg"));
     EXPECT_THAT(failed, IsEmpty());
     EXPECT_THAT(skipped, IsEmpty());
 }

@@ -28,11 +28,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// FF D8 and then bytes that hold no segment: a photo of any size, at once.
+// The start- and end-of-image markers and then bytes that hold no segment:
+// a photo of any size, at once.
 std::string LargePhoto(std::size_t size)
 {
     std::mt19937 random(7);
-    std::string bytes = "\xFF\xD8";
+    std::string bytes = "\xFF\xD8\xFF\xD9";
     while (bytes.size() < size)
         bytes += static_cast<char>(random() % 0xFF);  // never FF
     return bytes;
@@ -150,7 +151,7 @@ TEST(SaveLosesNothing, ASaveNeverGrantsMoreThanTheFilesOwnPermissions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(path, "\xFF\xD8 old");
+        WriteBytes(path, "\xFF\xD8\xFF\xD9 old");
         ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
 
@@ -160,7 +161,7 @@ TEST(SaveLosesNothing, ASaveNeverGrantsMoreThanTheFilesOwnPermissions)
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, c.owner);
         EXPECT_EQ(status.st_gid, c.group);
-        EXPECT_EQ(ReadBytes(path), "\xFF\xD8 old");
+        EXPECT_EQ(ReadBytes(path), "\xFF\xD8\xFF\xD9 old");
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
 }

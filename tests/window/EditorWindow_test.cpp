@@ -164,6 +164,7 @@ TEST_F(EditorWindowTest, CommandLineOpensOnlyAFirstArgumentNamingAJpegFile)
 {
     WriteBytes(dir.file("Photo One.JPG"), JpegWithComment("upper case"));
     WriteBytes(dir.file("b.jpeg"), JpegWithComment("other extension"));
+    WriteBytes(dir.file("b.jpg.bak"), JpegWithComment("backup"));
     struct Case {
         std::vector<std::string> arguments;
         const char* caption;
@@ -171,7 +172,8 @@ TEST_F(EditorWindowTest, CommandLineOpensOnlyAFirstArgumentNamingAJpegFile)
     };
     const Case cases[] = {
         {{dir.file("Photo One.JPG"), dir.file("b.jpeg")}, "Photo One.JPG", "upper case\n"},
-        {{dir.file("b.jpeg")}, "Notaline", ""},
+        {{dir.file("b.jpeg")}, "b.jpeg", "other extension\n"},
+        {{dir.file("b.jpg.bak")}, "Notaline", ""},
         {{"notes.txt", dir.file("Photo One.JPG")}, "Notaline", ""},
         {{}, "Notaline", ""},
     };
@@ -412,7 +414,7 @@ TEST_F(EditorWindowTest, OnlyTheFirstDroppedFileCountsAndOtherNamesAreRefused)
     const Case cases[] = {
         {{other, png}, true},
         {{png, other}, false},
-        {{dir.file("photo.jpeg")}, false},
+        {{dir.file("photo.jpg.bak")}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dropped.front());

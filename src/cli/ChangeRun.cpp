@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "cli/ChangeRun.h"
+
+#include "cli/Commands.h"
+#include "cli/Output.h"
+
+#include <exception>
+#include <utility>
+
+namespace notaline::cli {
+
+ChangeRun::ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total)
+    : options_(options), dryRun_(dryRun), saver_(options, total)
+{
+}
+
+void ChangeRun::Change(CommentChange change)
+{
+    SaveEffect effect = SaveEffect::None;
+    try {
+        // The name test comes first, so that a refused file is not even opened.
+        RequireJpegFileName(change.File.Path);
+        effect = EffectOfSave(change.File, change.Payload, change.Replaced, options_);
+        if (effect != SaveEffect::None && dryRun_)
+            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced);
+    } catch (const std::exception& e) {
+        return Fail(change.File.Path, e.what());
+    }
+    if (effect == SaveEffect::None)
+        return saver_.Skip();
+    if (!dryRun_)
+        return saver_.Save(std::move(change));
+    ReportWouldChange(change, effect);
+    saver_.Skip();
+}
+
+void ChangeRun::Fail(const std::string& what, const std::string& message)
+{
+    // What the dry run listed before the failure goes out before it.
+    if (dryRun_)
+        FlushOutput();
+    saver_.Fail(what, message);
+}
+
+void ChangeRun::SkipLink(const std::string& link)
+{
+    if (dryRun_)
+        FlushOutput();
+    ReportSkippedLink(link);
+}
+
+void ChangeRun::LeaveAlone(const std::string& file, const std::string& reason)
+{
+    if (dryRun_)
+        FlushOutput();
+    saver_.Note(file, "left as it is: " + reason);
+}
+
+int ChangeRun::Finish()
+{
+    if (dryRun_)
+        FlushOutput();
+    return saver_.Finish();
+}
+
+void ChangeRun::ReportWouldChange(const CommentChange& change, SaveEffect effect)
+{
+    const std::string& file = change.File.Path;
+    if (effect == SaveEffect::Mode)
+        WriteOutput("would make " + file + (*options_.ReadOnly ? " read-only\n" : " writable\n"));
+    else if (change.Payload.empty())
+        WriteOutput("would remove the comment of " + file + "\n");
+    else
+        WriteOutput("would set " + file + "\n");
+}
+
+}  // namespace notaline::cli

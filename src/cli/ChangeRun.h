@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "cli/FileComments.h"
+#include "cli/FileSaver.h"
+#include "core/SaveComment.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace notaline::cli {
+
+// The files a command changes, each through the same steps in a real run
+// and in a dry run (-n), so that the two agree: the name test, a read of the
+// file as the save reads it, and the question whether the change would
+// leave it as it is (the same comment, nothing to remove, the read-only
+// state as asked). Such a file is skipped: no rewrite, no new date, no
+// backup. A real run hands the others to the save; a dry run makes the
+// checks the save makes before it writes (CommentStore::CheckRewrite) and
+// lists each file it would change on standard output (an Error when that
+// cannot be written ends the command). Either way, a file that fails is
+// reported and the others are still done.
+class ChangeRun {
+public:
+    // `total`: how many files there will be, when that is known beforehand.
+    ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total);
+
+    // `change.Payload` is held by the caller until Finish.
+    void Change(CommentChange change);
+    // A file, or a folder, that failed before its change.
+    void Fail(const std::string& what, const std::string& message);
+    // A link a walk skipped because it leads outside the walked folder, on
+    // standard error; not a failure.
+    void SkipLink(const std::string& link);
+    // A file left as it is, and why, on standard error; not a failure.
+    void LeaveAlone(const std::string& file, const std::string& reason);
+    // Saves what is still waiting and answers the exit status.
+    int Finish();
+
+private:
+    void ReportWouldChange(const CommentChange& change, SaveEffect effect);
+
+    SaveOptions options_;
+    bool dryRun_;
+    FileSaver saver_;
+};
+
+}  // namespace notaline::cli
