@@ -88,11 +88,11 @@ protected:
 
     std::string File(const std::string& name) const { return (folder_ / name).string(); }
 
-    // A photo of known content at `name`, dated 2001 and writable, with a
-    // user attribute and an ACL entry where the file system holds them.
-    struct stat PutPhoto(const std::string& name) const
+    // The photo "photo.jpg" of known content, dated 2001 and writable, with
+    // a user attribute and an ACL entry where the file system holds them.
+    struct stat PutPhoto() const
     {
-        const std::string path = File(name);
+        const std::string path = File("photo.jpg");
         WriteBytes(path, Photo);
         (void)::chmod(path.c_str(), 0644);  // file systems without modes refuse or ignore it: nothing to keep then
         const timespec times[] = {{981173107, 123456789}, {981173107, 123456789}};
@@ -145,7 +145,7 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
         const std::string path = File("photo.jpg");
-        const struct stat before = PutPhoto("photo.jpg");
+        const struct stat before = PutPhoto();
         const bool backup = c.arguments[1] == "--backup";
         if (c.arguments[1] == "--writable")
             (void)::chmod(path.c_str(), 0444);  // nothing to undo where modes are not kept
@@ -153,7 +153,7 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
 
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_TRUE(ReadBytes(path) == SavedOnTestDisk(c.arguments)) << "the saved photo differs";
-        if (c.notKeptThere && !kind.KeepsModes)
+        if (c.notKeptThere && !kind.KeepsReadOnly)
             EXPECT_THAT(run.Err, HasSubstr(c.notKeptThere));
         else
             EXPECT_THAT(run.Err, IsEmpty());
@@ -163,7 +163,7 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
             EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         }
-        if (c.arguments[1] == "--readonly" && kind.KeepsModes)
+        if (c.arguments[1] == "--readonly" && kind.KeepsReadOnly)
             EXPECT_EQ(after.st_mode & 0222, 0u) << std::oct << after.st_mode;
         if (c.arguments[1] == "--writable")
             EXPECT_NE(after.st_mode & 0200, 0u) << std::oct << after.st_mode;
@@ -184,7 +184,7 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
 // and nothing else is left in the folder.
 TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
 {
-    constexpr int Count = 200;
+    const int Count = GetParam().ManyFiles;
     for (int i = 0; i < Count; ++i)
         WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);
 
@@ -268,7 +268,7 @@ TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
     EXPECT_NE(bytes.find(Photo.substr(2)), std::string::npos) << "the picture is damaged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),
+INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),
                          [](const ::testing::TestParamInfo<FileSystemKind>& info) { return info.param.Name; });
 
 }  // namespace

@@ -13,6 +13,10 @@ const std::vector<FileSystemKind>& FileSystemKinds()
 {
     // The loop file systems are mounted through mount(8), whose loop device
     // goes with the unmount; a FUSE one that takes a device gets its own.
+    // What each keeps was measured, except for the kernel's vfat, exfat and
+    // ntfs3, which the machine measured on had not: those keep read-only as
+    // the file's read-only attribute, and their attributes and ACLs are
+    // left untried.
     static const std::vector<FileSystemKind> kinds = {
         {.Name = "ext4", .Mount = R"sh(mkfs.ext4 -q -F "$IMG" && mount -o loop "$IMG" "$DIR")sh"},
         {.Name = "btrfs", .Mount = R"sh(mkfs.btrfs -q "$IMG" && mount -o loop "$IMG" "$DIR")sh"},
@@ -21,40 +25,33 @@ const std::vector<FileSystemKind>& FileSystemKinds()
         {.Name = "tmpfs", .Mount = R"sh(mount -t tmpfs -o size=256m notaline-test "$DIR")sh"},
         {.Name = "vfat",
          .Mount = R"sh(mkfs.vfat -F 32 "$IMG" && mount -t vfat -o loop "$IMG" "$DIR")sh",
-         .KeepsModes = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .HoldsAcls = false},
         {.Name = "exfat",
          .Mount = R"sh(mkfs.exfat "$IMG" && mount -t exfat -o loop "$IMG" "$DIR")sh",
-         .KeepsModes = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .HoldsAcls = false},
         {.Name = "ntfs3",
          .Mount = R"sh(mkntfs -Q -F "$IMG" && mount -t ntfs3 -o loop "$IMG" "$DIR")sh",
-         .KeepsModes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .HoldsAttributes = false,
+         .HoldsAcls = false},
         {.Name = "ntfs_3g",
          .Mount = R"sh(mkntfs -Q -F "$IMG" && losetup -f --show "$IMG" >"$LOOP" && ntfs-3g "$(cat "$LOOP")" "$DIR")sh",
-         .KeepsModes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .KeepsReadOnly = false,
+         .HoldsAcls = false},
         {.Name = "exfat_fuse",
          .Mount =
              R"sh(mkfs.exfat "$IMG" && losetup -f --show "$IMG" >"$LOOP" && mount.exfat-fuse "$(cat "$LOOP")" "$DIR")sh",
-         .KeepsModes = false,
+         .KeepsReadOnly = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .HoldsAcls = false},
         {.Name = "fusefat",
          .Mount = R"sh(mkfs.vfat -F 32 "$IMG" && fusefat -o rw+ "$IMG" "$DIR")sh",
-         .KeepsModes = false,
+         .KeepsReadOnly = false,
          .HoldsAttributes = false,
          .HoldsAcls = false,
-         .HasUnnamedFiles = false},
-        {.Name = "bindfs", .Mount = R"sh(bindfs "$SRC" "$DIR")sh", .HasUnnamedFiles = false},
+         .ManyFiles = 30},
+        {.Name = "bindfs", .Mount = R"sh(bindfs "$SRC" "$DIR")sh"},
         // sshfs without a network: it speaks SFTP straight to the server
         // program, which serves the folder "$SRC".
         {.Name = "sshfs",
@@ -63,8 +60,7 @@ const std::vector<FileSystemKind>& FileSystemKinds()
             setsid socat EXEC:/usr/lib/openssh/sftp-server "EXEC:sshfs -o passive\,allow_other localhost\:$SRC $DIR" </dev/null &
             for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "sshfs did not mount"; exit 1)sh",
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .HasUnnamedFiles = false},
+         .HoldsAcls = false},
     };
     return kinds;
 }

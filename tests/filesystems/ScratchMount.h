@@ -20,14 +20,16 @@ struct FileSystemKind {
     // up by hand is written to the file "$LOOP", so that it is detached
     // after the unmount.
     std::string Mount;
-    // Whether it keeps Unix permission bits (and so a read-only state).
-    bool KeepsModes = true;
+    // Whether it keeps a file read-only, in its permission bits or its
+    // read-only attribute.
+    bool KeepsReadOnly = true;
     // Whether it holds extended attributes (user.*) and POSIX ACLs.
     bool HoldsAttributes = true;
     bool HoldsAcls = true;
-    // Whether it has unnamed files (O_TMPFILE): without them a save works
-    // with hidden named copies beside the photo.
-    bool HasUnnamedFiles = true;
+    // How many photos its many-file save takes: fusefat scans the whole
+    // folder for each long name it creates, about half a second a file
+    // once a folder holds a few hundred, so it gets fewer.
+    int ManyFiles = 200;
 };
 
 // Names the kind in the tests' messages.
