@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+// Saves on each file system a photo may live on, through notaline-cli: every
+// save option does what it says or the program says what the file system
+// could not keep, a many-file save with backups, saves killed half way, and
+// a program appending to a photo while it is saved.
+#include "ScratchMount.h"
+
+#include "support/CliProcess.h"
+#include "support/JpegFixture.h"
+#include "support/KilledAtRandom.h"
+#include "support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace notaline::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string Photo = MakeJpeg({.width = 48, .height = 32, .photoLike = true});
+
+// The names a save leaves beside a photo while it works: none may stay.
+std::vector<std::string> HiddenCopies(const std::filesystem::path& folder)
+{
+    std::vector<std::string> hidden;
+    for (const std::string& name : FolderNames(folder))
+        if (name.find(".notaline.") != std::string::npos)
+            hidden.push_back(name);
+    return hidden;
+}
+
+// Runs notaline-cli with `arguments`, each "FOLDER" and "PHOTO" among them
+// put in for `folder` and the photo in it, and "TABLE" for a table there
+// that gives the photo the comment "new comment".
+CliRun RunIn(const std::filesystem::path& folder, std::vector<std::string> arguments)
+{
+    const std::string photo = (folder / "photo.jpg").string();
+    for (std::string& argument : arguments) {
+        if (argument == "FOLDER") {
+            argument = folder.string();
+        } else if (argument == "PHOTO") {
+            argument = photo;
+        } else if (argument == "TABLE") {
+            argument = (folder / "table.json").string();
+            WriteBytes(argument, "[{\"SourceFile\":\"" + photo + "\",\"Comment\":\"new comment\"}]");
+        }
+    }
+    return RunCli(arguments);
+}
+
+// What the same command makes of the photo in a folder of the test's own
+// file system: the bytes each file system must end up with.
+std::string SavedOnTestDisk(const std::vector<std::string>& arguments)
+{
+    const TempDir local;
+    WriteBytes(local.file("photo.jpg"), Photo);
+    const CliRun run = RunIn(local.path(), arguments);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    return ReadBytes(local.file("photo.jpg"));
+}
+
+class OnFileSystem : public ::testing::TestWithParam<FileSystemKind> {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to mount file systems";
+        mount_ = std::make_unique<ScratchMount>(GetParam());
+        if (!mount_->Mounted())
+            GTEST_SKIP() << GetParam().Name << " cannot be mounted here: " << mount_->Refusal();
+        folder_ = mount_->Root() / "photos";
+        std::filesystem::create_directory(folder_);
+    }
+
+    std::string File(const std::string& name) const { return (folder_ / name).string(); }
+
+    // The photo "photo.jpg" of known content, dated 2001 and writable, with
+    // a user attribute and an ACL entry where the file system holds them.
+    struct stat PutPhoto() const
+    {
+        const std::string path = File("photo.jpg");
+        WriteBytes(path, Photo);
+        (void)::chmod(path.c_str(), 0644);  // file systems without modes refuse or ignore it: nothing to keep then
+        const timespec times[] = {{981173107, 123456789}, {981173107, 123456789}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        if (GetParam().HoldsAttributes)
+            EXPECT_EQ(::setxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
+        if (GetParam().HoldsAcls)
+            EXPECT_EQ(RunProgram({"setfacl", "-m", "u:65534:r", path}).ExitCode, 0);
+        struct stat status {};
+        EXPECT_EQ(::stat(path.c_str(), &status), 0);
+        return status;
+    }
+
+    void ExpectAttributesKept(const std::string& path) const
+    {
+        if (GetParam().HoldsAttributes) {
+            char value[8] = {};
+            EXPECT_EQ(::getxattr(path.c_str(), "user.note", value, sizeof value), 4);
+            EXPECT_STREQ(value, "kept");
+        }
+        if (GetParam().HoldsAcls)
+            EXPECT_THAT(RunProgram({"getfacl", "-n", path}).Out, HasSubstr("user:65534:r"));
+    }
+
+    std::unique_ptr<ScratchMount> mount_;
+    std::filesystem::path folder_;
+};
+
+// Each save option on one photo. Where the file system cannot keep what was
+// asked, the comment is saved all the same and the user is told on standard
+// error, with exit status 0; otherwise nothing is said.
+TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
+{
+    const FileSystemKind& kind = GetParam();
+    struct Case {
+        std::vector<std::string> arguments;
+        // What stderr names on a file system without modes, or nothing.
+        const char* notKeptThere = nullptr;
+    };
+    const Case cases[] = {
+        {{"set", "--text", "new comment", "PHOTO"}},
+        {{"remove", "PHOTO"}},
+        {{"set", "-r", "--text", "new comment", "FOLDER"}},
+        {{"import", "TABLE"}},
+        {{"set", "--backup", "--text", "new comment", "PHOTO"}},
+        {{"set", "--keep-date", "--text", "new comment", "PHOTO"}},
+        {{"set", "--readonly", "--text", "new comment", "PHOTO"}, "read-only"},
+        {{"set", "--writable", "--text", "new comment", "PHOTO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const std::string path = File("photo.jpg");
+        const struct stat before = PutPhoto();
+        const bool backup = c.arguments[1] == "--backup";
+        if (c.arguments[1] == "--writable")
+            (void)::chmod(path.c_str(), 0444);  // nothing to undo where modes are not kept
+        const CliRun run = RunIn(folder_, c.arguments);
+
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(ReadBytes(path) == SavedOnTestDisk(c.arguments)) << "the saved photo differs";
+        if (c.notKeptThere && !kind.KeepsReadOnly)
+            EXPECT_THAT(run.Err, HasSubstr(c.notKeptThere));
+        else
+            EXPECT_THAT(run.Err, IsEmpty());
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        if (c.arguments[1] == "--keep-date") {
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+        if (c.arguments[1] == "--readonly" && kind.KeepsReadOnly)
+            EXPECT_EQ(after.st_mode & 0222, 0u) << std::oct << after.st_mode;
+        if (c.arguments[1] == "--writable")
+            EXPECT_NE(after.st_mode & 0200, 0u) << std::oct << after.st_mode;
+        ExpectAttributesKept(path);
+        if (backup)
+            EXPECT_TRUE(std::filesystem::exists(path + ".bak") && ReadBytes(path + ".bak") == Photo)
+                << "no backup, or not the old photo";
+        EXPECT_THAT(HiddenCopies(folder_), IsEmpty());
+
+        (void)::chmod(path.c_str(), 0644);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".bak");
+        std::filesystem::remove(File("table.json"));
+    }
+}
+
+// Many photos in one folder saved with backups: each is saved and backed up,
+// and nothing else is left in the folder.
+TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
+{
+    const int Count = GetParam().ManyFiles;
+    for (int i = 0; i < Count; ++i)
+        WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);
+
+    const CliRun run = RunCli({"set", "-r", "--backup", "--text", "new comment", folder_.string()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string saved = SavedOnTestDisk({"set", "--text", "new comment", "PHOTO"});
+    int wrong = 0;
+    int badBackups = 0;
+    for (int i = 0; i < Count; ++i) {
+        const std::string path = File("photo" + std::to_string(i) + ".jpg");
+        wrong += ReadBytes(path) != saved;
+        badBackups += !std::filesystem::exists(path + ".bak") || ReadBytes(path + ".bak") != Photo;
+    }
+    EXPECT_EQ(wrong, 0) << "photos not saved right";
+    EXPECT_EQ(badBackups, 0) << "photos without their backup";
+    EXPECT_EQ(FolderNames(folder_).size(), 2u * Count);
+    EXPECT_THAT(HiddenCopies(folder_), IsEmpty());
+}
+
+// Saves of a folder killed at moments spread over a save's length: each
+// photo stays whole, and the next save in that folder, of any one photo,
+// leaves no hidden copy behind.
+TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
+{
+    constexpr int Count = 20;
+    for (int i = 0; i < Count; ++i)
+        WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);
+    const auto start = std::chrono::steady_clock::now();
+    const CliRun first = RunCli({"set", "-r", "--text", "first", folder_.string()});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    KillDelays delays(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+
+    for (int kill = 0; kill < 10; ++kill)
+        RunCliKilledAfter({"set", "-r", "--text", "kill " + std::to_string(kill), folder_.string()}, delays.Next());
+    const CliRun get = RunCli({"get", "-r", folder_.string()});
+    EXPECT_EQ(get.ExitCode, 0) << "a photo was damaged: " << get.Err;
+
+    const CliRun next = RunCli({"set", "--text", "after the kills", File("photo7.jpg")});
+    EXPECT_EQ(next.ExitCode, 0) << next.Err;
+    EXPECT_THAT(HiddenCopies(folder_), IsEmpty());
+}
+
+// A program that opens the photo, appends and closes it every 2 ms while it
+// is saved over and over: every byte it wrote is in the photo at the end.
+// A save that met the writer may fail, saying so (with a writer this busy,
+// most do).
+TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
+{
+    const std::string path = File("photo.jpg");
+    WriteBytes(path, Photo);
+    std::atomic<bool> stop = false;
+    int appended = 0;
+    std::thread writer([&] {
+        while (!stop) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const std::string mark = "<append " + std::to_string(appended) + ">";
+            if (fd >= 0 && ::write(fd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size()))
+                ++appended;
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    int refused = 0;
+    for (int save = 0; save < 40; ++save) {
+        const CliRun run = RunCli({"set", "--text", "save " + std::to_string(save), path});
+        if (run.ExitCode != 0) {
+            EXPECT_THAT(run.Err, HasSubstr("Another program")) << "a save failed for another reason";
+            ++refused;
+        }
+    }
+    stop = true;
+    writer.join();
+
+    const std::string bytes = ReadBytes(path);
+    int lost = 0;
+    for (int i = 0; i < appended; ++i)
+        lost += bytes.find("<append " + std::to_string(i) + ">") == std::string::npos;
+    EXPECT_EQ(lost, 0) << "of " << appended << " appends; " << refused << " saves refused";
+    EXPECT_NE(bytes.find(Photo.substr(2)), std::string::npos) << "the picture is damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),
+                         [](const ::testing::TestParamInfo<FileSystemKind>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace notaline::test
