@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ" sourcelanguage="en">
 <context>
+    <name>LeaveQuestion</name>
+    <message>
+        <source>The comment of &quot;%1&quot; has been edited.
+Save it before going on?</source>
+        <translation>Komentář souboru „%1“ byl upraven.
+Uložit ho před pokračováním?</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.jpeg *.jpe *.jfif)</source>
+        <translation>Fotografie JPEG (*.jpg *.jpeg *.jpe *.jfif)</translation>
+    </message>
+</context>
+<context>
     <name>notaline::EditorWindow</name>
     <message>
         <source>Show image</source>
@@ -34,6 +54,14 @@
     <message>
         <source>File not a JPEG</source>
         <translation>Soubor není JPEG</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 z %2</translation>
+    </message>
+    <message>
+        <source>comment edited</source>
+        <translation>komentář upraven</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>LeaveQuestion</name>
+    <message>
+        <source>The comment of &quot;%1&quot; has been edited.
+Save it before going on?</source>
+        <translation>Der Kommentar von „%1“ wurde bearbeitet.
+Vor dem Weitermachen speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.jpeg *.jpe *.jfif)</source>
+        <translation>JPEG-Fotos (*.jpg *.jpeg *.jpe *.jfif)</translation>
+    </message>
+</context>
+<context>
     <name>notaline::EditorWindow</name>
     <message>
         <source>Show image</source>
@@ -34,6 +54,14 @@
     <message>
         <source>File not a JPEG</source>
         <translation>Keine JPEG-Datei</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>comment edited</source>
+        <translation>Kommentar bearbeitet</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en">
 <context>
+    <name>LeaveQuestion</name>
+    <message>
+        <source>The comment of &quot;%1&quot; has been edited.
+Save it before going on?</source>
+        <translation>Il commento di «%1» è stato modificato.
+Salvarlo prima di proseguire?</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.jpeg *.jpe *.jfif)</source>
+        <translation>Foto JPEG (*.jpg *.jpeg *.jpe *.jfif)</translation>
+    </message>
+</context>
+<context>
     <name>notaline::EditorWindow</name>
     <message>
         <source>Show image</source>
@@ -34,6 +54,14 @@
     <message>
         <source>File not a JPEG</source>
         <translation>Non è un file JPEG</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 di %2</translation>
+    </message>
+    <message>
+        <source>comment edited</source>
+        <translation>commento modificato</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL" sourcelanguage="en">
 <context>
+    <name>LeaveQuestion</name>
+    <message>
+        <source>The comment of &quot;%1&quot; has been edited.
+Save it before going on?</source>
+        <translation>Het commentaar van ‘%1’ is bewerkt.
+Eerst opslaan voordat u verdergaat?</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.jpeg *.jpe *.jfif)</source>
+        <translation>JPEG-foto’s (*.jpg *.jpeg *.jpe *.jfif)</translation>
+    </message>
+</context>
+<context>
     <name>notaline::EditorWindow</name>
     <message>
         <source>Show image</source>
@@ -34,6 +54,14 @@
     <message>
         <source>File not a JPEG</source>
         <translation>Geen JPEG-bestand</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 van %2</translation>
+    </message>
+    <message>
+        <source>comment edited</source>
+        <translation>commentaar bewerkt</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>LeaveQuestion</name>
+    <message>
+        <source>The comment of &quot;%1&quot; has been edited.
+Save it before going on?</source>
+        <translation>“%1”的注释已被编辑。
+继续之前是否保存？</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>JPEG photos (*.jpg *.jpeg *.jpe *.jfif)</source>
+        <translation>JPEG 照片 (*.jpg *.jpeg *.jpe *.jfif)</translation>
+    </message>
+</context>
+<context>
     <name>notaline::EditorWindow</name>
     <message>
         <source>Show image</source>
@@ -34,6 +54,14 @@
     <message>
         <source>File not a JPEG</source>
         <translation>不是 JPEG 文件</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>comment edited</source>
+        <translation>注释已编辑</translation>
     </message>
 </context>
 </TS>

@@ -4,14 +4,16 @@
 # and checks what a desktop expects to find there: exactly the files the
 # install rules list (installed-files.txt in the build folder),
 # a desktop entry that validates and starts an installed program, AppStream
-# metainfo that validates, names that entry and lists this release, icons of the sizes their
+# metainfo that validates, names that entry and lists this release, both in
+# every language of the translations, icons of the sizes their
 # folders claim, and manual pages that render without a warning.
-# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_ID
+# Usage: check-install.sh BUILD_DIR VERSION DESKTOP_ID SOURCE_DIR
 set -euo pipefail
 
 build=$1
 version=$2
 desktop_id=$3
+source=$4
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -51,6 +53,19 @@ fi
 if ! report=$(appstreamcli validate-tree --pedantic --no-net "$root" 2>&1) || grep -Eq '^ *[EWIP]: ' <<<"$report"; then
   fail "appstreamcli validate-tree: $report"
 fi
+# Both carry every language of the translations.
+while read -r language; do
+  [[ -z "$language" || "$language" == \#* ]] && continue
+  for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[$language\]=" "$entry" || fail "the desktop entry has no $key[$language]"
+  done
+  for element in summary p; do
+    grep -q "<$element xml:lang=\"$language\">" "$root/share/metainfo/$desktop_id.metainfo.xml" ||
+      fail "the metainfo has no $element in $language"
+  done
+  [[ -f "$root/share/notaline/translations/notaline_$language.qm" ]] || fail "the window has no $language translation"
+done <"$source/translations/LINGUAS"
+
 # Its newest release is the change log's newest entry, version and day, and
 # that is the version being installed.
 metainfo=$root/share/metainfo/$desktop_id.metainfo.xml
