@@ -234,6 +234,8 @@ TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
 // most do).
 TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
 {
+    if (!GetParam().WriterAtTheRenameMayLose.empty())
+        GTEST_SKIP() << GetParam().WriterAtTheRenameMayLose << " (README, \"File systems tried\")";
     const std::string path = File("photo.jpg");
     WriteBytes(path, Photo);
     std::atomic<bool> stop = false;

@@ -80,11 +80,13 @@ TEST(CrashConsistency, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingBe
             ASSERT_EQ(photo.Which(ReadBytes(dir.file(names[0]))), 1 - found)
                 << "the hidden file is not the whole other content";
             ++killedAroundTheSwap;
-            const CliRun save = RunCli({"set", "--text", photo.Text[1 - state], path});
+            // A save that changes the photo: one of the same text would be
+            // skipped, and leave the folder as it is.
+            const CliRun save = RunCli({"set", "--text", photo.Text[1 - found], path});
             ASSERT_EQ(save.ExitCode, 0) << save.Err;
-            ASSERT_EQ(photo.Which(ReadBytes(path)), 1 - state);
+            ASSERT_EQ(photo.Which(ReadBytes(path)), 1 - found);
             names = FolderNames(dir.path());
-            found = 1 - state;
+            found = 1 - found;
         }
         ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
         state = found;
@@ -109,7 +111,7 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
         const std::chrono::microseconds delay = delays.Next();
         RunCliKilledAfter({"set", "--writable", "--text", photo.Text[1 - state], path}, delay);
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay.count()) + " us");
-        const int found = photo.Which(ReadBytes(path));
+        int found = photo.Which(ReadBytes(path));
         ASSERT_NE(found, -1) << "the photo is damaged";
         // The old file with its old mode, or the new one with the new mode.
         struct stat status {};
@@ -117,9 +119,12 @@ TEST(CrashConsistency, SaveOfAReadOnlyPhotoKilledAtAnyMomentLeavesItWhole)
         ASSERT_EQ(status.st_mode & 07777, found == state ? 0444u : 0644u) << "found " << found;
         std::vector<std::string> names = FolderNames(dir.path());
         if (names.size() == 2) {  // killed around the swap, as above
-            const CliRun save = RunCli({"set", "--text", photo.Text[found], path});
+            // A save that changes the photo: one of the same text would be
+            // skipped, and leave the folder as it is.
+            const CliRun save = RunCli({"set", "--text", photo.Text[1 - found], path});
             ASSERT_EQ(save.ExitCode, 0) << save.Err;
             names = FolderNames(dir.path());
+            found = 1 - found;
         }
         ASSERT_THAT(names, ElementsAre("photo.jpg")) << "a file was left beside the photo";
         state = found;
