@@ -29,14 +29,14 @@ _notaline_cli()
     done
     COMPREPLY=()
 
-    local save="-n --dry-run --backup --keep-date --readonly --writable --help"
+    local save="-n --dry-run --backup --keep-date --readonly --writable -h --help"
     local options
     case $command in
     "")
-        COMPREPLY=($(compgen -W "get set remove import --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "get set remove import -h --help --version" -- "$cur"))
         return
         ;;
-    get) options="-r --recursive --json --csv --help" ;;
+    get) options="-r --recursive --json --csv --decode -h --help" ;;
     set) options="-r --recursive --text --from $save" ;;
     remove) options="-r --recursive $save" ;;
     import) options="--json --csv $save" ;;

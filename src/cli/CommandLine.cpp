@@ -2,15 +2,18 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Arguments.h"
+#include "cli/CommandOptions.h"
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
+#include "cli/Output.h"
 #include "cli/Payload.h"
 #include "platform/Error.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,42 +29,13 @@ namespace {
 
 constexpr std::string_view ShortUsage =
     "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"
-    "       notaline-cli set [-r] [-n] [--backup] [--keep-date] [--readonly | --writable]\n"
-    "                        (--text TEXT | --from FILE) PATH...\n"
-    "       notaline-cli remove [-r] [-n] [--backup] [--keep-date] [--readonly | --writable] PATH...\n"
-    "       notaline-cli import [-n] [--backup] [--keep-date] [--readonly | --writable] [--json | --csv] TABLE\n"
-    "       notaline-cli --help | --version\n";
+    "       notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n"
+    "       notaline-cli remove [-r] [SAVE-OPTIONS] PATH...\n"
+    "       notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n"
+    "       notaline-cli --help | --version | COMMAND --help\n"
+    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
 
 using Arguments = std::span<char* const>;
-
-constexpr std::array GetOptions = {
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--json"},
-    OptionSpec{"--csv"},
-    OptionSpec{"--decode"},
-};
-
-// The options every command that saves takes, and those one of them takes.
-constexpr std::array SaveOptionSpecs = {
-    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"},   OptionSpec{"--keep-date"},
-    OptionSpec{"--readonly"},     OptionSpec{"--writable"},
-};
-
-template <std::size_t Own>
-constexpr std::array<OptionSpec, SaveOptionSpecs.size() + Own> WithSaveOptions(const std::array<OptionSpec, Own>& own)
-{
-    std::array<OptionSpec, SaveOptionSpecs.size() + Own> all{};
-    std::ranges::copy(own, std::ranges::copy(SaveOptionSpecs, all.begin()).out);
-    return all;
-}
-
-constexpr auto SetOptions = WithSaveOptions(std::array{
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--text", 0, "TEXT"},
-    OptionSpec{"--from", 0, "FILE"},
-});
-constexpr auto RemoveOptions = WithSaveOptions(std::array{OptionSpec{"--recursive", 'r'}});
-constexpr auto ImportOptions = WithSaveOptions(std::array{OptionSpec{"--json"}, OptionSpec{"--csv"}});
 
 int ShowHelp(std::span<const std::string_view> pieces)
 {
@@ -101,9 +75,9 @@ int RunGet(Arguments arguments, bool help)
     const ParsedArguments parsed = ParseArguments(arguments, GetOptions);
     if (help || parsed.Help)
         return ShowHelp(GetHelp);
+    RequireKnownOptions(parsed);
     RequireArguments(parsed, "PATH");
     RequireNotBoth(parsed, "--json", "--csv");
-    RequireNothingUnexpected(parsed.Unexpected);
     return GetComments(SelectedFiles(parsed), TableFormatOf(parsed), parsed.Has("--decode"));
 }
 
@@ -114,6 +88,7 @@ int RunSet(Arguments arguments, bool help)
     const std::string from = parsed.Value("--from");
     if (help || parsed.Help)
         return ShowHelp(SetHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireArguments(parsed, "PATH");
     const std::size_t sources = (parsed.Has("--text") ? 1 : 0) + (parsed.Has("--from") ? 1 : 0);
@@ -121,15 +96,15 @@ int RunSet(Arguments arguments, bool help)
         throw UsageError("Exactly 1 option from [--text,--from] is required");
     if (sources > 1)
         throw UsageError("Exactly 1 option from [--text,--from] is required and 2 were given");
-    RequireNothingUnexpected(parsed.Unexpected);
 
     std::string payload = text;
     if (parsed.Has("--from")) {
         try {
             payload = ReadPayload(from);
         } catch (const Error& e) {
+            // Like a table that cannot be read: no file was tried.
             ReportFailure(from, e.what());
-            return ExitFailure;
+            return ExitUsage;
         }
     }
     return EditComments(SelectedFiles(parsed), {payload, CommentsReplaced::First, parsed.Has("--dry-run")}, options);
@@ -140,23 +115,22 @@ int RunRemove(Arguments arguments, bool help)
     const ParsedArguments parsed = ParseArguments(arguments, RemoveOptions);
     if (help || parsed.Help)
         return ShowHelp(RemoveHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireArguments(parsed, "PATH");
-    RequireNothingUnexpected(parsed.Unexpected);
     return EditComments(SelectedFiles(parsed), {"", CommentsReplaced::Every, parsed.Has("--dry-run")}, options);
 }
 
 int RunImport(Arguments arguments, bool help)
 {
-    ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
+    const ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
     if (help || parsed.Help)
         return ShowHelp(ImportHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireNotBoth(parsed, "--json", "--csv");
     RequireArguments(parsed, "TABLE");
-    // One table: any further argument is one too many.
-    parsed.Unexpected.insert(parsed.Unexpected.end(), parsed.Positionals.begin() + 1, parsed.Positionals.end());
-    RequireNothingUnexpected(parsed.Unexpected);
+    RequireAtMostOne(parsed, "TABLE");
 
     const std::string& table = parsed.Positionals.front();
     const TableFormat format = TableFormatOf(parsed);
@@ -178,12 +152,21 @@ constexpr std::array Commands = {
     Command{"import", RunImport},
 };
 
+// What the program cannot place before the command's name: an option of
+// its own it does not have, or a word that names no command.
+UsageError NotUnderstood(std::string_view argument)
+{
+    if (argument.starts_with('-'))
+        return UsageError("Unknown option: " + std::string(argument));
+    return UsageError("Unknown command: " + std::string(argument) + " (the commands are get, set, remove and import)");
+}
+
 // The program's own options, up to the command's name; the command takes the
 // rest. A help asked for before the name is the command's help.
 int Run(Arguments arguments)
 {
     bool help = false;
-    std::vector<std::string> unexpected;
+    std::optional<std::string_view> notUnderstood;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string_view argument = arguments[at];
         if (argument == "-h" || argument == "--help") {
@@ -191,21 +174,24 @@ int Run(Arguments arguments)
             continue;
         }
         if (argument == "--version") {
-            (void)std::fputs(NOTALINE_VERSION "\n", stdout);  // as for the help
+            (void)std::fputs("notaline-cli " NOTALINE_VERSION "\n", stdout);  // as for the help
             return ExitSuccess;
         }
         const auto command = std::ranges::find(Commands, argument, &Command::Name);
         if (command == Commands.end()) {
-            unexpected.emplace_back(argument);
+            if (!notUnderstood)
+                notUnderstood = argument;
             continue;
         }
-        if (!help)
-            RequireNothingUnexpected(unexpected);
+        if (notUnderstood && !help)
+            throw NotUnderstood(*notUnderstood);
         return command->Run(arguments.subspan(at + 1), help);
     }
     if (help)
         return ShowHelp({&ProgramHelp, 1});
-    throw UsageError("A subcommand is required");
+    if (notUnderstood)
+        throw NotUnderstood(*notUnderstood);
+    throw UsageError("A command is required (get, set, remove or import)");
 }
 
 }  // namespace
@@ -215,9 +201,13 @@ int RunCommandLine(int argc, char** argv)
     try {
         return Run(Arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "notaline-cli: %s\n%.*s", e.what(), static_cast<int>(ShortUsage.size()),
-                     ShortUsage.data());
+        WriteErrorLine("notaline-cli: " + std::string(e.what()));
+        (void)std::fwrite(ShortUsage.data(), 1, ShortUsage.size(), stderr);  // as for any line on standard error
         return ExitUsage;
+    } catch (const OutputError& e) {
+        // One place for every command: what went out before is all there is.
+        ReportFailure("standard output", e.what());
+        return ExitFailure;
     }
 }
 

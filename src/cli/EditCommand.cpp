@@ -32,7 +32,14 @@ int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveO
             // The name test comes first, so that a refused file is not even
             // opened to read its attributes.
             if (!IsJpegFileName(file.Path))
-                return saver.Fail(file.Path, "File is not a JPEG");
+                return saver.Fail(file.Path, ExplainFailure(files, file.Path, "File is not a JPEG"));
+            // The read says what is wrong with a file in the words `get`
+            // uses, and warns of damage before the save keeps it.
+            try {
+                (void)ReadFileComments(file);
+            } catch (const std::exception& e) {
+                return saver.Fail(file.Path, ExplainFailure(files, file.Path, e.what()));
+            }
             saver.Save({file, edit.Payload, edit.Replaced});
         },
         [&](const std::string& folder, const std::string& message) { saver.Fail(folder, message); });

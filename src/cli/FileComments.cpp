@@ -5,6 +5,7 @@
 #include "cli/Output.h"
 #include "core/CollectionWalk.h"
 #include "platform/Error.h"
+#include "platform/FileIdentity.h"
 
 namespace notaline::cli {
 
@@ -14,10 +15,41 @@ void RequireJpegFileName(const std::string& file)
         throw Error("File is not a JPEG");
 }
 
+namespace {
+
+// Damage that the user should know of before trusting the file, or a save
+// of it (which keeps every other byte as it is); no failure.
+void WarnOfDamage(const std::string& file, JpegDamage damage)
+{
+    switch (damage) {
+    case JpegDamage::None:
+        return;
+    case JpegDamage::SegmentsEndEarly:
+        return ReportWarning(file, "Corrupted JPEG image: its segments end before the picture data");
+    case JpegDamage::NoEndMarker:
+        return ReportWarning(file, "Corrupted JPEG image: no end-of-image marker; the file may be cut short");
+    }
+}
+
+}  // namespace
+
 CommentSegments ReadFileComments(const FileInFolder& file)
 {
     RequireJpegFileName(file.Path);
-    return CommentStore::ReadCommentSegments(file);
+    CommentSegments segments = CommentStore::ReadCommentSegments(file);
+    if (segments.Damage != JpegDamage::None) {
+        FlushOutput();  // what went out about the files before comes first
+        WarnOfDamage(file.Path, segments.Damage);
+    }
+    return segments;
+}
+
+std::string ExplainFailure(const FileSelection& files, const std::string& path, const std::string& message)
+{
+    if (files.Recursive)
+        return message;
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    return identity && identity->Folder ? "is a folder; use -r" : message;
 }
 
 bool WouldChange(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)
@@ -37,31 +69,26 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
         ReportFailure(what, message);
         status = ExitFailure;
     };
-    try {
-        CollectionWalk walk(
-            files.Recursive,
-            [&](const FileInFolder& file) {
-                CommentSegments segments;
-                try {
-                    segments = ReadFileComments(file);
-                } catch (const std::exception& e) {
-                    return failed(file.Path, e.what());
-                }
-                read(file.Path, segments);
-            },
-            failed,
-            [](const std::string& link) {
-                FlushOutput();
-                ReportSkippedLink(link);
-            });
-        for (const std::string& path : files.Paths)
-            walk.Walk(path);
-        finish();
-        FlushOutput();
-    } catch (const Error& e) {
-        ReportFailure("standard output", e.what());
-        return ExitFailure;
-    }
+    CollectionWalk walk(
+        files.Recursive,
+        [&](const FileInFolder& file) {
+            CommentSegments segments;
+            try {
+                segments = ReadFileComments(file);
+            } catch (const std::exception& e) {
+                return failed(file.Path, ExplainFailure(files, file.Path, e.what()));
+            }
+            read(file.Path, segments);
+        },
+        failed,
+        [](const std::string& link) {
+            FlushOutput();
+            ReportSkippedLink(link);
+        });
+    for (const std::string& path : files.Paths)
+        walk.Walk(path);
+    finish();
+    FlushOutput();
     return status;
 }
 

@@ -37,25 +37,23 @@ int ListWouldChange(const std::vector<TableRow>& rows)
 {
     SeenFiles seen;
     int status = ExitSuccess;
-    try {
-        for (const TableRow& row : rows) {
-            if (!seen.FirstVisit(row.SourceFile))
-                continue;
-            const CommentChange change = ChangeOf(row);
-            try {
-                if (WouldChange(ReadFileComments(row.SourceFile), change.Payload, change.Replaced))
-                    ReportWouldChange(row.SourceFile, change.Payload);
-            } catch (const std::exception& e) {
-                FlushOutput();
-                ReportFailure(row.SourceFile, e.what());
-                status = ExitFailure;
-            }
+    for (const TableRow& row : rows) {
+        if (!seen.FirstVisit(row.SourceFile))
+            continue;
+        const CommentChange change = ChangeOf(row);
+        CommentSegments segments;
+        try {
+            segments = ReadFileComments(row.SourceFile);
+        } catch (const std::exception& e) {
+            FlushOutput();
+            ReportFailure(row.SourceFile, e.what());
+            status = ExitFailure;
+            continue;
         }
-        FlushOutput();
-    } catch (const Error& e) {
-        ReportFailure("standard output", e.what());
-        return ExitFailure;
+        if (WouldChange(segments, change.Payload, change.Replaced))
+            ReportWouldChange(row.SourceFile, change.Payload);
     }
+    FlushOutput();
     return status;
 }
 
@@ -103,8 +101,9 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         ReportFailure(table + ":" + std::to_string(e.Line), e.what());
         return ExitUsage;
     } catch (const Error& e) {
+        // A table that cannot be read is one that cannot be taken.
         ReportFailure(table, e.what());
-        return ExitFailure;
+        return ExitUsage;
     }
     return dryRun ? ListWouldChange(rows) : SaveChanged(rows, options);
 }

@@ -132,7 +132,12 @@ std::string CommentConversion::Save(std::u16string_view text) const
 
 std::string CommentConversion::Readable(std::string_view payload)
 {
-    if (!charset_.IsUtf8() || IsValidUtf8(payload))
+    // In other locales a comment is read in the locale's character set, as
+    // the window reads it, unless it is UTF-8: a terminal in ISO 8859-1
+    // shows "é" as two wrong letters.
+    if (!charset_.IsUtf8())
+        return IsValidUtf8(payload) ? charset_.Encode(DecodeUtf8(payload)) : std::string(payload);
+    if (IsValidUtf8(payload))
         return std::string(payload);
     const WindowsCodePage* legacy = Legacy();
     return legacy != nullptr ? EncodeUtf8(legacy->Decode(payload)) : std::string(payload);

@@ -46,6 +46,9 @@ public:
 
     // The payload's bytes in the locale's character set for a person to
     // read, by the rule of Load; no line breaks or NUL bytes are touched.
+    // In a locale that is not UTF-8, a payload that is valid UTF-8 is read
+    // as UTF-8 all the same, and a character the locale's set lacks becomes
+    // its transliteration or "?", as Encode makes it.
     std::string Readable(std::string_view payload);
 
 private:
