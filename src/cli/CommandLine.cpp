@@ -158,7 +158,7 @@ UsageError NotUnderstood(std::string_view argument)
 {
     if (argument.starts_with('-'))
         return UsageError("Unknown option: " + std::string(argument));
-    return UsageError("Unknown command: " + std::string(argument) + " (the commands are get, set, remove and import)");
+    return UsageError("Unknown command: " + std::string(argument) + " (the commands: get, set, remove, import)");
 }
 
 // The program's own options, up to the command's name; the command takes the

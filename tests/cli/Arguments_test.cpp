@@ -107,8 +107,9 @@ TEST(ParsedArguments, AnswersValuesAndReportsWhatItCouldNotPlace)
         {{"--bogus=1"}, "Unknown option: --bogus (in --bogus=1)"},
         {{"-rz"}, "Unknown option: -z (in -rz)"},
         // A photo whose name begins with "-" is told how to be named.
-        {{"-dash.jpg"}, "Unknown option: -d (in -dash.jpg); a PATH that begins with - goes after --, or as "
-                        "./-dash.jpg"},
+        {{"-dash.jpg"},
+         "Unknown option: -d (in -dash.jpg); a PATH that begins with - goes after --, or as "
+         "./-dash.jpg"},
     };
     for (const auto& c : unknown) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

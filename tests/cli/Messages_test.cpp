@@ -73,8 +73,8 @@ TEST_F(Messages, EachNamesTheProblem)
              + "\". Not a regular file (a pipe, a device or a socket)\n"},
         {{"import", dir.file("missing.json")}, 2, "notaline-cli: " + dir.file("missing.json") + ": Cannot open file"},
         {{"set", "--from", dir.file("missing.txt"), empty}, 2, "notaline-cli: " + dir.file("missing.txt") + ":"},
-        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (the commands are get, set, remove and import)\n"},
-        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (the commands are get, set, remove and import)\n"},
+        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (the commands: get, set, remove, import)\n"},
+        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (the commands: get, set, remove, import)\n"},
         {{"--bogus", "get", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "--bogus", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "-dash.jpg"},
@@ -153,8 +153,7 @@ TEST_F(Messages, StandardErrorIsEscapedOnATerminalAsStandardOutputIs)
     const ScopedEnvironment file("NOTALINE_TEST_FILE", name);
     const ScopedEnvironment cli("NOTALINE_TEST_CLI", CliPath());
 
-    const CliRun run =
-        RunProgram({"script", "-qec", R"("$NOTALINE_TEST_CLI" get "$NOTALINE_TEST_FILE")", "/dev/null"});
+    const CliRun run = RunProgram({"script", "-qec", R"("$NOTALINE_TEST_CLI" get "$NOTALINE_TEST_FILE")", "/dev/null"});
 
     EXPECT_THAT(run.Out, HasSubstr("a\\x1b]0;owned\\x07.jpg: Cannot open file"));
     EXPECT_THAT(run.Out, Not(HasSubstr("\x1b]0;")));

@@ -260,11 +260,13 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
     WriteBytes(path, Soi + CommentSegment("") + Picture);
     EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, "");
 
-    for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text"), std::string()}) {
+    for (const std::string& notJpeg : {std::string("\x89PNG\r\n"), std::string("text")}) {
         WriteBytes(path, notJpeg);
         EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }),
                   "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
     }
+    WriteBytes(path, "");
+    EXPECT_EQ(ErrorMessage([&] { JPEG_Utils::ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
 }
 
 TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
