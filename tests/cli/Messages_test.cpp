@@ -98,6 +98,40 @@ TEST_F(Messages, EachNamesTheProblem)
     EXPECT_EQ(ReadBytes(empty), "");
 }
 
+// The save's refusals, met as the user nobody: each says what refused it.
+TEST_F(Messages, ARefusedSaveSaysWhatRefusedIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand files to other users";
+    if (RunProgram({"sh", "-c", "command -v setpriv"}).ExitCode != 0)
+        GTEST_SKIP() << "setpriv is not installed";
+    const std::string photo = dir.file("a.jpg");
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        gid_t photoGroup;
+        std::string reason;
+    } cases[] = {
+        {"nobody's photo in root's folder", 0755, 65534,
+         "Permission denied: no new file may be made in the folder \"" + dir.path().string() + "\""},
+        {"nobody's photo of a group nobody is not in", 0777, 0,
+         "Operation not permitted: the new file cannot keep the file's owner and group"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folderMode), 0);
+        WriteBytes(photo, Whole("old"));
+        ASSERT_EQ(::chown(photo.c_str(), 65534, c.photoGroup), 0);
+
+        const CliRun run = RunProgram(
+            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CliPath(), "set", "--text", "new", photo});
+
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, "notaline-cli: " + photo + ": Cannot create file \"" + photo + "\". " + c.reason + "\n");
+        EXPECT_EQ(ReadBytes(photo), Whole("old"));
+    }
+}
+
 TEST_F(Messages, AnEmptyTextAfterTheEqualsSignRemovesTheComment)
 {
     const std::string file = File("a.jpg", Whole("old"));
