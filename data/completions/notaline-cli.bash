@@ -37,13 +37,17 @@ _notaline_cli()
         return
         ;;
     get) options="-r --recursive --json --csv --decode -h --help" ;;
-    set) options="-r --recursive --text --from $save" ;;
+    set) options="-r --recursive --text --from --encoding $save" ;;
     remove) options="-r --recursive $save" ;;
-    import) options="--json --csv $save" ;;
+    import) options="--json --csv --encoding $save" ;;
     esac
 
     case $prev in
     --text) return ;;
+    --encoding)
+        COMPREPLY=($(compgen -W "utf-8 cp1250 cp1251 cp1252 cp1253 cp1254 cp1255 cp1256 cp1257 cp1258 cp874 cp932 cp936 cp949 cp950" -- "$cur"))
+        return
+        ;;
     --from)
         local IFS=$'\n'
         COMPREPLY=($(compgen -f -- "$cur"))

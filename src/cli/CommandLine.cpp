@@ -4,6 +4,7 @@
 #include "cli/Arguments.h"
 #include "cli/CommandOptions.h"
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
@@ -58,6 +59,15 @@ TableFormat TableFormatOf(const ParsedArguments& parsed)
     return TableFormat::None;
 }
 
+// The code page that --encoding names; none for the legacy rule.
+std::optional<int> CodePageOf(const ParsedArguments& parsed)
+{
+    const std::string name = parsed.Value("--encoding");
+    if (!parsed.Has("--encoding"))
+        return std::nullopt;
+    return CodePageNamed(name);
+}
+
 // --readonly and --writable, of which one at most may be given.
 SaveOptions SaveOptionsOf(const ParsedArguments& parsed)
 {
@@ -96,6 +106,7 @@ int RunSet(Arguments arguments, bool help)
         throw UsageError("Exactly 1 option from [--text,--from] is required");
     if (sources > 1)
         throw UsageError("Exactly 1 option from [--text,--from] is required and 2 were given");
+    const std::optional<int> codePage = CodePageOf(parsed);
 
     std::string payload = text;
     if (parsed.Has("--from")) {
@@ -107,7 +118,17 @@ int RunSet(Arguments arguments, bool help)
             return ExitUsage;
         }
     }
-    return EditComments(SelectedFiles(parsed), {payload, CommentsReplaced::First, parsed.Has("--dry-run")}, options);
+    if (codePage) {
+        // The same text for every file: one that cannot be stored is a
+        // command line that cannot be run.
+        const std::optional<std::string> stored = LocaleConversion().InCodePage(payload, false, *codePage);
+        if (!stored)
+            throw UsageError("The comment has a character that --encoding " + parsed.Value("--encoding")
+                             + " does not have");
+        payload = *stored;
+    }
+    return EditComments(SelectedFiles(parsed),
+                        {payload, CommentsReplaced::First, parsed.Has("--dry-run"), !codePage.has_value()}, options);
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -131,12 +152,13 @@ int RunImport(Arguments arguments, bool help)
     RequireNotBoth(parsed, "--json", "--csv");
     RequireArguments(parsed, "TABLE");
     RequireAtMostOne(parsed, "TABLE");
+    const std::optional<int> codePage = CodePageOf(parsed);
 
     const std::string& table = parsed.Positionals.front();
     const TableFormat format = TableFormatOf(parsed);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("a table on standard input needs --json or --csv");
-    return ImportTable(table, format, parsed.Has("--dry-run"), options);
+    return ImportTable(table, format, parsed.Has("--dry-run"), options, codePage);
 }
 
 struct Command {

@@ -39,9 +39,14 @@ inline constexpr auto SetOptions = WithSaveOptions(std::array{
     OptionSpec{"--recursive", 'r'},
     OptionSpec{"--text", 0, "TEXT"},
     OptionSpec{"--from", 0, "FILE"},
+    OptionSpec{"--encoding", 0, "ENCODING"},
 });
 inline constexpr auto RemoveOptions = WithSaveOptions(std::array{OptionSpec{"--recursive", 'r'}});
-inline constexpr auto ImportOptions = WithSaveOptions(std::array{OptionSpec{"--json"}, OptionSpec{"--csv"}});
+inline constexpr auto ImportOptions = WithSaveOptions(std::array{
+    OptionSpec{"--json"},
+    OptionSpec{"--csv"},
+    OptionSpec{"--encoding", 0, "ENCODING"},
+});
 
 struct CommandOptions {
     std::string_view Name;

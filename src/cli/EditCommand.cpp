@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileComments.h"
 #include "cli/FileSaver.h"
@@ -23,8 +24,34 @@ void WalkAll(const FileSelection& files, const CollectionWalk::FileFound& found,
         walk.Walk(path);
 }
 
+// The payload each file gets: the edit's, or, by the legacy rule, the same
+// text in the legacy code page where the file's comment is in it. A run has
+// at most these two, whatever the number of files.
+class PayloadOfEachFile {
+public:
+    explicit PayloadOfEachFile(const CommentEdit& edit) : edit_(edit) {}
+
+    std::string_view For(const CommentSegments& segments)
+    {
+        if (!edit_.ByLegacyRule)
+            return edit_.Payload;
+        std::optional<std::string> converted = rule_.Converted(edit_.Payload, segments.First);
+        if (!converted)
+            return edit_.Payload;
+        if (!inLegacy_)
+            inLegacy_ = std::move(converted);
+        return *inLegacy_;
+    }
+
+private:
+    const CommentEdit& edit_;
+    LegacyRule rule_;
+    std::optional<std::string> inLegacy_;
+};
+
 int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options)
 {
+    PayloadOfEachFile payloads(edit);
     FileSaver saver(options, KnownTotal(files));
     WalkAll(
         files,
@@ -35,12 +62,13 @@ int EditForReal(const FileSelection& files, const CommentEdit& edit, const SaveO
                 return saver.Fail(file.Path, ExplainFailure(files, file.Path, "File is not a JPEG"));
             // The read says what is wrong with a file in the words `get`
             // uses, and warns of damage before the save keeps it.
+            CommentSegments segments;
             try {
-                (void)ReadFileComments(file);
+                segments = ReadFileComments(file);
             } catch (const std::exception& e) {
                 return saver.Fail(file.Path, ExplainFailure(files, file.Path, e.what()));
             }
-            saver.Save({file, edit.Payload, edit.Replaced});
+            saver.Save({file, payloads.For(segments), edit.Replaced});
         },
         [&](const std::string& folder, const std::string& message) { saver.Fail(folder, message); });
     return saver.Finish();
@@ -52,11 +80,13 @@ int EditComments(const FileSelection& files, const CommentEdit& edit, const Save
 {
     if (!edit.DryRun)
         return EditForReal(files, edit, options);
+    PayloadOfEachFile payloads(edit);
     return ReadEachFile(
         files,
-        [&edit](const std::string& path, const CommentSegments& segments) {
-            if (WouldChange(segments, edit.Payload, edit.Replaced))
-                ReportWouldChange(path, edit.Payload);
+        [&](const std::string& path, const CommentSegments& segments) {
+            const std::string_view payload = payloads.For(segments);
+            if (WouldChange(segments, payload, edit.Replaced))
+                ReportWouldChange(path, payload);
         },
         [] {});
 }

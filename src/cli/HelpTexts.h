@@ -52,6 +52,14 @@ inline constexpr std::string_view SaveOptionsHelp =
     "  --writable Excludes: --readonly\n"
     "                              Leave each file writable\n";
 
+// The option of `set` and `import` that chooses how the text is stored.
+inline constexpr std::string_view EncodingHelp =
+    "  --encoding ENCODING         Store the comment in utf-8, or in a Windows code\n"
+    "                              page (cp1251, ...). Without it, a comment in the\n"
+    "                              legacy code page stays in it where the new text\n"
+    "                              fits, as in the window; any other is stored as\n"
+    "                              given\n";
+
 inline constexpr std::array<std::string_view, 5> GetHelp = {
     "Write the comment of each file to standard output\n"
     "Usage: notaline-cli get [OPTIONS] PATH...\n",
@@ -67,13 +75,14 @@ inline constexpr std::array<std::string_view, 5> GetHelp = {
     "\n",
 };
 
-inline constexpr std::array<std::string_view, 6> SetHelp = {
+inline constexpr std::array<std::string_view, 7> SetHelp = {
     "Store a comment in each file\n"
     "Usage: notaline-cli set [OPTIONS] PATH...\n",
     PathsHelp,
     OptionsHelp,
     SaveOptionsHelp,
     RecursiveHelp,
+    EncodingHelp,
     "[Option Group: comment]\n"
     "  Where the comment comes from\n"
     "  [Exactly 1 of the following options is required]\n"
@@ -94,7 +103,7 @@ inline constexpr std::array<std::string_view, 6> RemoveHelp = {
     "\n",
 };
 
-inline constexpr std::array<std::string_view, 4> ImportHelp = {
+inline constexpr std::array<std::string_view, 5> ImportHelp = {
     "Give each file listed in TABLE the table's comment\n"
     "Usage: notaline-cli import [OPTIONS] TABLE\n"
     "\n"
@@ -103,6 +112,7 @@ inline constexpr std::array<std::string_view, 4> ImportHelp = {
     "                              standard input)\n",
     OptionsHelp,
     SaveOptionsHelp,
+    EncodingHelp,
     "  --json Excludes: --csv      TABLE is JSON (needed for - only)\n"
     "  --csv Excludes: --json      TABLE is CSV (needed for - only)\n"
     "\n",

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileComments.h"
 #include "cli/FileSaver.h"
@@ -33,14 +34,36 @@ CommentChange ChangeOf(const TableRow& row)
     return {row.SourceFile, payload, payload.empty() ? CommentsReplaced::Every : CommentsReplaced::First};
 }
 
-int ListWouldChange(const std::vector<TableRow>& rows)
+// Where the legacy rule writes the row's comment in the legacy code page,
+// the row holds it so from now on.
+void ApplyLegacyRule(TableRow& row, const CommentSegments& segments, LegacyRule* rule)
+{
+    if (rule == nullptr || !row.Comment)
+        return;
+    if (std::optional<std::string> converted = rule->Converted(*row.Comment, segments.First))
+        row.Comment = std::move(converted);
+}
+
+// Every comment of the table in the code page that --encoding names.
+void EncodeEveryComment(std::vector<TableRow>& rows, int codePage)
+{
+    const CommentConversion conversion(CodePage("UTF-8"), 0);  // a table's text is UTF-8 in every locale
+    for (TableRow& row : rows) {
+        if (!row.Comment)
+            continue;
+        row.Comment = conversion.InCodePage(*row.Comment, true, codePage);
+        if (!row.Comment)
+            throw TableError(row.Line, "The comment has a character that --encoding does not have");
+    }
+}
+
+int ListWouldChange(std::vector<TableRow>& rows, LegacyRule* rule)
 {
     SeenFiles seen;
     int status = ExitSuccess;
-    for (const TableRow& row : rows) {
+    for (TableRow& row : rows) {
         if (!seen.FirstVisit(row.SourceFile))
             continue;
-        const CommentChange change = ChangeOf(row);
         CommentSegments segments;
         try {
             segments = ReadFileComments(row.SourceFile);
@@ -50,6 +73,8 @@ int ListWouldChange(const std::vector<TableRow>& rows)
             status = ExitFailure;
             continue;
         }
+        ApplyLegacyRule(row, segments, rule);
+        const CommentChange change = ChangeOf(row);
         if (WouldChange(segments, change.Payload, change.Replaced))
             ReportWouldChange(row.SourceFile, change.Payload);
     }
@@ -57,24 +82,27 @@ int ListWouldChange(const std::vector<TableRow>& rows)
     return status;
 }
 
-int SaveChanged(const std::vector<TableRow>& rows, const SaveOptions& options)
+int SaveChanged(std::vector<TableRow>& rows, const SaveOptions& options, LegacyRule* rule)
 {
     SeenFiles seen;
     FileSaver saver(options, rows.size());
-    for (const TableRow& row : rows) {
+    for (TableRow& row : rows) {
         if (!seen.FirstVisit(row.SourceFile)) {
             saver.Skip();
             continue;
         }
-        CommentChange change = ChangeOf(row);
+        CommentSegments segments;
         try {
-            // A file whose comment already is the table's keeps its date.
-            if (!WouldChange(ReadFileComments(row.SourceFile), change.Payload, change.Replaced)) {
-                saver.Skip();
-                continue;
-            }
+            segments = ReadFileComments(row.SourceFile);
         } catch (const std::exception& e) {
             saver.Fail(row.SourceFile, e.what());
+            continue;
+        }
+        ApplyLegacyRule(row, segments, rule);
+        CommentChange change = ChangeOf(row);
+        // A file whose comment already is the table's keeps its date.
+        if (!WouldChange(segments, change.Payload, change.Replaced)) {
+            saver.Skip();
             continue;
         }
         saver.Save(std::move(change));
@@ -84,7 +112,8 @@ int SaveChanged(const std::vector<TableRow>& rows, const SaveOptions& options)
 
 }  // namespace
 
-int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options)
+int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
+                std::optional<int> codePage)
 {
     if (format == TableFormat::None)
         format = FormatOfName(table);
@@ -97,6 +126,8 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         const std::string text = ReadPayload(table);
         rows = format == TableFormat::Json ? ReadJsonTable(text) : ReadCsvTable(text);
         CheckTable(rows);
+        if (codePage)
+            EncodeEveryComment(rows, *codePage);
     } catch (const TableError& e) {
         ReportFailure(table + ":" + std::to_string(e.Line), e.what());
         return ExitUsage;
@@ -105,7 +136,9 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         ReportFailure(table, e.what());
         return ExitUsage;
     }
-    return dryRun ? ListWouldChange(rows) : SaveChanged(rows, options);
+    LegacyRule legacyRule;
+    LegacyRule* rule = codePage ? nullptr : &legacyRule;
+    return dryRun ? ListWouldChange(rows, rule) : SaveChanged(rows, options, rule);
 }
 
 }  // namespace notaline::cli

@@ -129,6 +129,70 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         GTEST_SKIP() << missing;
 }
 
+TEST_F(Cli, SetAndImportKeepALegacyCommentInItsCodePageOrStoreAsAsked)
+{
+    const std::string cp1251 = Hex("CC E8 F0");            // "Мир" in Windows-1251
+    const std::string utf8 = "\xd0\x9c\xd0\xb8\xd1\x80";   // "Мир" in UTF-8
+    const std::string notIn1251 = utf8 + " \xe2\x89\xa0";  // and "≠"
+    const std::string table = dir.file("t.json");
+    const struct {
+        const char* what;
+        std::string old;
+        std::vector<std::string> arguments;  // the file follows
+        std::string tableComment;            // for import, when not empty
+        std::string stored;
+    } cases[] = {
+        {"a legacy comment stays legacy", cp1251, {"set", "--text", utf8}, "", cp1251},
+        {"unless a character does not fit", cp1251, {"set", "--text", notIn1251}, "", notIn1251},
+        {"a UTF-8 comment stays UTF-8", utf8 + "!", {"set", "--text", utf8}, "", utf8},
+        {"UTF-8 when asked", cp1251, {"set", "--encoding", "UTF-8", "--text", utf8}, "", utf8},
+        {"a code page when asked", "", {"set", "--encoding", "cp1251", "--text", utf8}, "", cp1251},
+        {"import keeps a legacy comment legacy", cp1251, {"import", table}, utf8, cp1251},
+        {"import in UTF-8 when asked", cp1251, {"import", "--encoding", "utf-8", table}, utf8, utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = Jpeg("a.jpg", c.old.empty() ? Picture : WithComment(c.old));
+        WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": ")" + c.tableComment + "\"}]");
+        std::vector<std::string> arguments = c.arguments;
+        if (c.tableComment.empty())
+            arguments.push_back(file);
+
+        const CliRun run = RunCli(arguments, {}, "ru_RU.UTF-8");
+
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(ReadBytes(file), WithComment(c.stored));
+    }
+}
+
+TEST_F(Cli, AnEncodingThatCannotHoldTheCommentIsRefusedBeforeAnyFile)
+{
+    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string table = dir.file("t.json");
+    WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": "\u041c"}])");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"set", "--encoding", "latin1", "--text", "x", file},
+         "notaline-cli: Unknown encoding: latin1 (utf-8, or a Windows code page such as cp1251)\n"},
+        {{"set", "--encoding", "cp1252", "--text", "\xd0\x9c", file},
+         "notaline-cli: The comment has a character that --encoding cp1252 does not have\n"},
+        {{"import", "--encoding", "cp1252", table},
+         "notaline-cli: " + table + ":1: The comment has a character that --encoding does not have\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+
+        const CliRun run = RunCli(c.arguments);
+
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err.substr(0, c.err.size()), c.err);
+    }
+    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+}
+
 TEST_F(Cli, RemoveTakesTheCommentAway)
 {
     const std::string file = dir.write("a.jpg", JpegWithComment("old"));
