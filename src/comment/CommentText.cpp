@@ -143,7 +143,7 @@ std::string CommentConversion::Readable(std::string_view payload)
     // the window reads it, unless it is UTF-8: a terminal in ISO 8859-1
     // shows "é" as two wrong letters.
     if (!charset_.IsUtf8())
-        return IsValidUtf8(payload) ? charset_.Encode(DecodeUtf8(payload)) : std::string(payload);
+        return IsValidUtf8(payload) ? charset_.EncodeShowingMissing(DecodeUtf8(payload)) : std::string(payload);
     if (IsValidUtf8(payload))
         return std::string(payload);
     const WindowsCodePage* legacy = Legacy();

@@ -52,7 +52,7 @@ public:
     // read, by the rule of Load; no line breaks or NUL bytes are touched.
     // In a locale that is not UTF-8, a payload that is valid UTF-8 is read
     // as UTF-8 all the same, and a character the locale's set lacks becomes
-    // its transliteration or "?", as Encode makes it.
+    // an escape (CodePage::EncodeShowingMissing).
     std::string Readable(std::string_view payload);
 
     // For a command line that stores a text it was given as bytes, not a

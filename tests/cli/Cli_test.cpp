@@ -109,7 +109,8 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         {Hex("EC E8 F0"), "C", "[Section]\nLegacyCodePage=1251\n", "\xd0\xbc\xd0\xb8\xd1\x80"},
         {utf8, "ru_RU.UTF-8", "", utf8},
         {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
-        {"Caf\xc3\xa9", "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},       // UTF-8, converted
+        // UTF-8, converted, and a letter that ISO 8859-1 lacks shown escaped
+        {"Caf\xc3\xa9 \xd0\x9c", "en_US.ISO-8859-1", "", "Caf\xe9 \\u041c"},
     };
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path().string());
     std::string missing;
