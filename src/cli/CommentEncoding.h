@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "complib/CommentText.h"
+#include "comment/CommentText.h"
 
 #include <optional>
 #include <string>

@@ -266,7 +266,7 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
                   "File is not a JPEG: it does not begin with the start-of-image marker FF D8");
     }
     WriteBytes(path, "");
-    EXPECT_EQ(ErrorMessage([&] { JPEG_Utils::ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
+    EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
 }
 
 TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
