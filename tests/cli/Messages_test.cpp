@@ -35,21 +35,14 @@ std::string Whole(std::string_view payload)
 class Messages : public ::testing::Test {
 protected:
     TempDir dir;
-
-    std::string File(std::string_view name, std::string_view content)
-    {
-        const std::string path = dir.file(name);
-        WriteBytes(path, content);
-        return path;
-    }
 };
 
 TEST_F(Messages, EachNamesTheProblem)
 {
     const std::string folder = dir.file("photos");
     fs::create_directory(folder);
-    const std::string empty = File("empty.jpg", "");
-    const std::string pastEnd = File("past-end.jpg", Hex("FF D8 FF FE 00 09 61 62"));
+    const std::string empty = dir.write("empty.jpg", "");
+    const std::string pastEnd = dir.write("past-end.jpg", Hex("FF D8 FF FE 00 09 61 62"));
     const std::string pipe = dir.file("pipe.jpg");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const std::string usage = "Usage: notaline-cli get";
@@ -134,7 +127,7 @@ TEST_F(Messages, ARefusedSaveSaysWhatRefusedIt)
 
 TEST_F(Messages, AnEmptyTextAfterTheEqualsSignRemovesTheComment)
 {
-    const std::string file = File("a.jpg", Whole("old"));
+    const std::string file = dir.write("a.jpg", Whole("old"));
 
     const CliRun run = RunCli({"set", "--text=", file});
 
@@ -165,7 +158,7 @@ TEST_F(Messages, DamagedFilesAreWarnedOfAndStillSavedWithEveryOtherByte)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = File("a.jpg", c.head + c.rest);
+        const std::string file = dir.write("a.jpg", c.head + c.rest);
         const std::string warning = c.warning.empty() ? "" : "notaline-cli: " + file + c.warning;
 
         const CliRun got = RunCli({"get", file});
