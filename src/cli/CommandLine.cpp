@@ -18,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The parser is our own, with nothing built before main and nothing set up
 // that the command does not use: a general option library brings the C++
