@@ -102,19 +102,22 @@ TEST_F(Messages, ARefusedSaveSaysWhatRefusedIt)
     const struct {
         const char* what;
         mode_t folderMode;
+        uid_t photoOwner;
         gid_t photoGroup;
         std::string reason;
     } cases[] = {
-        {"nobody's photo in root's folder", 0755, 65534,
+        {"nobody's photo in root's folder", 0755, 65534, 65534,
          "Permission denied: no new file may be made in the folder \"" + dir.path().string() + "\""},
-        {"nobody's photo of a group nobody is not in", 0777, 0,
+        {"nobody's photo of a group nobody is not in", 0777, 65534, 0,
          "Operation not permitted: the new file cannot keep the file's owner and group"},
+        {"root's photo that nobody may write", 0777, 0, 0,
+         "Permission denied: only the file's owner, or a user who may write to it, may save it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(::chmod(dir.path().c_str(), c.folderMode), 0);
         WriteBytes(photo, Whole("old"));
-        ASSERT_EQ(::chown(photo.c_str(), 65534, c.photoGroup), 0);
+        ASSERT_EQ(::chown(photo.c_str(), c.photoOwner, c.photoGroup), 0);
 
         const CliRun run = RunProgram(
             {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", CliPath(), "set", "--text", "new", photo});
