@@ -295,9 +295,7 @@ void RequireRegularFile(const std::string& fileName, const struct stat& status)
         throw CannotOpenFile(fileName, EISDIR);
     // EINVAL, which the system gives for such a file, tells the user nothing.
     if (!S_ISREG(status.st_mode))
-        throw Error(
-            "Cannot open file \"" + AbsolutePath(fileName) + "\". Not a regular file (a pipe, a device or a socket)",
-            EINVAL);
+        throw CannotOpenFile(fileName, "Not a regular file (a pipe, a device or a socket)", EINVAL);
 }
 
 // The status of the file under the name, before it is opened.
