@@ -153,7 +153,7 @@ TEST_F(Cli, SetAndImportKeepALegacyCommentInItsCodePageOrStoreAsAsked)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = Jpeg("a.jpg", c.old.empty() ? Picture : WithComment(c.old));
+        const std::string file = dir.write("a.jpg", c.old.empty() ? Uncommented : JpegWithComment(c.old));
         WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": ")" + c.tableComment + "\"}]");
         std::vector<std::string> arguments = c.arguments;
         if (c.tableComment.empty())
@@ -163,13 +163,13 @@ TEST_F(Cli, SetAndImportKeepALegacyCommentInItsCodePageOrStoreAsAsked)
 
         EXPECT_EQ(run.ExitCode, 0);
         EXPECT_EQ(run.Err, "");
-        EXPECT_EQ(ReadBytes(file), WithComment(c.stored));
+        EXPECT_EQ(ReadBytes(file), JpegWithComment(c.stored));
     }
 }
 
 TEST_F(Cli, AnEncodingThatCannotHoldTheCommentIsRefusedBeforeAnyFile)
 {
-    const std::string file = Jpeg("a.jpg", WithComment("old"));
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
     const std::string table = dir.file("t.json");
     WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": "\u041c"}])");
     const struct {
@@ -191,7 +191,7 @@ TEST_F(Cli, AnEncodingThatCannotHoldTheCommentIsRefusedBeforeAnyFile)
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_EQ(run.Err.substr(0, c.err.size()), c.err);
     }
-    EXPECT_EQ(ReadBytes(file), WithComment("old"));
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 
 TEST_F(Cli, RemoveTakesTheCommentAway)
