@@ -66,8 +66,7 @@ notaline_install_file(${PROJECT_SOURCE_DIR}/data/debian/copyright ${doc_folder})
 
 # Debian's policy wants manual pages and change logs compressed. -n leaves
 # name and time out of the gzip header, so the same text always gives the
-# same bytes. Each text is first put into the build tree (the manual pages
-# with the project's version filled in) and compressed there.
+# same bytes. Each text is first put into the build tree and compressed there.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(compressed_texts "")
 function(notaline_compressed_text source destination)
@@ -80,8 +79,14 @@ function(notaline_compressed_text source destination)
   set(compressed_texts ${compressed_texts} ${text}.gz PARENT_SCOPE)
 endfunction()
 
+# The manual pages name the version themselves, so that they read right from
+# the sources too (man docs/man/notaline-cli.1); the build holds them to it.
 foreach(page notaline.1 notaline-cli.1)
-  notaline_compressed_text(docs/man/${page} man/${page} @ONLY)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/docs/man/${page} title REGEX "^\\.TH ")
+  if(NOT title MATCHES "\"Notaline ${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "docs/man/${page}: its .TH line must name \"Notaline ${PROJECT_VERSION}\"")
+  endif()
+  notaline_compressed_text(docs/man/${page} man/${page} COPYONLY)
   notaline_install_file(${PROJECT_BINARY_DIR}/man/${page}.gz ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 

@@ -53,6 +53,10 @@ fi
 if ! locale -a 2>/dev/null | grep -qix 'en_US.iso88591'; then
   localedef -i en_US -f ISO-8859-1 en_US.ISO-8859-1
 fi
+# A single-byte locale whose bytes 80..9F are letters, not controls.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU.cp1251'; then
+  localedef -i ru_RU -f CP1251 ru_RU.CP1251
+fi
 # A UTF-8 locale of a language of each Windows code page, for the tests of
 # comments written in those code pages.
 for name in en_US ru_RU pl_PL el_GR tr_TR he_IL ar_EG et_EE vi_VN th_TH ja_JP zh_CN ko_KR zh_TW; do

@@ -29,21 +29,25 @@ _notaline_cli()
     done
     COMPREPLY=()
 
-    local save="-n --dry-run --backup --keep-date --readonly --writable --help"
+    local save="-n --dry-run --backup --keep-date --readonly --writable -h --help"
     local options
     case $command in
     "")
-        COMPREPLY=($(compgen -W "get set remove import --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "get set remove import -h --help --version" -- "$cur"))
         return
         ;;
-    get) options="-r --recursive --json --csv --help" ;;
-    set) options="-r --recursive --text --from $save" ;;
+    get) options="-r --recursive --json --csv --decode -h --help" ;;
+    set) options="-r --recursive --text --from --encoding $save" ;;
     remove) options="-r --recursive $save" ;;
-    import) options="--json --csv $save" ;;
+    import) options="--json --csv --encoding $save" ;;
     esac
 
     case $prev in
     --text) return ;;
+    --encoding)
+        COMPREPLY=($(compgen -W "utf-8 cp1250 cp1251 cp1252 cp1253 cp1254 cp1255 cp1256 cp1257 cp1258 cp874 cp932 cp936 cp949 cp950" -- "$cur"))
+        return
+        ;;
     --from)
         local IFS=$'\n'
         COMPREPLY=($(compgen -f -- "$cur"))

@@ -5,7 +5,7 @@
 set -l commands get set remove import
 complete -c notaline-cli -f
 
-complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -l help -d 'Show the commands and options'
+complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -s h -l help -d 'Show the commands and options'
 complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Show the version'
 complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a get -d 'Write the comment of each file'
 complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a set -d 'Store a comment in each file'
@@ -15,14 +15,16 @@ complete -c notaline-cli -n "not __fish_seen_subcommand_from $commands" -a impor
 complete -c notaline-cli -n "__fish_seen_subcommand_from get set remove" -s r -l recursive -d 'Walk each folder among the paths'
 complete -c notaline-cli -n "__fish_seen_subcommand_from get import" -l json -d 'A JSON table'
 complete -c notaline-cli -n "__fish_seen_subcommand_from get import" -l csv -d 'A CSV table'
+complete -c notaline-cli -n "__fish_seen_subcommand_from get" -l decode -d "Show each comment in the locale's character set"
 complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l text -x -d 'The comment'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l from -r -F -d 'A file holding the comment'
+complete -c notaline-cli -n "__fish_seen_subcommand_from set import" -l encoding -x -a "utf-8 cp1250 cp1251 cp1252 cp1253 cp1254 cp1255 cp1256 cp1257 cp1258 cp874 cp932 cp936 cp949 cp950" -d 'Store the comment in this encoding'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -s n -l dry-run -d 'List each file that would change, change none'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l backup -d 'Keep a copy of each file as FILE.bak first'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l keep-date -d "Keep each file's modification time"
 complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l readonly -d 'Leave each file read-only'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set remove import" -l writable -d 'Leave each file writable'
-complete -c notaline-cli -n "__fish_seen_subcommand_from $commands" -l help -d 'Show the options'
+complete -c notaline-cli -n "__fish_seen_subcommand_from $commands" -s h -l help -d 'Show the options'
 
 complete -c notaline-cli -n "__fish_seen_subcommand_from get set remove" -a "(__fish_complete_suffix .jpg; __fish_complete_suffix .JPG)"
 complete -c notaline-cli -n "__fish_seen_subcommand_from import" -a "(__fish_complete_suffix .json; __fish_complete_suffix .csv)"

@@ -60,12 +60,12 @@ private:
         }
         const OptionSpec* option = FindLong(options_, name);
         if (option == nullptr) {
-            parsed_.Unexpected.emplace_back(argument);
+            parsed_.UnknownOptions.push_back({std::string(name), std::string(argument)});
             return;
         }
-        // "--text=" gives no value, so the option takes the next argument,
-        // as it would without the "=".
-        if (equals != std::string_view::npos && equals + 1 < argument.size()) {
+        // "--text=" gives the empty text: what follows is a PATH, never the
+        // value of an option that looked as if it had one.
+        if (equals != std::string_view::npos) {
             if (option->ValueName.empty())
                 throw UsageError(std::string(name) + " takes no value");
             parsed_.Options.push_back({option->Long, std::string(argument.substr(equals + 1))});
@@ -83,7 +83,7 @@ private:
             }
             const OptionSpec* option = FindShort(options_, argument[at]);
             if (option == nullptr) {
-                parsed_.Unexpected.push_back("-" + std::string(argument.substr(at)));
+                parsed_.UnknownOptions.push_back({"-" + std::string(1, argument[at]), std::string(argument)});
                 return;
             }
             TakeOption(*option);
@@ -141,14 +141,26 @@ void RequireNotBoth(const ParsedArguments& parsed, std::string_view first, std::
         throw UsageError(std::string(first) + " excludes " + std::string(second));
 }
 
-void RequireNothingUnexpected(const std::vector<std::string>& unexpected)
+void RequireKnownOptions(const ParsedArguments& parsed)
 {
-    if (unexpected.empty())
+    if (parsed.UnknownOptions.empty())
         return;
-    std::string message = unexpected.size() == 1 ? "The following argument was not expected:"
-                                                 : "The following arguments were not expected:";
-    // Last first, as the message has always listed them.
-    for (auto argument = unexpected.rbegin(); argument != unexpected.rend(); ++argument)
+    const ParsedArguments::Unknown& unknown = parsed.UnknownOptions.front();
+    std::string message = "Unknown option: " + unknown.Option;
+    if (unknown.Argument != unknown.Option)
+        message += " (in " + unknown.Argument + ")";
+    // "-dash.jpg" is more likely a photo than a run of flags.
+    if (unknown.Argument.find_first_of("./") != std::string::npos)
+        message += "; a PATH that begins with - goes after --, or as ./" + unknown.Argument;
+    throw UsageError(message);
+}
+
+void RequireAtMostOne(const ParsedArguments& parsed, std::string_view name)
+{
+    if (parsed.Positionals.size() <= 1)
+        return;
+    std::string message = "Only one " + std::string(name) + " is taken; also given:";
+    for (auto argument = parsed.Positionals.begin() + 1; argument != parsed.Positionals.end(); ++argument)
         message += " " + *argument;
     throw UsageError(message);
 }

@@ -26,8 +26,8 @@ struct OptionSpec {
 };
 
 // A command's arguments, sorted out: the options given (by long name, with
-// their values, in the order given), the other arguments, and those that
-// looked like options the command does not have.
+// their values, in the order given), the other arguments, and the options
+// the command does not have.
 struct ParsedArguments {
     struct Given {
         std::string_view Long;
@@ -37,7 +37,13 @@ struct ParsedArguments {
     bool Help = false;
     std::vector<Given> Options;
     std::vector<std::string> Positionals;
-    std::vector<std::string> Unexpected;
+    // Each as the user wrote it: "--bogus", or the letter and the run of
+    // short flags it came in ("-d" from "-dash.jpg").
+    struct Unknown {
+        std::string Option;
+        std::string Argument;
+    };
+    std::vector<Unknown> UnknownOptions;
 
     // How often the option was given.
     std::size_t Count(std::string_view option) const;
@@ -49,9 +55,10 @@ struct ParsedArguments {
 };
 
 // Sorts out the arguments of one command, the way common option parsers do:
-// -h and --help ask for help; a long option takes its value from "=VALUE",
-// else from the next argument, whatever that looks like; short flags may be run
-// together ("-rn"); "--" ends the options, and "-" alone is an argument.
+// -h and --help ask for help; a long option takes its value from "=VALUE"
+// ("--text=" gives the empty text), else from the next argument, whatever
+// that looks like; short flags may be run together ("-rn"); "--" ends the
+// options, and "-" alone is an argument.
 // Raises a UsageError for an option whose value is missing, or a flag given
 // a value.
 ParsedArguments ParseArguments(std::span<char* const> arguments, std::span<const OptionSpec> options);
@@ -60,8 +67,11 @@ ParsedArguments ParseArguments(std::span<char* const> arguments, std::span<const
 void RequireArguments(const ParsedArguments& parsed, std::string_view name);
 // Raises "A excludes B" when both were given.
 void RequireNotBoth(const ParsedArguments& parsed, std::string_view first, std::string_view second);
-// Raises "The following argument(s) was/were not expected: ..." for
-// whatever the command could not place.
-void RequireNothingUnexpected(const std::vector<std::string>& unexpected);
+// Raises "Unknown option: ..." for the first option the command does not
+// have; one that looks like a file's name is told how to name such a file.
+void RequireKnownOptions(const ParsedArguments& parsed);
+// Raises "Only one NAME is taken; also given: ..." when the command got more
+// than one of its NAME arguments.
+void RequireAtMostOne(const ParsedArguments& parsed, std::string_view name);
 
 }  // namespace notaline::cli

@@ -9,8 +9,9 @@
 
 namespace notaline::cli {
 
-ChangeRun::ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total)
-    : options_(options), dryRun_(dryRun), saver_(options, total)
+ChangeRun::ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total, LegacyRule* legacyRule,
+                     bool namedFiles)
+    : options_(options), dryRun_(dryRun), legacyRule_(legacyRule), namedFiles_(namedFiles), saver_(options, total)
 {
 }
 
@@ -20,9 +21,14 @@ void ChangeRun::Change(CommentChange change)
     try {
         // The name test comes first, so that a refused file is not even opened.
         RequireJpegFileName(change.File.Path);
-        effect = EffectOfSave(change.File, change.Payload, change.Replaced, options_);
+        const CommentSegments segments = ReadFileComments(change.File);
+        // The legacy rule needs the file's comment before the payload is chosen.
+        change.Payload = PayloadFor(change.Payload, segments);
+        effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
         if (effect != SaveEffect::None && dryRun_)
             CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced);
+    } catch (const OutputError&) {
+        throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {
         return Fail(change.File.Path, e.what());
     }
@@ -39,7 +45,7 @@ void ChangeRun::Fail(const std::string& what, const std::string& message)
     // What the dry run listed before the failure goes out before it.
     if (dryRun_)
         FlushOutput();
-    saver_.Fail(what, message);
+    saver_.Fail(what, namedFiles_ ? ExplainFailure(what, message) : message);
 }
 
 void ChangeRun::SkipLink(const std::string& link)
@@ -61,6 +67,19 @@ int ChangeRun::Finish()
     if (dryRun_)
         FlushOutput();
     return saver_.Finish();
+}
+
+std::string_view ChangeRun::PayloadFor(std::string_view payload, const CommentSegments& segments)
+{
+    if (legacyRule_ == nullptr)
+        return payload;
+    std::optional<std::string> converted = legacyRule_->Converted(payload, segments.First);
+    if (!converted)
+        return payload;
+    auto held = inLegacy_.find(payload);
+    if (held == inLegacy_.end())
+        held = inLegacy_.emplace(std::string(payload), std::move(*converted)).first;
+    return held->second;
 }
 
 void ChangeRun::ReportWouldChange(const CommentChange& change, SaveEffect effect)

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/FileSaver.h"
 #include "core/SaveComment.h"
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,13 +21,18 @@ namespace notaline::cli {
 // state as asked). Such a file is skipped: no rewrite, no new date, no
 // backup. A real run hands the others to the save; a dry run makes the
 // checks the save makes before it writes (CommentStore::CheckRewrite) and
-// lists each file it would change on standard output (an Error when that
-// cannot be written ends the command). Either way, a file that fails is
+// lists each file it would change on standard output (an OutputError when
+// that cannot be written ends the command). Either way, a file that fails is
 // reported and the others are still done.
 class ChangeRun {
 public:
     // `total`: how many files there will be, when that is known beforehand.
-    ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total);
+    // `legacyRule`: where the payload goes in the legacy code page for a file
+    // whose comment is in it (cli/CommentEncoding.h); null when --encoding
+    // has chosen. `namedFiles`: the files are paths the user named without
+    // -r, so a folder among them is said to be one.
+    ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total, LegacyRule* legacyRule,
+              bool namedFiles);
 
     // `change.Payload` is held by the caller until Finish.
     void Change(CommentChange change);
@@ -39,10 +47,16 @@ public:
     int Finish();
 
 private:
+    std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
     void ReportWouldChange(const CommentChange& change, SaveEffect effect);
 
     SaveOptions options_;
     bool dryRun_;
+    LegacyRule* legacyRule_;
+    bool namedFiles_;
+    // Each payload the legacy rule has written in the legacy code page, by
+    // the text given: a run of `set` holds one, whatever its files.
+    std::map<std::string, std::string, std::less<>> inLegacy_;
     FileSaver saver_;
 };
 

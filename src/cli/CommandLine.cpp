@@ -2,9 +2,12 @@
 #include "cli/CommandLine.h"
 
 #include "cli/Arguments.h"
+#include "cli/CommandOptions.h"
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/HelpTexts.h"
+#include "cli/Output.h"
 #include "cli/Payload.h"
 #include "comment/CommentStore.h"
 #include "platform/Error.h"
@@ -12,10 +15,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The parser is our own, with nothing built before main and nothing set up
 // that the command does not use: a general option library brings the C++
@@ -27,42 +30,13 @@ namespace {
 
 constexpr std::string_view ShortUsage =
     "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"
-    "       notaline-cli set [-r] [-n] [--backup] [--keep-date] [--readonly | --writable]\n"
-    "                        (--text TEXT | --from FILE) PATH...\n"
-    "       notaline-cli remove [-r] [-n] [--backup] [--keep-date] [--readonly | --writable] PATH...\n"
-    "       notaline-cli import [-n] [--backup] [--keep-date] [--readonly | --writable] [--json | --csv] TABLE\n"
-    "       notaline-cli --help | --version\n";
+    "       notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n"
+    "       notaline-cli remove [-r] [SAVE-OPTIONS] PATH...\n"
+    "       notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n"
+    "       notaline-cli --help | --version | COMMAND --help\n"
+    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
 
 using Arguments = std::span<char* const>;
-
-constexpr std::array GetOptions = {
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--json"},
-    OptionSpec{"--csv"},
-    OptionSpec{"--decode"},
-};
-
-// The options every command that saves takes, and those one of them takes.
-constexpr std::array SaveOptionSpecs = {
-    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"},   OptionSpec{"--keep-date"},
-    OptionSpec{"--readonly"},     OptionSpec{"--writable"},
-};
-
-template <std::size_t Own>
-constexpr std::array<OptionSpec, SaveOptionSpecs.size() + Own> WithSaveOptions(const std::array<OptionSpec, Own>& own)
-{
-    std::array<OptionSpec, SaveOptionSpecs.size() + Own> all{};
-    std::ranges::copy(own, std::ranges::copy(SaveOptionSpecs, all.begin()).out);
-    return all;
-}
-
-constexpr auto SetOptions = WithSaveOptions(std::array{
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--text", 0, "TEXT"},
-    OptionSpec{"--from", 0, "FILE"},
-});
-constexpr auto RemoveOptions = WithSaveOptions(std::array{OptionSpec{"--recursive", 'r'}});
-constexpr auto ImportOptions = WithSaveOptions(std::array{OptionSpec{"--json"}, OptionSpec{"--csv"}});
 
 int ShowHelp(std::span<const std::string_view> pieces)
 {
@@ -85,6 +59,15 @@ TableFormat TableFormatOf(const ParsedArguments& parsed)
     return TableFormat::None;
 }
 
+// The code page that --encoding names; none for the legacy rule.
+std::optional<int> CodePageOf(const ParsedArguments& parsed)
+{
+    const std::string name = parsed.Value("--encoding");
+    if (!parsed.Has("--encoding"))
+        return std::nullopt;
+    return CodePageNamed(name);
+}
+
 // --readonly and --writable, of which one at most may be given.
 SaveOptions SaveOptionsOf(const ParsedArguments& parsed)
 {
@@ -102,9 +85,9 @@ int RunGet(Arguments arguments, bool help)
     const ParsedArguments parsed = ParseArguments(arguments, GetOptions);
     if (help || parsed.Help)
         return ShowHelp(GetHelp);
+    RequireKnownOptions(parsed);
     RequireArguments(parsed, "PATH");
     RequireNotBoth(parsed, "--json", "--csv");
-    RequireNothingUnexpected(parsed.Unexpected);
     return GetComments(SelectedFiles(parsed), TableFormatOf(parsed), parsed.Has("--decode"));
 }
 
@@ -115,6 +98,7 @@ int RunSet(Arguments arguments, bool help)
     const std::string from = parsed.Value("--from");
     if (help || parsed.Help)
         return ShowHelp(SetHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireArguments(parsed, "PATH");
     const std::size_t sources = (parsed.Has("--text") ? 1 : 0) + (parsed.Has("--from") ? 1 : 0);
@@ -122,7 +106,7 @@ int RunSet(Arguments arguments, bool help)
         throw UsageError("Exactly 1 option from [--text,--from] is required");
     if (sources > 1)
         throw UsageError("Exactly 1 option from [--text,--from] is required and 2 were given");
-    RequireNothingUnexpected(parsed.Unexpected);
+    const std::optional<int> codePage = CodePageOf(parsed);
 
     std::string payload = text;
     if (parsed.Has("--from")) {
@@ -131,9 +115,19 @@ int RunSet(Arguments arguments, bool help)
             // reading on would only fill memory (standard input may never end).
             payload = ReadPayload(from, MaxCommentPayload + 1);
         } catch (const Error& e) {
+            // Like a table that cannot be read: no file was tried.
             ReportFailure(from, e.what());
-            return ExitFailure;
+            return ExitUsage;
         }
+    }
+    if (codePage) {
+        // The same text for every file: one that cannot be stored is a
+        // command line that cannot be run.
+        const std::optional<std::string> stored = LocaleConversion().InCodePage(payload, false, *codePage);
+        if (!stored)
+            throw UsageError("The comment has a character that --encoding " + parsed.Value("--encoding")
+                             + " does not have");
+        payload = *stored;
     }
     // A comment that no file can hold is refused before any file is touched.
     try {
@@ -142,7 +136,8 @@ int RunSet(Arguments arguments, bool help)
         ReportFailure(parsed.Has("--from") ? from : "--text", e.what());
         return ExitUsage;
     }
-    return EditComments(SelectedFiles(parsed), {payload, CommentsReplaced::First, parsed.Has("--dry-run")}, options);
+    return EditComments(SelectedFiles(parsed),
+                        {payload, CommentsReplaced::First, parsed.Has("--dry-run"), !codePage.has_value()}, options);
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -150,29 +145,29 @@ int RunRemove(Arguments arguments, bool help)
     const ParsedArguments parsed = ParseArguments(arguments, RemoveOptions);
     if (help || parsed.Help)
         return ShowHelp(RemoveHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireArguments(parsed, "PATH");
-    RequireNothingUnexpected(parsed.Unexpected);
     return EditComments(SelectedFiles(parsed), {"", CommentsReplaced::Every, parsed.Has("--dry-run")}, options);
 }
 
 int RunImport(Arguments arguments, bool help)
 {
-    ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
+    const ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
     if (help || parsed.Help)
         return ShowHelp(ImportHelp);
+    RequireKnownOptions(parsed);
     const SaveOptions options = SaveOptionsOf(parsed);
     RequireNotBoth(parsed, "--json", "--csv");
     RequireArguments(parsed, "TABLE");
-    // One table: any further argument is one too many.
-    parsed.Unexpected.insert(parsed.Unexpected.end(), parsed.Positionals.begin() + 1, parsed.Positionals.end());
-    RequireNothingUnexpected(parsed.Unexpected);
+    RequireAtMostOne(parsed, "TABLE");
+    const std::optional<int> codePage = CodePageOf(parsed);
 
     const std::string& table = parsed.Positionals.front();
     const TableFormat format = TableFormatOf(parsed);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("a table on standard input needs --json or --csv");
-    return ImportTable(table, format, parsed.Has("--dry-run"), options);
+    return ImportTable(table, format, parsed.Has("--dry-run"), options, codePage);
 }
 
 struct Command {
@@ -188,12 +183,21 @@ constexpr std::array Commands = {
     Command{"import", RunImport},
 };
 
+// What the program cannot place before the command's name: an option of
+// its own it does not have, or a word that names no command.
+UsageError NotUnderstood(std::string_view argument)
+{
+    if (argument.starts_with('-'))
+        return UsageError("Unknown option: " + std::string(argument));
+    return UsageError("Unknown command: " + std::string(argument) + " (the commands: get, set, remove, import)");
+}
+
 // The program's own options, up to the command's name; the command takes the
 // rest. A help asked for before the name is the command's help.
 int Run(Arguments arguments)
 {
     bool help = false;
-    std::vector<std::string> unexpected;
+    std::optional<std::string_view> notUnderstood;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string_view argument = arguments[at];
         if (argument == "-h" || argument == "--help") {
@@ -201,21 +205,24 @@ int Run(Arguments arguments)
             continue;
         }
         if (argument == "--version") {
-            (void)std::fputs(NOTALINE_VERSION "\n", stdout);  // as for the help
+            (void)std::fputs("notaline-cli " NOTALINE_VERSION "\n", stdout);  // as for the help
             return ExitSuccess;
         }
         const auto command = std::ranges::find(Commands, argument, &Command::Name);
         if (command == Commands.end()) {
-            unexpected.emplace_back(argument);
+            if (!notUnderstood)
+                notUnderstood = argument;
             continue;
         }
-        if (!help)
-            RequireNothingUnexpected(unexpected);
+        if (notUnderstood && !help)
+            throw NotUnderstood(*notUnderstood);
         return command->Run(arguments.subspan(at + 1), help);
     }
     if (help)
         return ShowHelp({&ProgramHelp, 1});
-    throw UsageError("A subcommand is required");
+    if (notUnderstood)
+        throw NotUnderstood(*notUnderstood);
+    throw UsageError("A command is required (get, set, remove or import)");
 }
 
 }  // namespace
@@ -225,9 +232,13 @@ int RunCommandLine(int argc, char** argv)
     try {
         return Run(Arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "notaline-cli: %s\n%.*s", e.what(), static_cast<int>(ShortUsage.size()),
-                     ShortUsage.data());
+        WriteErrorLine("notaline-cli: " + std::string(e.what()));
+        (void)std::fwrite(ShortUsage.data(), 1, ShortUsage.size(), stderr);  // as for any line on standard error
         return ExitUsage;
+    } catch (const OutputError& e) {
+        // One place for every command: what went out before is all there is.
+        ReportFailure("standard output", e.what());
+        return ExitFailure;
     }
 }
 

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Commands.h"
 
-#include <cstdio>
+#include "cli/Output.h"
 
 namespace notaline::cli {
 
 void ReportFailure(const std::string& what, const std::string& message)
 {
-    std::fprintf(stderr, "notaline-cli: %s: %s\n", what.c_str(), message.c_str());
+    WriteErrorLine("notaline-cli: " + what + ": " + message);
+}
+
+void ReportWarning(const std::string& what, const std::string& message)
+{
+    WriteErrorLine("notaline-cli: " + what + ": warning: " + message);
 }
 
 void ReportSkippedLink(const std::string& link)

@@ -3,6 +3,7 @@
 
 #include "core/SaveComment.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ struct CommentEdit {
     std::string Payload;                                  // the new comment; empty removes it
     CommentsReplaced Replaced = CommentsReplaced::First;  // the comment segments that go
     bool DryRun = false;                                  // only list the files that would change
+    // Where the file's comment is in the legacy code page, the payload goes
+    // in it too when it fits (cli/CommentEncoding.h); false when --encoding
+    // has chosen, and the payload is stored as it is.
+    bool ByLegacyRule = true;
 };
 
 // `set` and `remove`: each file gets the edit through the save sequence; a
@@ -38,11 +43,17 @@ int EditComments(const FileSelection& files, const CommentEdit& edit, const Save
 
 // `import`: every file listed in the table gets the table's comment. The
 // table is the file `table`, or standard input for "-"; `format` None takes
-// the format from the table's name. Answers the exit status.
-int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options);
+// the format from the table's name. The comments go into the files in the
+// code page `codePage` (cli/CommentEncoding.h), or by the legacy rule where
+// none is given. Answers the exit status.
+int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
+                std::optional<int> codePage);
 
 // "notaline-cli: WHAT: MESSAGE" on standard error.
 void ReportFailure(const std::string& what, const std::string& message);
+// "notaline-cli: WHAT: warning: MESSAGE" on standard error: something the
+// user should know of, which is no failure.
+void ReportWarning(const std::string& what, const std::string& message);
 
 // The note on standard error for a symbolic link that a walk skipped because
 // it leads outside the walked folder. Not a failure.

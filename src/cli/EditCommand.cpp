@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ChangeRun.h"
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "core/CollectionWalk.h"
-#include "platform/Error.h"
 
 namespace notaline::cli {
 
@@ -19,22 +19,18 @@ std::optional<std::size_t> KnownTotal(const FileSelection& files)
 
 int EditComments(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options)
 {
-    try {
-        ChangeRun run(options, edit.DryRun, KnownTotal(files));
-        CollectionWalk walk(
-            files.Recursive,
-            [&](const FileInFolder& file) {
-                run.Change({file, edit.Payload, edit.Replaced});
-            },
-            [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
-            [&](const std::string& link) { run.SkipLink(link); });
-        for (const std::string& path : files.Paths)
-            walk.Walk(path);
-        return run.Finish();
-    } catch (const Error& e) {  // only a dry run's list raises here
-        ReportFailure("standard output", e.what());
-        return ExitFailure;
-    }
+    LegacyRule legacyRule;
+    ChangeRun run(options, edit.DryRun, KnownTotal(files), edit.ByLegacyRule ? &legacyRule : nullptr, !files.Recursive);
+    CollectionWalk walk(
+        files.Recursive,
+        [&](const FileInFolder& file) {
+            run.Change({file, edit.Payload, edit.Replaced});
+        },
+        [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
+        [&](const std::string& link) { run.SkipLink(link); });
+    for (const std::string& path : files.Paths)
+        walk.Walk(path);
+    return run.Finish();
 }
 
 }  // namespace notaline::cli

@@ -7,10 +7,25 @@
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileIdentity.h"
 
 namespace notaline::cli {
 
 namespace {
+
+// Damage that the user should know of before trusting the file, or a save
+// of it (which keeps every other byte as it is); no failure.
+void WarnOfDamage(const std::string& file, JpegDamage damage)
+{
+    switch (damage) {
+    case JpegDamage::None:
+        return;
+    case JpegDamage::SegmentsEndEarly:
+        return ReportWarning(file, "Corrupted JPEG image: its segments end before the picture data");
+    case JpegDamage::NoEndMarker:
+        return ReportWarning(file, "Corrupted JPEG image: no end-of-image marker; the file may be cut short");
+    }
+}
 
 bool CommentChanges(const CommentSegments& segments, std::string_view payload, CommentsReplaced replaced)
 {
@@ -33,12 +48,28 @@ bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
 
 }  // namespace
 
-SaveEffect EffectOfSave(const FileInFolder& file, std::string_view payload, CommentsReplaced replaced,
-                        const SaveOptions& options)
+CommentSegments ReadFileComments(const FileInFolder& file)
 {
-    if (CommentChanges(CommentStore::ReadCommentSegments(file), payload, replaced))
+    CommentSegments segments = CommentStore::ReadCommentSegments(file);
+    if (segments.Damage != JpegDamage::None) {
+        FlushOutput();  // what went out about the files before comes first
+        WarnOfDamage(file.Path, segments.Damage);
+    }
+    return segments;
+}
+
+SaveEffect EffectOfSave(const FileInFolder& file, const CommentSegments& segments, std::string_view payload,
+                        CommentsReplaced replaced, const SaveOptions& options)
+{
+    if (CommentChanges(segments, payload, replaced))
         return SaveEffect::Comment;
     return ModeChanges(file, options) ? SaveEffect::Mode : SaveEffect::None;
+}
+
+std::string ExplainFailure(const std::string& path, const std::string& message)
+{
+    const std::optional<FileIdentity> identity = IdentityOf(path);
+    return identity && identity->Folder ? "is a folder; use -r" : message;
 }
 
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish)
@@ -49,31 +80,28 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
         ReportFailure(what, message);
         status = ExitFailure;
     };
-    try {
-        CollectionWalk walk(
-            files.Recursive,
-            [&](const FileInFolder& file) {
-                CommentSegments segments;
-                try {
-                    segments = CommentStore::ReadCommentSegments(file);
-                } catch (const std::exception& e) {
-                    return failed(file.Path, e.what());
-                }
-                read(file.Path, segments);
-            },
-            failed,
-            [](const std::string& link) {
-                FlushOutput();
-                ReportSkippedLink(link);
-            });
-        for (const std::string& path : files.Paths)
-            walk.Walk(path);
-        finish();
-        FlushOutput();
-    } catch (const Error& e) {
-        ReportFailure("standard output", e.what());
-        return ExitFailure;
-    }
+    CollectionWalk walk(
+        files.Recursive,
+        [&](const FileInFolder& file) {
+            CommentSegments segments;
+            try {
+                segments = ReadFileComments(file);
+            } catch (const OutputError&) {
+                throw;  // not the file's failure: it ends the command
+            } catch (const std::exception& e) {
+                return failed(file.Path, files.Recursive ? e.what() : ExplainFailure(file.Path, e.what()));
+            }
+            read(file.Path, segments);
+        },
+        failed,
+        [](const std::string& link) {
+            FlushOutput();
+            ReportSkippedLink(link);
+        });
+    for (const std::string& path : files.Paths)
+        walk.Walk(path);
+    finish();
+    FlushOutput();
     return status;
 }
 

@@ -19,20 +19,30 @@ enum class SaveEffect {
     Mode,     // only its read-only state changes
 };
 
+// The comment segments of a file the command line works on, read as the
+// save reads it: a file that does not begin with FF D8 FF, or that cannot
+// be read, is an error. No name test: the content decides, so that a JPEG
+// named by hand under another name (a backup) is read too. A damaged file
+// is read all the same, with a warning on standard error.
+CommentSegments ReadFileComments(const FileInFolder& file);
+
 // What a save of `payload` in place of the comment segments `replaced`,
-// with `options`, would do to the file, read as the save reads it (a file
-// that does not begin with FF D8 FF, or that cannot be read, is an error).
-// A file whose comment already is the payload, and whose read-only state is
-// as asked, is left alone.
-SaveEffect EffectOfSave(const FileInFolder& file, std::string_view payload, CommentsReplaced replaced,
-                        const SaveOptions& options);
+// with `options`, would do to the file that holds `segments`. A file whose
+// comment already is the payload, and whose read-only state is as asked, is
+// left alone.
+SaveEffect EffectOfSave(const FileInFolder& file, const CommentSegments& segments, std::string_view payload,
+                        CommentsReplaced replaced, const SaveOptions& options);
+
+// The message of a path the user named that failed, as the user should
+// read it: a folder named without -r is said to be one, whatever its read
+// or save said.
+std::string ExplainFailure(const std::string& path, const std::string& message);
 
 // Hands the comment segments of each file of the selection, in walk order,
-// to `read`, then calls `finish`. No name test: the content decides, so
-// that a JPEG named by hand under another name (a backup) is read too. A
-// file or a folder that fails is reported in its place (what `read` wrote
-// before it goes out first); the others are still read. An error writing
-// standard output ends the work and is reported. Answers the exit status.
+// to `read`, then calls `finish`. A file or a folder that fails is reported
+// in its place (what `read` wrote before it goes out first); the others are
+// still read. An error writing standard output ends the work (OutputError).
+// Answers the exit status.
 using FileRead = std::function<void(const std::string& path, const CommentSegments& segments)>;
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish);
 

@@ -5,10 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "platform/FileDescriptor.h"
 
-#include <cstdio>
 #include <exception>
-
-#include <unistd.h>
 
 namespace notaline::cli {
 
@@ -31,16 +28,12 @@ std::string MessageOf(std::exception_ptr failure)
 // hard links keep the old content. Not an error: the user learns of it.
 void ReportDetachedLinks(const std::string& file)
 {
-    std::fprintf(stderr,
-                 "notaline-cli: %s: this name now holds the new file; the file's other hard links keep the old "
-                 "content\n",
-                 file.c_str());
+    ReportFailure(file, "this name now holds the new file; the file's other hard links keep the old content");
 }
 
 }  // namespace
 
-FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total)
-    : options_(options), progress_(total, total != 1 && isatty(STDERR_FILENO))
+FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total) : options_(options), progress_(total)
 {
     // A many-file save holds descriptors for each file and folder of a group
     // until the group is flushed, and a group is kept to its share of the
@@ -52,6 +45,7 @@ FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> tota
 
 void FileSaver::Save(CommentChange change)
 {
+    progress_.Found();
     // A file found by a walk holds its folder open until it is saved; the
     // files of one folder come one after the other.
     if (change.File.Folder && (waiting_.empty() || waiting_.back().File.Folder != change.File.Folder)) {
@@ -66,21 +60,30 @@ void FileSaver::Save(CommentChange change)
 
 void FileSaver::Fail(const std::string& what, const std::string& message)
 {
-    Note(what, message);
+    progress_.Found();
+    Say(what, message);
     failed_ = true;
+    progress_.Failed();
 }
 
 void FileSaver::Note(const std::string& what, const std::string& message)
 {
+    progress_.Found();
+    Say(what, message);
+    progress_.Done();
+}
+
+void FileSaver::Say(const std::string& what, const std::string& message)
+{
     SaveWaiting();
     progress_.Clear();
     ReportFailure(what, message);
-    progress_.Advance();
 }
 
 void FileSaver::Skip()
 {
-    progress_.Advance();
+    progress_.Found();
+    progress_.Done();
 }
 
 int FileSaver::Finish()
@@ -98,16 +101,18 @@ void FileSaver::SaveWaiting()
                 progress_.Clear();
                 ReportFailure(file, MessageOf(failure));
                 failed_ = true;
-            } else if (detachedLinks) {
+                return progress_.Failed();
+            }
+            if (detachedLinks) {
                 progress_.Clear();
                 ReportDetachedLinks(file);
             }
-            progress_.Advance();
+            progress_.Done();
         },
         [this](const std::string& file, const std::string& notice) {
             // Not an error: the comment is saved, and the exit status stays.
             progress_.Clear();
-            std::fprintf(stderr, "notaline-cli: %s: %s\n", file.c_str(), notice.c_str());
+            ReportFailure(file, notice);
         });
     waiting_.clear();
     foldersWaiting_ = 0;

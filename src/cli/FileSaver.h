@@ -15,7 +15,8 @@ namespace notaline::cli {
 // time, so that a command over a whole collection holds only one batch of
 // names, and no more folders open than its share of descriptors. Every file
 // that fails is reported in its place among the others, and the progress
-// line (on a terminal, for more than one file) counts them.
+// line (on a terminal, for a run that takes a while) counts them apart from
+// those done.
 class FileSaver {
 public:
     // `total`: how many files there will be, when that is known beforehand.
@@ -34,6 +35,8 @@ public:
     int Finish();
 
 private:
+    // Standard error in the file's place, after the saves waiting before it.
+    void Say(const std::string& what, const std::string& message);
     void SaveWaiting();
 
     SaveOptions options_;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/Output.h"
 #include "comment/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
-#include "core/Settings.h"
-#include "platform/CodePage.h"
 
 #include <memory>
 
@@ -108,10 +107,8 @@ int GetComments(const FileSelection& files, TableFormat format, bool decode)
 {
     const std::unique_ptr<CommentWriter> writer = WriterFor(files, format);
     std::optional<CommentConversion> conversion;
-    if (decode && format == TableFormat::None) {
-        CodePage::UseCharacterTypeOfEnvironment();
-        conversion.emplace(CommentConversion::ForLocale(ReadSettings(SettingsFilePath()).LegacyCodePage));
-    }
+    if (decode && format == TableFormat::None)
+        conversion.emplace(LocaleConversion());
     return ReadEachFile(
         files,
         [&](const std::string& path, const CommentSegments& segments) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ChangeRun.h"
 #include "cli/Commands.h"
+#include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/Payload.h"
 #include "core/CsvTable.h"
@@ -30,28 +31,37 @@ CommentChange ChangeOf(const TableRow& row)
     return {row.SourceFile, payload, payload.empty() ? CommentsReplaced::Every : CommentsReplaced::First};
 }
 
-int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions& options)
+// Every comment of the table in the code page that --encoding names.
+void EncodeEveryComment(std::vector<TableRow>& rows, int codePage)
 {
-    try {
-        ChangeRun run(options, dryRun, rows.size());
-        for (const TableRow& row : rows) {
-            if (row.ReadError)
-                run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
-            else if (!row.Comment)
-                run.LeaveAlone(row.SourceFile, "its row gives no comment");
-            else
-                run.Change(ChangeOf(row));
-        }
-        return run.Finish();
-    } catch (const Error& e) {  // only a dry run's list raises here
-        ReportFailure("standard output", e.what());
-        return ExitFailure;
+    const CommentConversion conversion(CodePage("UTF-8"), 0);  // a table's text is UTF-8 in every locale
+    for (TableRow& row : rows) {
+        if (!row.Comment)
+            continue;
+        row.Comment = conversion.InCodePage(*row.Comment, true, codePage);
+        if (!row.Comment)
+            throw TableError(row.Line, "The comment has a character that --encoding does not have");
     }
+}
+
+int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions& options, LegacyRule* legacyRule)
+{
+    ChangeRun run(options, dryRun, rows.size(), legacyRule, false);
+    for (const TableRow& row : rows) {
+        if (row.ReadError)
+            run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
+        else if (!row.Comment)
+            run.LeaveAlone(row.SourceFile, "its row gives no comment");
+        else
+            run.Change(ChangeOf(row));
+    }
+    return run.Finish();
 }
 
 }  // namespace
 
-int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options)
+int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
+                std::optional<int> codePage)
 {
     if (format == TableFormat::None)
         format = FormatOfName(table);
@@ -66,14 +76,18 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         PayloadStream stream(table);
         TableInput input([&stream](std::span<char> block) { return stream.Read(block); });
         rows = CheckTable(format == TableFormat::Json ? ReadJsonTable(input) : ReadCsvTable(input));
+        if (codePage)
+            EncodeEveryComment(rows, *codePage);
     } catch (const TableError& e) {
         ReportFailure(table + ":" + std::to_string(e.Line), e.what());
         return ExitUsage;
     } catch (const Error& e) {
+        // A table that cannot be read is one that cannot be taken.
         ReportFailure(table, e.what());
-        return ExitFailure;
+        return ExitUsage;
     }
-    return ImportRows(rows, dryRun, options);
+    LegacyRule legacyRule;
+    return ImportRows(rows, dryRun, options, codePage ? nullptr : &legacyRule);
 }
 
 }  // namespace notaline::cli

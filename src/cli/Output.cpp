@@ -3,28 +3,40 @@
 
 #include "cli/TerminalText.h"
 #include "platform/CodePage.h"
-#include "platform/Error.h"
+#include "platform/Terminal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 namespace notaline::cli {
 
 namespace {
 
+// Escaping for a terminal needs the locale's character type, which is set
+// only then: into pipes and files, notaline-cli starts without a locale.
+bool Escaped(bool terminal)
+{
+    if (terminal)
+        CodePage::UseCharacterTypeOfEnvironment();
+    return terminal;
+}
+
 bool OutputIsTerminal()
 {
-    // Escaping for a terminal needs the locale's character type.
-    static const bool terminal = [] {
-        const bool isTerminal = isatty(STDOUT_FILENO) != 0;
-        if (isTerminal)
-            CodePage::UseCharacterTypeOfEnvironment();
-        return isTerminal;
-    }();
+    static const bool terminal = Escaped(StandardOutputIsTerminal());
     return terminal;
+}
+
+bool ErrorIsTerminal()
+{
+    static const bool terminal = Escaped(StandardErrorIsTerminal());
+    return terminal;
+}
+
+[[noreturn]] void ThrowOutputError(int errnum)
+{
+    throw OutputError(SystemReason(errnum), errnum);
 }
 
 }  // namespace
@@ -37,13 +49,20 @@ void WriteOutput(std::string_view bytes)
         bytes = escaped;
     }
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-        throw Error(SystemReason(errno));
+        ThrowOutputError(errno);
 }
 
 void FlushOutput()
 {
     if (std::fflush(stdout) != 0)
-        throw Error(SystemReason(errno));
+        ThrowOutputError(errno);
+}
+
+void WriteErrorLine(std::string_view line)
+{
+    std::string text = ErrorIsTerminal() ? EscapeForTerminal(line, CodePage::CurrentIsUtf8()) : std::string(line);
+    text += '\n';
+    (void)std::fwrite(text.data(), 1, text.size(), stderr);  // see the header
 }
 
 }  // namespace notaline::cli

@@ -48,12 +48,16 @@ Character ReadUtf8(std::string_view bytes)
     return {sequence.length, IsControl(sequence.codePoint)};
 }
 
+// A byte of 80..9F is a C1 control in the ISO 8859 sets and a letter in
+// the Windows code pages (0x8A is Љ in 1251): the locale's character says
+// which, as glibc gives characters as Unicode code points.
 Character ReadInLocale(std::string_view bytes, std::mbstate_t& state)
 {
-    const std::size_t length = std::mbrlen(bytes.data(), bytes.size(), &state);
-    if (length >= 2 && length <= bytes.size())
-        return {length, false};  // the bytes of a multi-byte character are no controls
-    state = std::mbstate_t{};    // a byte that begins no character, or a NUL
+    wchar_t character = 0;
+    const std::size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+    if (length >= 1 && length <= bytes.size())
+        return {length, IsControl(static_cast<char32_t>(character))};
+    state = std::mbstate_t{};  // a byte that begins no character, or a NUL
     return {1, IsControl(static_cast<unsigned char>(bytes[0]))};
 }
 

@@ -15,8 +15,8 @@ namespace notaline::cli {
 // control it is to a terminal (0x9B starts a control sequence). What stands
 // by itself is decided by the terminal's character set: UTF-8 when `utf8`,
 // else the locale's (LC_CTYPE), where a single-byte set makes every byte a
-// character of its own. Every other byte, a backslash included, passes
-// unchanged, so ordinary text reads as it is.
+// character of its own: a control in ISO 8859-1, a letter in Windows-1251. Every other byte, a backslash included,
+// passes unchanged, so ordinary text reads as it is.
 std::string EscapeForTerminal(std::string_view bytes, bool utf8);
 
 }  // namespace notaline::cli

@@ -53,10 +53,20 @@ std::string_view ThisFileName()
 }
 
 // Inserting a segment into data that is no JPEG would damage it.
-Error NotJpegData()
+Error NotJpegData(std::uint64_t size)
 {
+    if (size == 0)
+        return Error("File is not a JPEG: it is empty");
     return Error("File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment");
 }
+
+// A comment segment whose length reaches past the end of the file. The
+// window says "Stream read error" here, as it always has; the command line
+// names the fault.
+class SegmentPastEnd : public Error {
+public:
+    SegmentPastEnd() : Error(StreamReadError()) {}
+};
 
 // The bytes of an open file seen at the size it had when it was opened, read
 // a small block at a time: the chain walk reads a few bytes of each segment
@@ -145,31 +155,43 @@ bool IsStandalone(int marker)
     return marker == Temporary || (marker >= FirstRestart && marker <= LastRestart);
 }
 
+// Where a walk along the segment chain stopped.
+enum class WalkEnd {
+    Comment,      // just after the marker of a comment segment
+    PictureData,  // at the start of scan, as a whole picture's chain ends
+    EndOfImage,   // at the end marker: a file of tables alone, and no picture, ends so
+    Broken,       // at something that is not a well-formed segment, or the end of the file
+};
+
 // Follows the segment chain from the current position, marker by marker and
 // length by length, the way a decoder reads the markers ahead of the picture
-// data. Stops just after the marker of the first comment segment, answering
-// true. Anything that is not a well-formed segment ends the walk: a comment
-// is never taken on a guess, so a rewrite never cuts a hole into the file.
-bool WalkToComment(FileBytes& bytes)
+// data. Stops just after the marker of the first comment segment. Anything
+// that is not a well-formed segment ends the walk: a comment is never taken
+// on a guess, so a rewrite never cuts a hole into the file.
+WalkEnd WalkToComment(FileBytes& bytes)
 {
     for (;;) {
         if (bytes.Get() != MarkerPrefix)
-            return false;
+            return WalkEnd::Broken;
         int marker = bytes.Get();
         while (marker == MarkerPrefix)  // fill bytes may pad any marker
             marker = bytes.Get();
         if (IsStandalone(marker))
             continue;
-        if (marker < 0 || marker == 0x00 || marker == StartOfImage || marker == EndOfImage || marker == StartOfScan)
-            return false;
+        if (marker == StartOfScan)
+            return WalkEnd::PictureData;
+        if (marker == EndOfImage)
+            return WalkEnd::EndOfImage;
+        if (marker < 0 || marker == 0x00 || marker == StartOfImage)
+            return WalkEnd::Broken;
 
         const std::uint64_t afterMarker = bytes.Position();
         unsigned length = 0;
         if (!ReadLength(bytes, length) || length < 2)  // the field counts its own two bytes
-            return false;
+            return WalkEnd::Broken;
         if (marker == Comment) {
             bytes.Seek(afterMarker);
-            return true;
+            return WalkEnd::Comment;
         }
         bytes.Skip(length - 2);
     }
@@ -191,7 +213,7 @@ SegmentRange CommentHere(FileBytes& bytes)
         throw StreamReadError();
     const std::uint64_t end = afterMarker + length;
     if (end > bytes.Size())
-        throw StreamReadError();
+        throw SegmentPastEnd();
     return SegmentRange{afterMarker - 2, end};
 }
 
@@ -201,24 +223,51 @@ SegmentRange CommentHere(FileBytes& bytes)
 // error".
 std::optional<SegmentRange> LocateComment(FileBytes& bytes)
 {
-    if (!StartsWithStartOfImage(bytes) || !WalkToComment(bytes))
+    if (!StartsWithStartOfImage(bytes) || WalkToComment(bytes) != WalkEnd::Comment)
         return std::nullopt;
     return CommentHere(bytes);
 }
 
-// The comment segments a rewrite takes out, in file order: the first alone,
-// or every one on the chain.
-std::vector<SegmentRange> LocateComments(FileBytes& bytes, CommentsReplaced replaced)
-{
+// The comment segments on the chain, in file order, and where the walk along
+// it stopped.
+struct ChainComments {
     std::vector<SegmentRange> found;
-    for (std::optional<SegmentRange> comment = LocateComment(bytes); comment;) {
-        found.push_back(*comment);
+    WalkEnd end = WalkEnd::Broken;
+};
+
+// The comment segments a rewrite takes out: the first alone, or every one on
+// the chain, which is then walked to its end.
+ChainComments LocateComments(FileBytes& bytes, CommentsReplaced replaced)
+{
+    ChainComments chain;
+    if (!StartsWithStartOfImage(bytes))
+        return chain;
+    while ((chain.end = WalkToComment(bytes)) == WalkEnd::Comment) {
+        chain.found.push_back(CommentHere(bytes));
         if (replaced == CommentsReplaced::First)
             break;
-        bytes.Seek(comment->end);
-        comment = WalkToComment(bytes) ? std::optional(CommentHere(bytes)) : std::nullopt;
+        bytes.Seek(chain.found.back().end);
     }
-    return found;
+    return chain;
+}
+
+// How many bytes at the end of a file are searched for its end-of-image
+// marker: a cut file has none, while many whole ones carry a little padding
+// or a small trailer behind it.
+constexpr std::uint64_t EndMarkerSearch = 4096;
+
+// Whether the end-of-image marker lies among the last bytes of the picture
+// data, which begins at `pictureData`. Inside the picture data, FF is always
+// followed by 00 or a restart marker, so FF D9 there is the end.
+bool HasEndMarker(FileBytes& bytes, std::uint64_t pictureData)
+{
+    const std::uint64_t size = bytes.Size();
+    bytes.Seek(std::max(pictureData, size - std::min(size, EndMarkerSearch)));
+    for (int previous = -1, current; (current = bytes.Get()) >= 0; previous = current) {
+        if (previous == MarkerPrefix && current == EndOfImage)
+            return true;
+    }
+    return false;
 }
 
 // The payload of a comment segment.
@@ -239,8 +288,11 @@ std::string ReadPayload(FileBytes& bytes)
 // read as a file without a comment, nor leave the program waiting on a pipe.
 void RequireRegularFile(const std::string& fileName, const struct stat& status)
 {
+    if (S_ISDIR(status.st_mode))
+        throw CannotOpenFile(fileName, EISDIR);
+    // EINVAL, which the system gives for such a file, tells the user nothing.
     if (!S_ISREG(status.st_mode))
-        throw CannotOpenFile(fileName, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        throw CannotOpenFile(fileName, "Not a regular file (a pipe, a device or a socket)", EINVAL);
 }
 
 // The status of the file under the name, before it is opened.
@@ -304,8 +356,8 @@ RewriteSource OpenForRewrite(const FileInFolder& fileName, std::string_view payl
         throw StreamReadError();
     FileBytes bytes(source.File, size);
     if (!StartsWithStartOfImage(bytes))
-        throw NotJpegData();
-    source.Old = LocateComments(bytes, replaced);
+        throw NotJpegData(size);
+    source.Old = LocateComments(bytes, replaced).found;
     return source;
 }
 
@@ -402,13 +454,22 @@ CommentSegments CommentStore::ReadCommentSegments(const FileInFolder& fileName)
     const FileDescriptor file = OpenForReading(fileName, NamedStatus(fileName), status);
     FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
     if (!StartsWithStartOfImage(bytes))
-        throw NotJpegData();
-    const std::vector<SegmentRange> comments = LocateComments(bytes, CommentsReplaced::Every);
-    CommentSegments segments;
-    if (!comments.empty()) {
-        segments.First = PayloadOf(bytes, comments.front());
-        segments.Further = comments.size() - 1;
+        throw NotJpegData(bytes.Size());
+    ChainComments chain;
+    try {
+        chain = LocateComments(bytes, CommentsReplaced::Every);
+    } catch (const SegmentPastEnd&) {
+        throw Error("Corrupted JPEG image: a comment segment runs past the end of the file");
     }
+    CommentSegments segments;
+    if (!chain.found.empty()) {
+        segments.First = PayloadOf(bytes, chain.found.front());
+        segments.Further = chain.found.size() - 1;
+    }
+    if (chain.end == WalkEnd::Broken)
+        segments.Damage = JpegDamage::SegmentsEndEarly;
+    else if (chain.end == WalkEnd::PictureData && !HasEndMarker(bytes, bytes.Position()))
+        segments.Damage = JpegDamage::NoEndMarker;
     return segments;
 }
 

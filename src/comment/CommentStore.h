@@ -52,10 +52,19 @@ enum class CommentsReplaced {
     Every,  // all of them, so that no comment the user did not see is left behind
 };
 
+// What a read saw of damage to a file, which still has its comment read and
+// may still be saved: a save keeps every other byte as it is.
+enum class JpegDamage {
+    None,
+    SegmentsEndEarly,  // the segment chain breaks off before the picture data
+    NoEndMarker,       // no end-of-image marker near the end: the file may be cut short
+};
+
 // The comment segments on a file's segment chain.
 struct CommentSegments {
     std::optional<std::string> First;  // the first one's payload; none when the file has no comment
     std::size_t Further = 0;           // how many more follow it
+    JpegDamage Damage = JpegDamage::None;
 };
 
 // The comment store. It keeps, between calls, only the time captured by the
@@ -95,12 +104,14 @@ public:
     // would raise at those steps.
     static void CheckRewrite(const FileInFolder& fileName, std::string_view text,
                              CommentsReplaced replaced = CommentsReplaced::First);
-    // Every comment segment of the file, read without capturing its time.
-    // No name test: the content decides, so that a JPEG under another name
-    // (a backup) can be read. Unlike the other reads, a file that does not
-    // begin with FF D8 FF is an error here ("File is not a JPEG: ..."), as
-    // it is for a rewrite: a command line that lists comments must not show
-    // such a file as one without a comment. Other errors as ReadComment.
+    // Every comment segment of the file, read without capturing its time,
+    // and what the read saw of damage. No name test: the content decides,
+    // so that a JPEG under another name (a backup) can be read. Unlike the
+    // other reads, a file that does not begin with FF D8 FF is an error here
+    // ("File is not a JPEG: ..."), as it is for a rewrite: a command line
+    // that lists comments must not show such a file as one without a
+    // comment; so is a comment segment that runs past the end of the file
+    // ("Corrupted JPEG image: ..."). Other errors as ReadComment.
     static CommentSegments ReadCommentSegments(const FileInFolder& fileName);
 };
 

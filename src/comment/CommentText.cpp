@@ -103,13 +103,20 @@ const WindowsCodePage* CommentConversion::Legacy()
     return legacy_ ? &*legacy_ : nullptr;
 }
 
+const WindowsCodePage* CommentConversion::LegacyFor(std::string_view payload)
+{
+    if (!charset_.IsUtf8() || IsValidUtf8(WithoutTrailingNuls(payload)))
+        return nullptr;
+    return Legacy();
+}
+
 std::u16string CommentConversion::Load(std::string_view payload)
 {
     payload = WithoutTrailingNuls(payload);
     readInLegacy_ = false;
     if (!charset_.IsUtf8())
         return LinesToText(payload, [this](std::string_view line) { return charset_.Decode(line); });
-    const WindowsCodePage* legacy = IsValidUtf8(payload) ? nullptr : Legacy();
+    const WindowsCodePage* legacy = LegacyFor(payload);
     if (legacy == nullptr)
         return LinesToText(payload, DecodeUtf8);
     readInLegacy_ = true;
@@ -132,10 +139,35 @@ std::string CommentConversion::Save(std::u16string_view text) const
 
 std::string CommentConversion::Readable(std::string_view payload)
 {
-    if (!charset_.IsUtf8() || IsValidUtf8(payload))
+    // In other locales a comment is read in the locale's character set, as
+    // the window reads it, unless it is UTF-8: a terminal in ISO 8859-1
+    // shows "é" as two wrong letters.
+    if (!charset_.IsUtf8())
+        return IsValidUtf8(payload) ? charset_.EncodeShowingMissing(DecodeUtf8(payload)) : std::string(payload);
+    if (IsValidUtf8(payload))
         return std::string(payload);
     const WindowsCodePage* legacy = Legacy();
     return legacy != nullptr ? EncodeUtf8(legacy->Decode(payload)) : std::string(payload);
+}
+
+bool CommentConversion::WritesBackInLegacy(std::string_view old)
+{
+    return LegacyFor(old) != nullptr;
+}
+
+std::optional<std::string> CommentConversion::InLegacy(std::string_view utf8Text)
+{
+    const WindowsCodePage* legacy = Legacy();
+    return legacy != nullptr ? legacy->Encode(DecodeUtf8(utf8Text)) : std::nullopt;
+}
+
+std::optional<std::string> CommentConversion::InCodePage(std::string_view text, bool utf8Text, int codePage) const
+{
+    const std::u16string characters = utf8Text || charset_.IsUtf8() ? DecodeUtf8(text) : charset_.Decode(text);
+    if (codePage == Utf8CodePage)
+        return EncodeUtf8(characters);
+    const std::optional<WindowsCodePage> target = WindowsCodePage::Open(codePage);
+    return target ? target->Encode(characters) : std::nullopt;
 }
 
 }  // namespace notaline

@@ -10,6 +10,10 @@
 
 namespace notaline {
 
+// UTF-8 as Windows numbers its code pages, where a code page is asked for by
+// number (notaline-cli's --encoding).
+inline constexpr int Utf8CodePage = 65001;
+
 // The conversions between one comment's payload and the text box's text.
 //
 // The payload is split into lines at CR LF, a lone CR or a lone LF, each line
@@ -46,9 +50,29 @@ public:
 
     // The payload's bytes in the locale's character set for a person to
     // read, by the rule of Load; no line breaks or NUL bytes are touched.
+    // In a locale that is not UTF-8, a payload that is valid UTF-8 is read
+    // as UTF-8 all the same, and a character the locale's set lacks becomes
+    // an escape (CodePage::EncodeShowingMissing).
     std::string Readable(std::string_view payload);
 
+    // For a command line that stores a text it was given as bytes, not a
+    // text box's lines, in place of the comment whose payload is `old`:
+    // whether the rule of Save writes it in the legacy code page, because
+    // `old` would be read in it.
+    bool WritesBackInLegacy(std::string_view old);
+    // The text, given as UTF-8, in the legacy code page; nothing when a
+    // character of the text is not in it.
+    std::optional<std::string> InLegacy(std::string_view utf8Text);
+    // The text, given in the locale's character set (or as UTF-8 with
+    // `utf8Text`), in the code page numbered `codePage` (Utf8CodePage for
+    // UTF-8); nothing when a character of the text is not in it. Bytes that
+    // form no character stay as they are.
+    std::optional<std::string> InCodePage(std::string_view text, bool utf8Text, int codePage) const;
+
 private:
+    // The legacy code page when the payload is read in it (by the rule of
+    // Load); nothing when it is read otherwise.
+    const WindowsCodePage* LegacyFor(std::string_view payload);
     // The legacy code page, opened at its first use; nothing when iconv does
     // not have it, and then legacy payloads are read as UTF-8 with escapes.
     const WindowsCodePage* Legacy();

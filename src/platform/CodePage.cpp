@@ -2,11 +2,13 @@
 #include "platform/CodePage.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/EscapedText.h"
 #include "platform/Utf8.h"
 
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdio>
 #include <utility>
 
 namespace notaline {
@@ -81,10 +83,12 @@ CodePage::CodePage(std::string charset) : charset_(std::move(charset))
         return;
     decoder_ = Iconv::Open(Utf16, charset_);
     encoder_ = Iconv::Open(charset_ + "//TRANSLIT", Utf16);
-    if (!decoder_ || !encoder_) {
+    exactEncoder_ = Iconv::Open(charset_, Utf16);
+    if (!decoder_ || !encoder_ || !exactEncoder_) {
         // Unknown to iconv: UTF-8 at least keeps every byte of a comment.
         decoder_.reset();
         encoder_.reset();
+        exactEncoder_.reset();
     }
 }
 
@@ -112,6 +116,33 @@ std::string CodePage::Encode(std::u16string_view text) const
                       const bool pair = rest.size() >= 4 && (static_cast<unsigned char>(rest[1]) & 0xFC) == 0xD8
                                         && (static_cast<unsigned char>(rest[3]) & 0xFC) == 0xDC;
                       return std::size_t{pair ? 4u : 2u};
+                  })
+        .output;
+}
+
+std::string CodePage::EncodeShowingMissing(std::u16string_view text) const
+{
+    if (!exactEncoder_)
+        return EncodeUtf8(text);
+    return exactEncoder_
+        ->Convert(ToUtf16Bytes(text),
+                  [](std::string& output, std::string_view rest) {
+                      std::u16string units;
+                      for (std::size_t at = 0; at + 1 < rest.size() && units.size() < 2; at += 2)
+                          units += static_cast<char16_t>(static_cast<unsigned char>(rest[at])
+                                                         | static_cast<unsigned char>(rest[at + 1]) << 8);
+                      if (units.empty())
+                          return rest.size();  // UTF-16 from ToUtf16Bytes has whole units: never met
+                      const TextPiece piece = ReadTextPiece(units);
+                      char escape[16];
+                      if (piece.kind == TextPiece::Kind::EscapedByte)
+                          std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(piece.value));
+                      else if (piece.value > 0xFFFF)
+                          std::snprintf(escape, sizeof escape, "\\U%08x", static_cast<unsigned>(piece.value));
+                      else
+                          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(piece.value));
+                      output += escape;
+                      return piece.length * 2;
                   })
         .output;
 }

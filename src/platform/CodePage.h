@@ -43,10 +43,16 @@ public:
     // one, otherwise "?"; so does a lone surrogate.
     std::string Encode(std::u16string_view text) const;
 
+    // For text shown to a person, where nothing may go missing unseen: a
+    // character the set lacks becomes the escape \uXXXX (\UXXXXXXXX above
+    // U+FFFF), and a kept byte (platform/EscapedText.h) \xHH.
+    std::string EncodeShowingMissing(std::u16string_view text) const;
+
 private:
     std::string charset_;
-    std::optional<Iconv> decoder_;  // both empty for UTF-8
+    std::optional<Iconv> decoder_;  // all three empty for UTF-8
     std::optional<Iconv> encoder_;
+    std::optional<Iconv> exactEncoder_;  // without transliteration
 };
 
 }  // namespace notaline

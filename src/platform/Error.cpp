@@ -32,6 +32,11 @@ Error CannotCreateFile(const std::string& path, int errnum)
     return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + SystemReason(errnum), errnum);
 }
 
+Error CannotOpenFile(const std::string& path, const std::string& reason, int errnum)
+{
+    return Error("Cannot open file \"" + AbsolutePath(path) + "\". " + reason, errnum);
+}
+
 Error CannotCreateFile(const std::string& path, const std::string& reason)
 {
     return Error("Cannot create file \"" + AbsolutePath(path) + "\". " + reason);

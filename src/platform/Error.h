@@ -32,8 +32,10 @@ std::string SystemReason(int errnum);
 Error CannotOpenFile(const std::string& path, int errnum);
 Error CannotCreateFile(const std::string& path, int errnum);
 Error CannotRemoveFile(const std::string& path, int errnum);
-// "Cannot create file "%s". %s" with a reason of the program's own, for a
-// save that must not go ahead.
+// "Cannot open file "%s". %s" and "Cannot create file "%s". %s" with a
+// reason of the program's own: a file that is none to read, a save that
+// must not go ahead. `errnum` is the system's code, where there is one.
+Error CannotOpenFile(const std::string& path, const std::string& reason, int errnum = 0);
 Error CannotCreateFile(const std::string& path, const std::string& reason);
 
 // "Cannot open folder "%s". %s" with the system's reason, or with a reason

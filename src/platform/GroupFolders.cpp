@@ -21,12 +21,13 @@ bool PassesOnAcl(int folder)
 
 }  // namespace
 
-std::shared_ptr<const OpenFolder> GroupFolders::LookAt(FileDescriptor descriptor)
+std::shared_ptr<const OpenFolder> GroupFolders::LookAt(FileDescriptor descriptor, const std::string& path)
 {
     struct stat status {};
     if (!descriptor.valid() || !descriptor.Status(status))
         return nullptr;
     auto opened = std::make_shared<OpenFolder>();
+    opened->Path = path;
     opened->Descriptor = std::move(descriptor);
     opened->Status = status;
     opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
@@ -39,7 +40,7 @@ std::shared_ptr<const OpenFolder> GroupFolders::Open(const std::filesystem::path
     const std::lock_guard lock(mutex_);
     std::shared_ptr<const OpenFolder>& folder = opened_[path.string()];
     if (!folder)
-        folder = LookAt(FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)));
+        folder = LookAt(FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), path.string());
     return folder;
 }
 
@@ -48,7 +49,7 @@ std::shared_ptr<const OpenFolder> GroupFolders::Open(const FolderHandle& held)
     const std::lock_guard lock(mutex_);
     std::shared_ptr<const OpenFolder>& folder = held_[{held.Status.st_dev, held.Status.st_ino}];
     if (!folder)
-        folder = LookAt(FileDescriptor(::fcntl(held.Descriptor.get(), F_DUPFD_CLOEXEC, 0)));
+        folder = LookAt(FileDescriptor(::fcntl(held.Descriptor.get(), F_DUPFD_CLOEXEC, 0)), held.Path);
     return folder;
 }
 

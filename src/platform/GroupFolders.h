@@ -18,6 +18,7 @@ namespace notaline {
 
 // A folder that new files are put in, open for the saves of one group.
 struct OpenFolder {
+    std::string Path;  // as it was opened, for messages
     FileDescriptor Descriptor;
     struct stat Status {};
     // Whether a file created there inherits an ACL (the folder has a default
@@ -44,8 +45,9 @@ public:
     std::shared_ptr<const OpenFolder> Open(const FolderHandle& held);
 
 private:
-    // Fills in what the saves need to know of the folder open as `descriptor`.
-    static std::shared_ptr<const OpenFolder> LookAt(FileDescriptor descriptor);
+    // Fills in what the saves need to know of the folder open as `descriptor`,
+    // reached as `path`.
+    static std::shared_ptr<const OpenFolder> LookAt(FileDescriptor descriptor, const std::string& path);
 
     std::mutex mutex_;  // guards opened_ and held_
     std::map<std::string, std::shared_ptr<const OpenFolder>> opened_;

@@ -28,7 +28,8 @@ void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from,
     // owner clears set-id bits, which the mode below puts back.
     const bool newOwner = own.st_uid != status.st_uid || own.st_gid != status.st_gid;
     if (newOwner && ::fchown(fd, status.st_uid, status.st_gid) != 0)
-        throw CannotCreateFile(file.Path(), errno);
+        throw CannotCreateFile(file.Path(),
+                               SystemReason(errno) + ": the new file cannot keep the file's owner and group");
     // The ACL first: the mode then sets its mask, as a chmod would.
     const bool aclChanged = CopyExtendedAttributes(from, file.Descriptor(), file.Path(), file.Folder().PassesOnAcl);
     // A mode that does not stick is the file system's, and the old file shows

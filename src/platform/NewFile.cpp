@@ -74,7 +74,7 @@ void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
     // File systems without unnamed files (vfat, some network ones) answer
     // EOPNOTSUPP; kernels that predate them, EISDIR.
     if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw CannotCreateFile(path_, errno);
+        throw CannotCreateInFolder(errno);
     hiddenName_ = ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
 }
 
@@ -254,9 +254,17 @@ std::string NewFile::ClaimHiddenName(Claim claim)
         if (claim(name))
             return name;
         if (errno != EEXIST)
-            throw CannotCreateFile(path_, errno);
+            throw CannotCreateInFolder(errno);
     }
     throw CannotCreateFile(path_, EEXIST);
+}
+
+Error NewFile::CannotCreateInFolder(int errnum) const
+{
+    if (errnum != EACCES)
+        return CannotCreateFile(path_, errnum);
+    return CannotCreateFile(path_, SystemReason(errnum) + ": no new file may be made in the folder \""
+                                       + AbsolutePath(folder_->Path) + "\"");
 }
 
 }  // namespace notaline

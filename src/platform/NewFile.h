@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GroupFolders.h"
 
@@ -64,6 +65,9 @@ private:
     bool LinkAs(const std::string& name) const;
     template <typename Claim>
     std::string ClaimHiddenName(Claim claim);
+    // A new file that the folder refuses is the folder's doing, not the
+    // file's, which may well be writable: the message names the folder.
+    Error CannotCreateInFolder(int errnum) const;
     // The new file is in its place: it is written no more.
     void CloseInPlace();
     void RemoveHiddenName() noexcept;

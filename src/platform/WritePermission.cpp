@@ -14,7 +14,8 @@ void RequireWritableInPlace(int folder, const std::string& name, const struct st
 {
     static const uid_t saver = ::geteuid();
     if (saver != status.st_uid && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
-        throw CannotCreateFile(path, EACCES);
+        throw CannotCreateFile(
+            path, SystemReason(EACCES) + ": only the file's owner, or a user who may write to it, may save it");
 }
 
 }  // namespace notaline

@@ -27,7 +27,7 @@ ParsedArguments Parse(std::vector<std::string> arguments)
 }
 
 // The parse as one line: "help" when asked, each option (with its value),
-// "| " and the other arguments, "| unexpected " and the rest.
+// "| " and the other arguments, "| unknown " and the options not known.
 std::string Summary(const ParsedArguments& parsed)
 {
     std::string summary = parsed.Help ? "help " : "";
@@ -36,10 +36,10 @@ std::string Summary(const ParsedArguments& parsed)
     summary += "|";
     for (const std::string& positional : parsed.Positionals)
         summary += " " + positional;
-    if (!parsed.Unexpected.empty())
-        summary += " | unexpected";
-    for (const std::string& argument : parsed.Unexpected)
-        summary += " " + argument;
+    if (!parsed.UnknownOptions.empty())
+        summary += " | unknown";
+    for (const ParsedArguments::Unknown& unknown : parsed.UnknownOptions)
+        summary += " " + unknown.Option + " in " + unknown.Argument;
     return summary;
 }
 
@@ -55,15 +55,16 @@ TEST(ParseArguments, SortsOptionsValuesAndOtherArguments)
         // A value is the next argument whatever it looks like, or follows "=".
         {{"--text", "-r", "a.jpg"}, "--text=-r | a.jpg"},
         {{"--text=x=y", "a.jpg"}, "--text=x=y | a.jpg"},
-        {{"--text=", "a.jpg", "b.jpg"}, "--text=a.jpg | b.jpg"},
+        {{"--text=", "a.jpg", "b.jpg"}, "--text | a.jpg b.jpg"},
         // After "--" everything is a name; "-" alone always is one.
         {{"--", "-r", "--json", "-h"}, "| -r --json -h"},
         {{"-", "a.jpg"}, "| - a.jpg"},
         {{"a.jpg", "-h"}, "help | a.jpg"},
         {{"-rh", "--help"}, "help --recursive |"},
-        // What the command does not have is kept to be reported, the rest
-        // of a run of short flags with it.
-        {{"--bogus", "-rzn", "a.jpg", "--bogus=1"}, "--recursive | a.jpg | unexpected --bogus -zn --bogus=1"},
+        // What the command does not have is kept to be reported with the
+        // argument it came in; the rest of a run of short flags goes with it.
+        {{"--bogus", "-rzn", "a.jpg", "--bogus=1"},
+         "--recursive | a.jpg | unknown --bogus in --bogus -z in -rzn --bogus in --bogus=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -78,7 +79,6 @@ TEST(ParseArguments, RefusesAMissingValueAndAValueForAFlag)
         std::string message;
     } cases[] = {
         {{"a.jpg", "--text"}, "--text: 1 required TEXT missing"},
-        {{"--text="}, "--text: 1 required TEXT missing"},
         {{"--dry-run=yes", "a.jpg"}, "--dry-run takes no value"},
     };
     for (const auto& c : cases) {
@@ -99,13 +99,28 @@ TEST(ParsedArguments, AnswersValuesAndReportsWhatItCouldNotPlace)
     EXPECT_EQ(Parse({"x.jpg"}).Value("--text"), "");
     EXPECT_THROW((void)Parse({"--text", "a", "--text", "b"}).Value("--text"), UsageError);  // the refusal counts
 
-    EXPECT_NO_THROW(RequireNothingUnexpected({}));
-    try {
-        RequireNothingUnexpected({"--a", "--b"});
-        ADD_FAILURE() << "no UsageError";
-    } catch (const UsageError& e) {
-        EXPECT_EQ(std::string(e.what()), "The following arguments were not expected: --b --a");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } unknown[] = {
+        {{"--bogus", "-z"}, "Unknown option: --bogus"},
+        {{"--bogus=1"}, "Unknown option: --bogus (in --bogus=1)"},
+        {{"-rz"}, "Unknown option: -z (in -rz)"},
+        // A photo whose name begins with "-" is told how to be named.
+        {{"-dash.jpg"},
+         "Unknown option: -d (in -dash.jpg); a PATH that begins with - goes after --, or as "
+         "./-dash.jpg"},
+    };
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        try {
+            RequireKnownOptions(Parse(c.arguments));
+            ADD_FAILURE() << "no UsageError";
+        } catch (const UsageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
+    EXPECT_NO_THROW(RequireKnownOptions(Parse({"-r", "--", "-dash.jpg"})));
 }
 
 }  // namespace

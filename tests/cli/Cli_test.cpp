@@ -114,6 +114,8 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
         {Hex("EC E8 F0"), "C", "[Section]\nLegacyCodePage=1251\n", "\xd0\xbc\xd0\xb8\xd1\x80"},
         {utf8, "ru_RU.UTF-8", "", utf8},
         {Hex("43 61 66 E9"), "en_US.ISO-8859-1", "", Hex("43 61 66 E9")},  // already the locale's
+        // UTF-8, converted, and a letter that ISO 8859-1 lacks shown escaped
+        {"Caf\xc3\xa9 \xd0\x9c", "en_US.ISO-8859-1", "", "Caf\xe9 \\u041c"},
     };
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", dir.path().string());
     std::string missing;
@@ -131,6 +133,77 @@ TEST_F(Cli, GetDecodeConvertsALegacyCommentForTheLocale)
     }
     if (!missing.empty())
         GTEST_SKIP() << missing;
+}
+
+TEST_F(Cli, SetAndImportKeepALegacyCommentInItsCodePageOrStoreAsAsked)
+{
+    const std::string cp1251 = Hex("CC E8 F0");            // "Мир" in Windows-1251
+    const std::string utf8 = "\xd0\x9c\xd0\xb8\xd1\x80";   // "Мир" in UTF-8
+    const std::string notIn1251 = utf8 + " \xe2\x89\xa0";  // and "≠"
+    const std::string table = dir.file("t.json");
+    const struct {
+        const char* what;
+        std::string old;
+        std::vector<std::string> arguments;  // the file follows
+        std::string tableComment;            // for import, when not empty
+        std::string stored;
+    } cases[] = {
+        {"a legacy comment stays legacy", cp1251, {"set", "--text", utf8}, "", cp1251},
+        {"unless a character does not fit", cp1251, {"set", "--text", notIn1251}, "", notIn1251},
+        {"a UTF-8 comment stays UTF-8", utf8 + "!", {"set", "--text", utf8}, "", utf8},
+        {"UTF-8 when asked", cp1251, {"set", "--encoding", "UTF-8", "--text", utf8}, "", utf8},
+        {"a code page when asked", "", {"set", "--encoding", "cp1251", "--text", utf8}, "", cp1251},
+        {"import keeps a legacy comment legacy", cp1251, {"import", table}, utf8, cp1251},
+        {"import in UTF-8 when asked", cp1251, {"import", "--encoding", "utf-8", table}, utf8, utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.write("a.jpg", c.old.empty() ? Uncommented : JpegWithComment(c.old));
+        WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": ")" + c.tableComment + "\"}]");
+        std::vector<std::string> arguments = c.arguments;
+        if (c.tableComment.empty())
+            arguments.push_back(file);
+
+        const CliRun run = RunCli(arguments, {}, "ru_RU.UTF-8");
+
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(ReadBytes(file), JpegWithComment(c.stored));
+    }
+
+    // The dry run chooses the payload by the same rule: a legacy comment
+    // that already is the text would not change.
+    const std::string file = dir.write("a.jpg", JpegWithComment(cp1251));
+    const CliRun dry = RunCli({"set", "-n", "--text", utf8, file}, {}, "ru_RU.UTF-8");
+    EXPECT_EQ(dry.ExitCode, 0);
+    EXPECT_EQ(dry.Out, "");
+}
+
+TEST_F(Cli, AnEncodingThatCannotHoldTheCommentIsRefusedBeforeAnyFile)
+{
+    const std::string file = dir.write("a.jpg", JpegWithComment("old"));
+    const std::string table = dir.file("t.json");
+    WriteBytes(table, R"([{"SourceFile": ")" + file + R"(", "Comment": "\u041c"}])");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"set", "--encoding", "latin1", "--text", "x", file},
+         "notaline-cli: Unknown encoding: latin1 (utf-8, or a Windows code page such as cp1251)\n"},
+        {{"set", "--encoding", "cp1252", "--text", "\xd0\x9c", file},
+         "notaline-cli: The comment has a character that --encoding cp1252 does not have\n"},
+        {{"import", "--encoding", "cp1252", table},
+         "notaline-cli: " + table + ":1: The comment has a character that --encoding does not have\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+
+        const CliRun run = RunCli(c.arguments);
+
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(run.Err.substr(0, c.err.size()), c.err);
+    }
+    EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
 }
 
 TEST_F(Cli, RemoveTakesTheCommentAway)
@@ -301,7 +374,7 @@ TEST_F(Cli, VersionAndHelp)
     const CliRun help = RunCli({"--help"});
 
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, "1.2.3\n");
+    EXPECT_EQ(version.Out, "notaline-cli " NOTALINE_VERSION "\n");  // as "notaline --version" says it
     EXPECT_EQ(help.ExitCode, 0);
     EXPECT_THAT(help.Out, HasSubstr("remove"));
 }

@@ -448,7 +448,7 @@ TEST_F(Collections, FromNamesTheFileAndTheReason)
 
     const CliRun run = RunCli({"set", "--from", folder, a});
 
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 2);  // like a table that cannot be read: no photo was tried
     EXPECT_EQ(run.Err, "notaline-cli: " + folder + ": Cannot read file \"" + folder + "\". Is a directory\n");
     EXPECT_EQ(ReadBytes(a), Photo("old"));
 }

@@ -42,5 +42,14 @@ TEST(EscapeForTerminal, ShowsControlCharactersAndPassesTheRest)
     }
 }
 
+TEST(EscapeForTerminal, PassesTheLettersThatAWindowsCodePageHasAmongTheC1Bytes)
+{
+    ::notaline::test::ScopedLocale windows("ru_RU.CP1251");
+    if (!windows.active())
+        GTEST_SKIP() << "locale ru_RU.CP1251 is not installed (scripts/install-deps.sh makes it)";
+    // Љ and љ; 0x98 is no character of 1251, and stays escaped.
+    EXPECT_EQ(EscapeForTerminal("\x8a\x9a \x98 \x1b", false), "\x8a\x9a \\x98 \\x1b");
+}
+
 }  // namespace
 }  // namespace notaline::cli

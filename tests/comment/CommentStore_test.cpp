@@ -256,10 +256,12 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
     EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, "");
 
     for (const std::string& notJpeg :
-         {std::string("\x89PNG\r\n"), std::string("text"), std::string(), Soi, Soi + Hex("00 FF FE 00 04 68 69")}) {
+         {std::string("\x89PNG\r\n"), std::string("text"), Soi, Soi + Hex("00 FF FE 00 04 68 69")}) {
         WriteBytes(path, notJpeg);
         EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), NotJpegData);
     }
+    WriteBytes(path, "");
+    EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
 
     // The content decides, whatever the name: a backup is read too.
     const std::string backup = path + ".bak";

@@ -31,9 +31,9 @@ expect() {
   [[ "$got" == "$wanted" ]] || fail "for '$*' bash offers '$got', not '$wanted'"
 }
 
-expect "--help --version get import remove set" notaline-cli ""
+expect "--help --version -h get import remove set" notaline-cli ""
 expect "--help --version" notaline-cli --
-expect "--csv --help --json --recursive" notaline-cli get --
+expect "--csv --decode --help --json --recursive" notaline-cli get --
 expect "--keep-date" notaline-cli remove -r --k
 expect "--dry-run" notaline-cli import --dr
 expect "--from" notaline-cli set -r --fr
