@@ -102,7 +102,9 @@ void CheckOnlyTheOldCommentWasTakenOut(std::string_view old, std::string_view ke
 
 bool RefusalIsExpected(const Input& input, std::string_view payload, bool readFailed)
 {
-    const bool isJpeg = input.file.size() >= 2 && input.file[0] == '\xFF' && input.file[1] == '\xD8';
+    // A JPEG begins with its start-of-image marker and the FF of the marker
+    // that follows it; a rewrite refuses anything else.
+    const bool isJpeg = input.file.starts_with("\xFF\xD8\xFF");
     return !isJpeg || readFailed || payload.size() > MaxCommentPayload;
 }
 

@@ -57,7 +57,10 @@ void RoundTrip(std::string_view bytes, Read read, Write write, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    RoundTrip(bytes, ReadJsonTable, test::WrittenJson, "a JSON table's rows do not come back from their own table");
-    RoundTrip(bytes, ReadCsvTable, test::WrittenCsv, "a CSV table's rows do not come back from their own table");
+    // The readers of whole texts, not those of a table still coming in.
+    const auto readJson = [](std::string_view text) { return ReadJsonTable(text); };
+    const auto readCsv = [](std::string_view text) { return ReadCsvTable(text); };
+    RoundTrip(bytes, readJson, test::WrittenJson, "a JSON table's rows do not come back from their own table");
+    RoundTrip(bytes, readCsv, test::WrittenCsv, "a CSV table's rows do not come back from their own table");
     return 0;
 }
