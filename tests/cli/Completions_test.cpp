@@ -58,22 +58,22 @@ Offers FishOffers(const std::string& command)
                      .Out);
 }
 
-// The option names in the specifications that the command's branch hands to
+// The option names in the argument descriptions that the command's branch hands to
 // _arguments (its second call; the first is the program's own): each is
 // "(EXCLUDED)NAME[DESCRIPTION]..." or a positional ("*:...", "1:...").
 Offers ZshOffers(const std::string& command)
 {
-    const std::string specifications =
+    const std::string descriptions =
         RunProgram({"zsh", "-f", "-c",
                     "_arguments() { (( ++calls > 1 )) && printf '%s\\n' \"$@\"; return 1 }; words=($1); source $0",
                     Completions + "/_notaline-cli", command})
             .Out;
     Offers options;
-    for (std::string specification : Lines(specifications)) {
-        if (specification.starts_with('('))
-            specification.erase(0, specification.find(')') + 1);
-        if (specification.starts_with('-'))
-            options.insert(specification.substr(0, specification.find_first_of("[:=")));
+    for (std::string description : Lines(descriptions)) {
+        if (description.starts_with('('))
+            description.erase(0, description.find(')') + 1);
+        if (description.starts_with('-'))
+            options.insert(description.substr(0, description.find_first_of("[:=")));
     }
     return options;
 }
