@@ -90,10 +90,12 @@ TEST(Completions, OfferEveryOptionOfTheParserAndNoOther)
         SCOPED_TRACE(name);
         const Offers wanted = ParserOptions(command);
         EXPECT_EQ(BashOffers(name), wanted) << "bash";
-        if (Installed("fish"))
+        if (Installed("fish")) {
             EXPECT_EQ(FishOffers(name), wanted) << "fish";
-        if (Installed("zsh"))
+        }
+        if (Installed("zsh")) {
             EXPECT_EQ(ZshOffers(name), wanted) << "zsh";
+        }
     }
     if (!Installed("fish") || !Installed("zsh"))
         GTEST_SKIP() << "fish or zsh is not installed: only bash was asked";

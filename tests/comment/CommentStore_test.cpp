@@ -65,14 +65,14 @@ TEST(IsJpegFileName, TakesTheNamesOfTheJpegFamilyInAnyCase)
         EXPECT_EQ(IsJpegFileName(name), passes) << name;
 }
 
-class JpegUtilsTest : public ::testing::Test {
+class CommentStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     CommentStore store;
 };
 
-TEST_F(JpegUtilsTest, ReadFollowsTheSegmentChain)
+TEST_F(CommentStoreTest, ReadFollowsTheSegmentChain)
 {
     struct Case {
         const char* what;
@@ -110,7 +110,7 @@ TEST_F(JpegUtilsTest, ReadFollowsTheSegmentChain)
     }
 }
 
-TEST_F(JpegUtilsTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmpty)
+TEST_F(CommentStoreTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmpty)
 {
     WriteBytes(path, Soi + Hex("FF FE 00 10 61 62 63"));
     RecordedLines lines;
@@ -118,7 +118,7 @@ TEST_F(JpegUtilsTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmpty)
     EXPECT_EQ(lines.state, "(cleared)");
 }
 
-TEST_F(JpegUtilsTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
+TEST_F(CommentStoreTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
 {
     fs::create_directory(dir.file("folder.jpg"));
     const std::pair<std::string, std::string> cases[] = {
@@ -135,7 +135,7 @@ TEST_F(JpegUtilsTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
     }
 }
 
-TEST_F(JpegUtilsTest, FileMessagesNameTheFullPath)
+TEST_F(CommentStoreTest, FileMessagesNameTheFullPath)
 {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
@@ -145,7 +145,7 @@ TEST_F(JpegUtilsTest, FileMessagesNameTheFullPath)
     EXPECT_EQ(message, "Cannot open file \"" + dir.file("missing.jpg") + "\". No such file or directory");
 }
 
-TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
+TEST_F(CommentStoreTest, NameFailureComesBeforeAnythingElse)
 {
     const std::string jpeg = dir.file("photo.jpg.bak");
     const std::string original = Soi + CommentSegment("hi") + Picture;
@@ -163,7 +163,7 @@ TEST_F(JpegUtilsTest, NameFailureComesBeforeAnythingElse)
     EXPECT_EQ(ReadBytes(jpeg), original);
 }
 
-TEST_F(JpegUtilsTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
+TEST_F(CommentStoreTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
 {
     WriteBytes(path, Soi + Picture);
     const FileTime date = fs::last_write_time(path) - std::chrono::hours(1000) + std::chrono::nanoseconds(123456789);
@@ -184,7 +184,7 @@ struct RewriteCase {
     std::string result;
 };
 
-TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
+TEST_F(CommentStoreTest, RewriteReplacesOnlyTheComment)
 {
     const RewriteCase cases[] = {
         {"into a file without comment", Soi + App0 + Picture, "abc",
@@ -218,7 +218,7 @@ TEST_F(JpegUtilsTest, RewriteReplacesOnlyTheComment)
     }
 }
 
-TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
+TEST_F(CommentStoreTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
 {
     const std::string exif = Segment(0xE1, CommentSegment("EXIF"));
     const RewriteCase cases[] = {
@@ -242,7 +242,7 @@ TEST_F(JpegUtilsTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingEl
     }
 }
 
-TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
+TEST_F(CommentStoreTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
 {
     WriteBytes(path, Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture
                          + CommentSegment("behind"));
@@ -269,7 +269,7 @@ TEST_F(JpegUtilsTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIs
     EXPECT_EQ(CommentStore::ReadCommentSegments(backup).First, "kept");
 }
 
-TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
+TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
 {
     struct Case {
         const char* what;
@@ -295,7 +295,7 @@ TEST_F(JpegUtilsTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
     }
 }
 
-TEST_F(JpegUtilsTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
+TEST_F(CommentStoreTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
 {
     const std::string text(MaxCommentPayload, 'x');
     WriteBytes(path, Soi + Picture);
@@ -304,7 +304,7 @@ TEST_F(JpegUtilsTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
     EXPECT_EQ(store.ReadCommentPayload(path), text);
 }
 
-TEST_F(JpegUtilsTest, KeepDatePutsBackTheDateOfTheLastRead)
+TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
 {
     for (const bool keepDate : {true, false}) {
         SCOPED_TRACE(keepDate ? "keep date" : "new date");
@@ -320,7 +320,7 @@ TEST_F(JpegUtilsTest, KeepDatePutsBackTheDateOfTheLastRead)
     }
 }
 
-TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
+TEST_F(CommentStoreTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
 {
     const std::string original = Soi + App0 + CommentSegment("hi") + Picture;
     WriteBytes(path, original);
@@ -332,7 +332,7 @@ TEST_F(JpegUtilsTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
 }
 
-TEST_F(JpegUtilsTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
+TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include "core/FileSave.h"
+
+#include "platform/Backup.h"
+#include "platform/FileAttributes.h"
+#include "platform/GroupFlush.h"
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace notaline {
+
+namespace {
+
+mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
+{
+    return static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(mode & 07777), readOnly));
+}
+
+// Whether `notice` is told of the file system `device` for the first time in
+// this run: a folder of photos on a memory card would say it for each one.
+bool FirstTimeFor(dev_t device, const char* notice)
+{
+    static std::mutex mutex;
+    static std::set<std::pair<dev_t, const char*>> told;
+    const std::lock_guard lock(mutex);
+    return told.emplace(device, notice).second;
+}
+
+}  // namespace
+
+StageContent FileChange::Stage() const
+{
+    return [this](GroupFolders& folders) { return CommentStore::StageComment(File, Payload, folders, Replaced); };
+}
+
+template <typename Step>
+void FileSave::Try(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+FileSave::FileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
+                   std::optional<FileTime> keptDate, GroupFolders& folders)
+    : fileName_(file.Path)
+{
+    Try([&] {
+        // The backup first: where space runs short, it is the one the user
+        // asked to be sure of, and the message names it.
+        if (options.Backup)
+            backup_ = StageBackup(file, folders);
+        staged_.emplace(stage(folders));
+        if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
+            throw CannotCreateFile(file.Path, ChangedDuringSave);
+        if (options.KeepDate)
+            staged_->KeepModificationTime(keptDate);
+        if (options.ReadOnly)
+            staged_->SetMode(ModeWithReadOnly(staged_->Mode(), *options.ReadOnly));
+    });
+}
+
+std::optional<FileKey> FileSave::Key() const
+{
+    if (!staged_)
+        return std::nullopt;
+    return FileKey{staged_->Source().st_dev, staged_->Source().st_ino};
+}
+
+void FileSave::NameBackup()
+{
+    if (StagedReplacement* backup = Backup())
+        Try([backup] {
+            try {
+                backup->Commit();
+            } catch (const Error& error) {
+                if (error.Code() != EEXIST)
+                    throw;
+            }
+        });
+}
+
+void FileSave::Commit()
+{
+    if (StagedReplacement* staged = Staged())
+        Try([staged] { staged->Commit(); });
+    detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
+}
+
+void FileSave::Release()
+{
+    backup_.reset();
+    staged_.reset();
+}
+
+void FileSave::Report(const SaveReport& report, const NoticeReport& notices) const
+{
+    report(fileName_, failure_, detachedLinks_);
+    if (failure_ || !staged_ || !notices)
+        return;
+    const NotKept& lost = staged_->Lost();
+    if (lost.Date && FirstTimeFor(staged_->Device(), DateNotKept))
+        notices(fileName_, DateNotKept);
+    if (lost.Mode && FirstTimeFor(staged_->Device(), ReadOnlyNotKept))
+        notices(fileName_, ReadOnlyNotKept);
+}
+
+namespace {
+
+// The new contents and backups of `saves`, or after the commits those
+// committed when `withBackups` is false.
+std::vector<StagedReplacement*> Waiting(std::span<FileSave* const> saves, bool withBackups)
+{
+    std::vector<StagedReplacement*> waiting;
+    for (FileSave* save : saves) {
+        if (StagedReplacement* replacement = save->Staged())
+            waiting.push_back(replacement);
+        if (StagedReplacement* backup = withBackups ? save->Backup() : nullptr)
+            waiting.push_back(backup);
+    }
+    return waiting;
+}
+
+std::vector<StagedReplacement*> Backups(std::span<FileSave* const> saves)
+{
+    std::vector<StagedReplacement*> backups;
+    for (FileSave* save : saves)
+        if (StagedReplacement* backup = save->Backup())
+            backups.push_back(backup);
+    return backups;
+}
+
+}  // namespace
+
+void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report, const NoticeReport& notices)
+{
+    FlushStaged(Waiting(saves, true));
+    for (FileSave* save : saves)
+        save->NameBackup();
+    FlushFolders(Backups(saves));
+    for (FileSave* save : saves)
+        save->Commit();
+    FlushFolders(Waiting(saves, false));
+    for (const FileSave* save : saves)
+        save->Report(report, notices);
+}
+
+Error WithSystemReason(const Error& error, const std::string& path)
+{
+    if (error.Code() == 0)
+        return error;
+    return CannotCreateFile(path, error.Code());
+}
+
+}  // namespace notaline
