@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileSystemLacks.h"
 
 #include <cerrno>
 #include <string_view>
@@ -37,36 +38,62 @@ std::vector<char> Fetch(Query query)
     }
 }
 
-// Attributes whose loss the user would not see: these must come over.
-bool MustBeKept(std::string_view name)
+// Whether the attribute `name` of the open file `file` holds `value`. Some
+// file systems take an attribute and drop it: only reading it back tells.
+bool Holds(const FileDescriptor& file, const std::string& name, const std::vector<char>& value)
 {
-    return name.starts_with("user.") || name == AccessAcl;
+    return Fetch([&](char* data, std::size_t size) { return ::fgetxattr(file.get(), name.c_str(), data, size); })
+           == value;
 }
 
 }  // namespace
 
-bool CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
-                            bool mayHaveInheritedAcl)
+AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, dev_t device,
+                                        const std::string& path, bool mayHaveInheritedAcl)
 {
     const std::vector<char> names =
         Fetch([&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
+    AttributesCopied copied;
     bool hasAcl = false;
     for (std::size_t at = 0; at < names.size();) {
         const std::string name(names.data() + at);
         at += name.size() + 1;
+        const bool isAcl = name == AccessAcl;
+        hasAcl = hasAcl || isAcl;
+        // Attributes whose loss the user would not see (a security label of
+        // another system, say) come over where they may, and are let go
+        // where not.
+        if (!isAcl && !name.starts_with("user.")) {
+            const std::vector<char> value = Fetch(
+                [&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
+            (void)::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0);  // see above
+            continue;
+        }
+        const SaveStep step = isAcl ? SaveStep::Acl : SaveStep::UserAttributes;
+        bool& lost = isAcl ? copied.AclLost : copied.UserAttributesLost;
+        if (Lacks(device, step)) {
+            lost = true;
+            continue;
+        }
         const std::vector<char> value =
             Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
-        hasAcl = hasAcl || name == AccessAcl;
-        if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0 && MustBeKept(name))
-            throw Error("Cannot create file \"" + AbsolutePath(path) + "\". Its extended attribute \"" + name
-                            + "\" cannot be kept: " + SystemReason(errno),
-                        errno);
+        if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0) {
+            const int refusal = errno;
+            if (!RememberIfLacking(device, step, refusal))
+                throw Error("Cannot create file \"" + AbsolutePath(path) + "\". Its extended attribute \"" + name
+                                + "\" cannot be kept: " + SystemReason(refusal),
+                            refusal);
+            lost = true;
+        } else if (!Holds(to, name, value)) {
+            lost = true;
+        }
     }
     // A file without an ACL of its own has none after the save either; a
     // file system without ACLs has nothing to remove.
-    if (!hasAcl && mayHaveInheritedAcl)
+    if (!hasAcl && mayHaveInheritedAcl && !Lacks(device, SaveStep::Acl))
         (void)::fremovexattr(to.get(), AccessAcl.data());  // see above
-    return hasAcl || mayHaveInheritedAcl;
+    copied.AclChanged = hasAcl || mayHaveInheritedAcl;
+    return copied;
 }
 
 }  // namespace notaline

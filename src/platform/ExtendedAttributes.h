@@ -3,22 +3,36 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace notaline {
 
 class FileDescriptor;
 
-// Gives the open file `to` every extended attribute of the file at `from`:
-// the user namespace (file managers keep tags, ratings and comments there),
-// the POSIX ACL, and the security and trusted namespaces where the process
-// may set them. A new file that inherited its folder's default ACL gets the
-// old file's ACL, or none. What the system alone decides (a security label
-// that the policy gives every new file) is left to it. A user attribute or
-// an ACL that cannot be set raises "Cannot create file "%s". ..." naming
-// `path` and the attribute.
+// What became of the extended attributes of a file given to a new one.
+struct AttributesCopied {
+    // The new file's ACL was set or may have been removed: either moves the
+    // group bits of its mode.
+    bool AclChanged = false;
+    // The new file's file system refused or dropped one of these: the file
+    // is saved without it.
+    bool UserAttributesLost = false;
+    bool AclLost = false;
+};
+
+// Gives the open file `to`, on the file system `device`, every extended
+// attribute of the file at `from`: the user namespace (file managers keep
+// tags, ratings and comments there), the POSIX ACL, and the security and
+// trusted namespaces where the process may set them. A new file that
+// inherited its folder's default ACL gets the old file's ACL, or none. What
+// the system alone decides (a security label that the policy gives every new
+// file) is left to it. A user attribute or the ACL that the file system
+// cannot hold (it answers "not supported here", or takes it and drops it, as
+// ntfs-3g does ACLs) is lost, and said to be; any other refusal raises
+// "Cannot create file "%s". ..." naming `path` and the attribute.
 // `mayHaveInheritedAcl` is false where the new file's folder passes no ACL on:
-// there is then none to remove. Answers whether the new file's ACL was set
-// or may have been removed: either moves the group bits of its mode.
-bool CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, const std::string& path,
-                            bool mayHaveInheritedAcl);
+// there is then none to remove.
+AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, dev_t device,
+                                        const std::string& path, bool mayHaveInheritedAcl);
 
 }  // namespace notaline

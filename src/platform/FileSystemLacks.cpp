@@ -1,13 +1,50 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileSystemLacks.h"
 
+#include <bitset>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 namespace notaline {
+namespace {
+
+constexpr std::size_t StepCount = static_cast<std::size_t>(SaveStep::GroupFlush) + 1;
+
+struct SeenLacking {
+    std::mutex mutex;
+    std::map<dev_t, std::bitset<StepCount>> byDevice;
+};
+
+SeenLacking& Seen()
+{
+    static SeenLacking seen;
+    return seen;
+}
+
+}  // namespace
 
 bool NotSupportedHere(int error)
 {
     return error == EINVAL || error == EOPNOTSUPP || error == ENOSYS || error == EPERM;
+}
+
+bool Lacks(dev_t device, SaveStep step)
+{
+    SeenLacking& seen = Seen();
+    const std::lock_guard lock(seen.mutex);
+    const auto found = seen.byDevice.find(device);
+    return found != seen.byDevice.end() && found->second.test(static_cast<std::size_t>(step));
+}
+
+bool RememberIfLacking(dev_t device, SaveStep step, int error)
+{
+    if (!NotSupportedHere(error))
+        return false;
+    SeenLacking& seen = Seen();
+    const std::lock_guard lock(seen.mutex);
+    seen.byDevice[device].set(static_cast<std::size_t>(step));
+    return true;
 }
 
 }  // namespace notaline

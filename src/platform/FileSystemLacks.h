@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/types.h>
+
 namespace notaline {
 
 // Whether a system call's refusal `error` means that the file system lacks
@@ -10,5 +12,30 @@ namespace notaline {
 // answer to a change of mode), EPERM (a file system that refuses links or
 // modes altogether). Any other refusal is the step's failure.
 bool NotSupportedHere(int error);
+
+// The steps of a save that some file systems lack, each with a form to step
+// down to.
+enum class SaveStep {
+    UnnamedFile,      // open(O_TMPFILE)
+    RenameNoReplace,  // renameat2(RENAME_NOREPLACE)
+    SwapNames,        // renameat2(RENAME_EXCHANGE)
+    Link,             // a second name for a file
+    ModeChange,       // chmod
+    UserAttributes,   // extended attributes of the user namespace
+    Acl,              // the POSIX access ACL
+    GroupFlush,       // syncfs
+};
+
+// What the file systems of this run were seen to lack, by device. A save
+// of many photos on a memory card would otherwise make each refused call
+// once per photo before stepping down, and on FUSE each of those is a trip
+// to the file system's server. Saves stage on several threads: both are
+// safe to call from any of them.
+
+// Whether the file system `device` refused `step` earlier in this run.
+bool Lacks(dev_t device, SaveStep step);
+// Answers NotSupportedHere(error) for a refusal of `step` on `device`, and
+// remembers that the file system lacks the step where it is so.
+bool RememberIfLacking(dev_t device, SaveStep step, int error);
 
 }  // namespace notaline

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/GroupFlush.h"
 
+#include "platform/FileSystemLacks.h"
 #include "platform/StagedReplacement.h"
 
+#include <cerrno>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,22 +16,31 @@ namespace {
 
 // Flushes what was written through each descriptor: a file system that holds
 // one of them flushes that one alone (fsync), one that holds several is
-// flushed as a whole, once (syncfs). Answers, for each descriptor, whether
-// its flush succeeded.
-std::vector<bool> FlushByFileSystem(std::span<const Flushable> items)
+// flushed as a whole, once (syncfs), or where it cannot be, file by file.
+// Answers, for each descriptor, the reason its flush failed, or 0.
+std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 {
     std::map<dev_t, std::vector<std::size_t>> byDevice;
     for (std::size_t i = 0; i < items.size(); ++i)
         byDevice[items[i].Device].push_back(i);
 
-    std::vector<bool> flushed(items.size());
+    std::vector<int> failures(items.size());
     for (const auto& [device, members] : byDevice) {
-        const int fd = items[members.front()].Fd;
-        const bool done = (members.size() == 1 ? ::fsync(fd) : ::syncfs(fd)) == 0;
+        if (members.size() > 1 && !Lacks(device, SaveStep::GroupFlush)) {
+            const int failure = ::syncfs(items[members.front()].Fd) == 0 ? 0 : errno;
+            if (failure == 0 || !RememberIfLacking(device, SaveStep::GroupFlush, failure)) {
+                for (std::size_t i : members)
+                    failures[i] = failure;
+                continue;
+            }
+        }
+        // A file system that cannot flush a file (some FUSE ones answer
+        // EINVAL or ENOSYS) gives no way to know that it is on disk: that
+        // counts as a failed flush, never as a done one.
         for (std::size_t i : members)
-            flushed[i] = done;
+            failures[i] = ::fsync(items[i].Fd) == 0 ? 0 : errno;
     }
-    return flushed;
+    return failures;
 }
 
 }  // namespace
@@ -39,9 +50,9 @@ void FlushStaged(std::span<StagedReplacement* const> staged)
     std::vector<Flushable> files;
     for (const StagedReplacement* replacement : staged)
         files.push_back(replacement->FileOnDisk());
-    const std::vector<bool> flushed = FlushByFileSystem(files);
+    const std::vector<int> failures = FlushByFileSystem(files);
     for (std::size_t i = 0; i < staged.size(); ++i)
-        staged[i]->MarkFlushed(flushed[i]);
+        staged[i]->MarkFlushed(failures[i]);
 }
 
 void FlushFolders(std::span<StagedReplacement* const> committed)

@@ -10,8 +10,10 @@ class StagedReplacement;
 // Puts the new content of every staged replacement on disk before any of
 // them is committed: a file system that holds one of them flushes that file
 // alone (fsync); one that holds several is flushed once for all of them
-// (syncfs), which costs about as much as a single file's flush. A
-// replacement whose flush failed raises "Stream write error" at its commit.
+// (syncfs), which costs about as much as a single file's flush; where the
+// file system refuses that as unsupported, each file is flushed alone. A
+// replacement whose flush failed raises "Stream write error" with the
+// system's reason at its commit.
 void FlushStaged(std::span<StagedReplacement* const> staged);
 
 // Puts the renames of committed replacements on disk: each folder once, or

@@ -15,7 +15,8 @@
 
 namespace notaline {
 
-void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status, mode_t mode)
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
+                                      mode_t mode)
 {
     const int fd = file.Descriptor().get();
     struct stat own {};
@@ -31,17 +32,22 @@ void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from,
         throw CannotCreateFile(file.Path(),
                                SystemReason(errno) + ": the new file cannot keep the file's owner and group");
     // The ACL first: the mode then sets its mask, as a chmod would.
-    const bool aclChanged = CopyExtendedAttributes(from, file.Descriptor(), file.Path(), file.Folder().PassesOnAcl);
+    const AttributesCopied attributes = CopyExtendedAttributes(from, file.Descriptor(), file.Folder().Status.st_dev,
+                                                               file.Path(), file.Folder().PassesOnAcl);
     // A mode that does not stick is the file system's, and the old file shows
     // the same: nothing is lost that was there.
-    if (newOwner || aclChanged || (own.st_mode & 07777) != mode)
+    if (newOwner || attributes.AclChanged || (own.st_mode & 07777) != mode)
         (void)SetFileMode(file, mode);
+    return {.UserAttributes = attributes.UserAttributesLost, .Acl = attributes.AclLost};
 }
 
 bool SetFileMode(const NewFile& file, mode_t mode)
 {
+    const dev_t device = file.Folder().Status.st_dev;
+    if (Lacks(device, SaveStep::ModeChange))
+        return false;
     if (::fchmod(file.Descriptor().get(), mode) != 0) {
-        if (!NotSupportedHere(errno))
+        if (!RememberIfLacking(device, SaveStep::ModeChange, errno))
             throw CannotCreateFile(file.Path(), errno);
         return false;
     }

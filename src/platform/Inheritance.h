@@ -15,14 +15,24 @@ class NewFile;
 // copies): owner, group, extended attributes with the ACL among them, mode
 // and modification time.
 
+// What a file system did not keep of what a save asked of the new file: the
+// save goes on, and the user is told.
+struct NotKept {
+    bool Date = false;            // the modification time
+    bool Mode = false;            // the permission bits (the read-only state)
+    bool UserAttributes = false;  // extended attributes of the user namespace
+    bool Acl = false;             // the access control list
+};
+
 // Gives `file` the owner, the group and the extended attributes of the file
 // at `from`, whose status is `status`, and `mode`. Each is changed only
 // where the new file differs: a change of owner or mode is a write to the
 // disk's journal, and most replacements have both right from the start.
-// A refusal of the owner or group, or of a user attribute or the ACL, ends
-// the save.
-void InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
-                                   mode_t mode);
+// A refusal of the owner or group ends the save; so does a refusal of a user
+// attribute or the ACL, unless the file system cannot hold them at all:
+// that is answered as not kept.
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
+                                      mode_t mode);
 
 // Gives `file` the permission bits `mode`, and answers whether the file
 // system kept them: some have no Unix modes and refuse (vfat: EPERM, fusefat:

@@ -65,16 +65,19 @@ void NewFile::RemoveHiddenName() noexcept
 
 void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
 {
-    file_ = FileDescriptor(::openat(FolderFd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, unnamedMode));
-    if (file_.valid()) {
-        // Nobody else can reach an unnamed file: its lock is never busy.
-        (void)Lock();
-        return;
+    if (!Lacks(Device(), SaveStep::UnnamedFile)) {
+        file_ = FileDescriptor(::openat(FolderFd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, unnamedMode));
+        if (file_.valid()) {
+            // Nobody else can reach an unnamed file: its lock is never busy.
+            (void)Lock();
+            return;
+        }
+        // File systems without unnamed files (vfat, FUSE, some network ones)
+        // answer EOPNOTSUPP; kernels that predate them, EISDIR.
+        const int refusal = errno;
+        if (!RememberIfLacking(Device(), SaveStep::UnnamedFile, refusal) && refusal != EISDIR)
+            throw CannotCreateInFolder(refusal);
     }
-    // File systems without unnamed files (vfat, some network ones) answer
-    // EOPNOTSUPP; kernels that predate them, EISDIR.
-    if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw CannotCreateInFolder(errno);
     hiddenName_ = ClaimHiddenName([this, namedMode](const std::string& name) { return CreateNamed(name, namedMode); });
 }
 
@@ -125,20 +128,28 @@ bool NewFile::SwapWithTarget(const FileDescriptor& old)
     if (hiddenName_.empty())
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
-    if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (!NotSupportedHere(errno))
-        throw CannotCreateFile(path_, errno);
+    if (!Lacks(Device(), SaveStep::SwapNames)) {
+        if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0)
+            return true;
+        if (!RememberIfLacking(Device(), SaveStep::SwapNames, errno))
+            throw CannotCreateFile(path_, errno);
+    }
     // Where names cannot be swapped (FUSE), the old file gets a second,
     // hidden name before the new one is renamed over the first.
+    if (Lacks(Device(), SaveStep::Link))
+        return false;
     std::string oldName;
     try {
         oldName = ClaimHiddenName([this](const std::string& name) {
             return ::linkat(FolderFd(), targetName_.c_str(), FolderFd(), name.c_str(), 0) == 0;
         });
     } catch (const Error& error) {
+        // No links either (exfat-fuse, fusefat): nothing has moved. The
+        // refusal is not remembered: EPERM may also be the kernel's refusal
+        // to link another user's file (protected_hardlinks); a link of a
+        // backup's own new file tells the file system's lack.
         if (NotSupportedHere(error.Code()))
-            return false;  // no links either (exfat-fuse, fusefat): nothing has moved
+            return false;
         throw;
     }
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0) {
@@ -170,7 +181,8 @@ void NewFile::PutOldFileBack()
 // where the file system lacks it: a rename that refuses to replace (FUSE
 // answers EINVAL), a link and the removal of the hidden name (exfat-fuse and
 // fusefat refuse links with EPERM), and last an exclusive empty placeholder
-// under the name that the rename then replaces.
+// under the name that the rename then replaces. A form that the file system
+// refused once is not tried again in the run.
 void NewFile::TakeFreeName()
 {
     if (!NameUnlessTaken() && !(errno == EEXIST && ReplaceEmptyTarget()))
@@ -185,16 +197,20 @@ bool NewFile::NameUnlessTaken()
 {
     if (hiddenName_.empty())
         return LinkAs(targetName_);
-    if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (!NotSupportedHere(errno))
-        return false;
-    if (::linkat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), 0) == 0) {
-        (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // a second name left behind is only housekeeping
-        return true;
+    if (!Lacks(Device(), SaveStep::RenameNoReplace)) {
+        if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (!RememberIfLacking(Device(), SaveStep::RenameNoReplace, errno))
+            return false;
     }
-    if (!NotSupportedHere(errno))
-        return false;
+    if (!Lacks(Device(), SaveStep::Link)) {
+        if (::linkat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), 0) == 0) {
+            (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // a second name left behind is only housekeeping
+            return true;
+        }
+        if (!RememberIfLacking(Device(), SaveStep::Link, errno))
+            return false;
+    }
     const FileDescriptor placeholder(
         ::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!placeholder.valid())

@@ -57,6 +57,7 @@ public:
 
 private:
     int FolderFd() const { return folder_->Descriptor.get(); }
+    dev_t Device() const { return folder_->Status.st_dev; }
     void CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode);
     bool CreateNamed(const std::string& name, mode_t mode);
     bool Lock() const;

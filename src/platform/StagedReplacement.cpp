@@ -90,7 +90,7 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
           const Place place = PlaceOf(file, current.has_value(), folders);
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
           if (current)
-              InheritOwnerAttributesAndMode(created, place.LikenessFrom, *current, current->st_mode & 07777);
+              lost_ = InheritOwnerAttributesAndMode(created, place.LikenessFrom, *current, current->st_mode & 07777);
           return created;
       }()),
       mode_(current ? current->st_mode & 07777 : newFileMode)
@@ -117,7 +117,9 @@ void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file
 
 void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
 {
-    InheritOwnerAttributesAndMode(file_, from, status, mode);
+    const NotKept lost = InheritOwnerAttributesAndMode(file_, from, status, mode);
+    lost_.UserAttributes = lost.UserAttributes;
+    lost_.Acl = lost.Acl;
     mode_ = mode;
     likeness_ = status;
 }
@@ -155,17 +157,17 @@ std::pair<dev_t, ino_t> StagedReplacement::FolderIdentity() const
     return {file_.Folder().Status.st_dev, file_.Folder().Status.st_ino};
 }
 
-void StagedReplacement::MarkFlushed(bool flushed)
+void StagedReplacement::MarkFlushed(int failure)
 {
-    flush_ = flushed ? FlushState::Done : FlushState::Failed;
+    flushFailure_ = failure;
 }
 
 void StagedReplacement::Commit()
 {
-    if (flush_ == FlushState::Pending)
-        MarkFlushed(::fsync(file_.Descriptor().get()) == 0);
-    if (flush_ == FlushState::Failed)
-        throw StreamWriteError(EIO);  // the flush tells no more than that the data did not reach the disk
+    if (!flushFailure_)
+        MarkFlushed(::fsync(file_.Descriptor().get()) == 0 ? 0 : errno);
+    if (*flushFailure_ != 0)
+        throw StreamWriteError(*flushFailure_);
     if (!current_) {
         file_.TakeFreeName();
         return;

@@ -3,6 +3,7 @@
 
 #include "platform/FolderHandle.h"
 #include "platform/GroupFolders.h"
+#include "platform/Inheritance.h"
 #include "platform/NewFile.h"
 #include "platform/ReadLease.h"
 
@@ -17,13 +18,6 @@
 #include <time.h>
 
 namespace notaline {
-
-// What a file system did not keep of what a save asked of the new file: the
-// save goes on, and the user is told.
-struct NotKept {
-    bool Date = false;  // the modification time
-    bool Mode = false;  // the permission bits (the read-only state)
-};
 
 // A descriptor to flush and the file system it lies on.
 struct Flushable {
@@ -82,7 +76,8 @@ public:
     // The new file's mode: the old file's, until it is set.
     mode_t Mode() const { return mode_; }
     void SetMode(mode_t mode);
-    // What the file system did not keep of the date and mode set above.
+    // What the file system did not keep of the attributes, date and mode set
+    // above.
     const NotKept& Lost() const { return lost_; }
     // The file system the new file lies on.
     dev_t Device() const { return file_.Folder().Status.st_dev; }
@@ -94,8 +89,9 @@ public:
     Flushable FileOnDisk() const;
     Flushable FolderOnDisk() const;
     std::pair<dev_t, ino_t> FolderIdentity() const;
-    // Tells the replacement whether FlushStaged put its new file on disk.
-    void MarkFlushed(bool flushed);
+    // Tells the replacement that FlushStaged put its new file on disk
+    // (`failure` 0), or why it could not.
+    void MarkFlushed(int failure);
 
     // Puts the new file in the old one's place, after flushing it to disk
     // unless FlushStaged has done so. A file created afresh takes its name
@@ -104,19 +100,18 @@ public:
     void Commit();
 
 private:
-    enum class FlushState { Pending, Done, Failed };
 
     void RequireTargetUnchanged() const;
     void TakeTargetsPlace();
 
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
+    NotKept lost_;  // ahead of file_, whose making tells what its file system did not keep
     NewFile file_;
-    FlushState flush_ = FlushState::Pending;
+    std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
     mode_t mode_ = 0;
     struct stat likeness_ {};  // the status of the file whose owner and attributes it took
     WriterGuard writers_;
-    NotKept lost_;
     // The modification and access times asked for, to be checked once more
     // under the file's name.
     std::optional<std::pair<timespec, timespec>> askedTimes_;
