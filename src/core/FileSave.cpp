@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace notaline {
@@ -104,10 +105,15 @@ void FileSave::Report(const SaveReport& report, const NoticeReport& notices) con
     if (failure_ || !staged_ || !notices)
         return;
     const NotKept& lost = staged_->Lost();
-    if (lost.Date && FirstTimeFor(staged_->Device(), DateNotKept))
-        notices(fileName_, DateNotKept);
-    if (lost.Mode && FirstTimeFor(staged_->Device(), ReadOnlyNotKept))
-        notices(fileName_, ReadOnlyNotKept);
+    const std::pair<bool, const char*> told[] = {
+        {lost.Date, DateNotKept},
+        {lost.Mode, ReadOnlyNotKept},
+        {lost.UserAttributes, AttributesNotKept},
+        {lost.Acl, AclNotKept},
+    };
+    for (const auto& [notKept, notice] : told)
+        if (notKept && FirstTimeFor(staged_->Device(), notice))
+            notices(fileName_, notice);
 }
 
 namespace {

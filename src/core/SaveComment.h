@@ -34,9 +34,10 @@ struct SaveOptions {
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back the time the store captured at its
 // last read. An empty name does nothing. Answers what the file system did
-// not keep of the date and read-only state asked for (DateNotKept,
-// ReadOnlyNotKept), each only the first time in the run for that file system:
-// the comment is saved all the same, and the user is to be told.
+// not keep of the date and read-only state asked for, and of the file's
+// extended attributes and ACL (the notices below), each only the first time
+// in the run for that file system: the comment is saved all the same, and
+// the user is to be told.
 std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
                                      const SaveOptions& options);
 
@@ -45,6 +46,10 @@ inline constexpr const char* DateNotKept =
     "Saved, but its file system does not keep the date asked for: files saved there have the date of the save";
 inline constexpr const char* ReadOnlyNotKept =
     "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
+inline constexpr const char* AttributesNotKept =
+    "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
+inline constexpr const char* AclNotKept =
+    "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the

@@ -78,11 +78,15 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
         const std::vector<char> value =
             Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
         if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0) {
+            // The new file is the saver's own and writable by it: a refusal
+            // of permission is the file system's policy (bindfs --xattr-ro
+            // answers EACCES), as much a lack as an answer of "not supported".
             const int refusal = errno;
-            if (!RememberIfLacking(device, step, refusal))
+            if (!NotSupportedHere(refusal) && refusal != EACCES)
                 throw Error("Cannot create file \"" + AbsolutePath(path) + "\". Its extended attribute \"" + name
                                 + "\" cannot be kept: " + SystemReason(refusal),
                             refusal);
+            RememberLack(device, step);
             lost = true;
         } else if (!Holds(to, name, value)) {
             lost = true;

@@ -37,13 +37,18 @@ bool Lacks(dev_t device, SaveStep step)
     return found != seen.byDevice.end() && found->second.test(static_cast<std::size_t>(step));
 }
 
+void RememberLack(dev_t device, SaveStep step)
+{
+    SeenLacking& seen = Seen();
+    const std::lock_guard lock(seen.mutex);
+    seen.byDevice[device].set(static_cast<std::size_t>(step));
+}
+
 bool RememberIfLacking(dev_t device, SaveStep step, int error)
 {
     if (!NotSupportedHere(error))
         return false;
-    SeenLacking& seen = Seen();
-    const std::lock_guard lock(seen.mutex);
-    seen.byDevice[device].set(static_cast<std::size_t>(step));
+    RememberLack(device, step);
     return true;
 }
 

@@ -34,6 +34,9 @@ enum class SaveStep {
 
 // Whether the file system `device` refused `step` earlier in this run.
 bool Lacks(dev_t device, SaveStep step);
+// Remembers that the file system `device` refused `step` as one that lacks
+// it does.
+void RememberLack(dev_t device, SaveStep step);
 // Answers NotSupportedHere(error) for a refusal of `step` on `device`, and
 // remembers that the file system lacks the step where it is so.
 bool RememberIfLacking(dev_t device, SaveStep step, int error);

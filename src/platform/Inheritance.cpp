@@ -25,8 +25,12 @@ NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& fr
     // Only root may hand a file to another owner, and only a member may give
     // it a group. A save must never leave the photo with another owner or
     // group than it had (that would grant the saver what the file's own
-    // permissions did not), so a refusal ends it. Owner first: a change of
-    // owner clears set-id bits, which the mode below puts back.
+    // permissions did not), so a refusal ends it. A file system without
+    // owners (FAT, exFAT, ntfs-3g without a user map) shows every file, the
+    // new one too, as the mount's: nothing is asked of it there, so its
+    // answers (EPERM, ENOSYS, or a change taken and ignored) never count.
+    // Owner first: a change of owner clears set-id bits, which the mode below
+    // puts back.
     const bool newOwner = own.st_uid != status.st_uid || own.st_gid != status.st_gid;
     if (newOwner && ::fchown(fd, status.st_uid, status.st_gid) != 0)
         throw CannotCreateFile(file.Path(),

@@ -73,8 +73,10 @@ NewFile CreateBeside(const Place& place, const std::string& path, const std::opt
     // replacement takes on the old file's owner, attributes and mode; until
     // then, a named one is private to the saver, and an unnamed one, which
     // nobody can reach, starts with the old file's permissions, so that it
-    // seldom needs a change of mode.
-    return NewFile(std::move(folder), targetName, path, current ? current->st_mode & 0777 : newFileMode,
+    // seldom needs a change of mode. It is writable by its owner all the
+    // same until its attributes are set: the user namespace takes none on a
+    // file its owner may not write.
+    return NewFile(std::move(folder), targetName, path, current ? (current->st_mode & 0777) | S_IWUSR : newFileMode,
                    current ? 0600 : newFileMode);
 }
 
