@@ -5,6 +5,7 @@
 // a program appending to a photo while it is saved.
 #include "ScratchMount.h"
 
+#include "core/SaveComment.h"
 #include "support/CliProcess.h"
 #include "support/JpegFixture.h"
 #include "support/KilledAtRandom.h"
@@ -268,6 +269,39 @@ TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
         lost += bytes.find("<append " + std::to_string(i) + ">") == std::string::npos;
     EXPECT_EQ(lost, 0) << "of " << appended << " appends; " << refused << " saves refused";
     EXPECT_NE(bytes.find(Photo.substr(2)), std::string::npos) << "the picture is damaged";
+}
+
+// bindfs --xattr-ro shows the attributes and ACLs of the folder it shows,
+// and refuses to set any (EACCES): the photos are saved without them, and the
+// user is told once for each, however many photos lose them.
+TEST(FileSystems, AttributesAndAclsThatTheFileSystemRefusesAreNotKeptAndTheUserIsToldOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount file systems";
+    const ScratchMount mount({.Name = "bindfs_xattr_ro", .Mount = R"sh(bindfs --xattr-ro "$SRC" "$DIR")sh"});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "bindfs cannot be mounted here: " << mount.Refusal();
+    const char* const photos[] = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* name : photos) {
+        const std::string source = (mount.Source() / name).string();
+        WriteBytes(source, Photo);
+        ASSERT_EQ(::setxattr(source.c_str(), "user.note", "kept", 4, 0), 0);
+        ASSERT_EQ(RunProgram({"setfacl", "-m", "u:65534:r", source}).ExitCode, 0);
+    }
+
+    const CliRun run = RunCli({"set", "-r", "--text", "new comment", mount.Root().string()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string saved = SavedOnTestDisk({"set", "--text", "new comment", "PHOTO"});
+    for (const char* name : photos)
+        EXPECT_TRUE(ReadBytes((mount.Root() / name).string()) == saved) << name << " not saved";
+    const auto toldOnce = [&](const std::string& notice) {
+        const std::size_t first = run.Err.find(notice);
+        return first != std::string::npos && run.Err.find(notice, first + 1) == std::string::npos;
+    };
+    EXPECT_TRUE(toldOnce(AttributesNotKept)) << run.Err;
+    EXPECT_TRUE(toldOnce(AclNotKept)) << run.Err;
+    EXPECT_THAT(HiddenCopies(mount.Root()), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),

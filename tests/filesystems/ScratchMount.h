@@ -60,6 +60,9 @@ public:
     // Why the mount failed: the last line its commands wrote.
     const std::string& Refusal() const { return refusal_; }
     const std::filesystem::path& Root() const { return root_; }
+    // The folder "$SRC" that a file system showing another one (bindfs,
+    // sshfs) shows at Root().
+    std::filesystem::path Source() const { return scratch_.path() / "source"; }
 
 private:
     // Runs shell commands with IMG, DIR, SRC and LOOP set; their output goes
