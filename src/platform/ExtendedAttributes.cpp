@@ -60,12 +60,12 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
         at += name.size() + 1;
         const bool isAcl = name == AccessAcl;
         hasAcl = hasAcl || isAcl;
+        const std::vector<char> value =
+            Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
         // Attributes whose loss the user would not see (a security label of
         // another system, say) come over where they may, and are let go
         // where not.
         if (!isAcl && !name.starts_with("user.")) {
-            const std::vector<char> value = Fetch(
-                [&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
             (void)::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0);  // see above
             continue;
         }
@@ -75,8 +75,6 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
             lost = true;
             continue;
         }
-        const std::vector<char> value =
-            Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
         if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0) {
             // The new file is the saver's own and writable by it: a refusal
             // of permission is the file system's policy (bindfs --xattr-ro

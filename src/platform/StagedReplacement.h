@@ -100,13 +100,12 @@ public:
     void Commit();
 
 private:
-
     void RequireTargetUnchanged() const;
     void TakeTargetsPlace();
 
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
-    NotKept lost_;  // ahead of file_, whose making tells what its file system did not keep
+    NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
     NewFile file_;
     std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
     mode_t mode_ = 0;

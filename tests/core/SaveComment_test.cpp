@@ -475,7 +475,9 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
     }
 }
 
-TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
+// A file system that holds no attributes at all loses them with a notice
+// (FileSystemLacks_test); any other refusal ends the save.
+TEST(SaveComment, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNamingIt)
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;
@@ -488,12 +490,12 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesFailsTheSaveNamingIt)
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "with backup" : "without backup");
         EXPECT_EQ(test::ErrorMessage([&] {
-                      test::RunWithRefusal({SYS_fsetxattr, EOPNOTSUPP, std::nullopt}, [&] {
+                      test::RunWithRefusal({SYS_fsetxattr, ENOSPC, std::nullopt}, [&] {
                           SaveComment(store, file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
                       });
                   }),
                   "Cannot create file \"" + file + (backup ? ".bak" : "")
-                      + "\". Its extended attribute \"user.xdg.tags\" cannot be kept: Operation not supported");
+                      + "\". Its extended attribute \"user.xdg.tags\" cannot be kept: No space left on device");
         EXPECT_EQ(ReadBytes(file), Picture);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }

@@ -82,8 +82,7 @@ private:
 // its file system holds neither (tmpfs holds user attributes since Linux 6.6).
 bool GiveAttributes(const std::string& path)
 {
-    return ::setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0
-           && RunProgram({"setfacl", "-m", "u:65534:r", path});
+    return ::setxattr(path.c_str(), "user.note", "kept", 4, 0) == 0 && RunProgram({"setfacl", "-m", "u:65534:r", path});
 }
 
 bool HasAttributes(const std::string& path)
