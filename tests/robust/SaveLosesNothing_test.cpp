@@ -20,6 +20,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace notaline::test {
@@ -164,6 +165,35 @@ TEST(SaveLosesNothing, ASaveNeverGrantsMoreThanTheFilesOwnPermissions)
         EXPECT_EQ(ReadBytes(path), "\xFF\xD8\xFF\xD9 old");
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
     }
+}
+
+// A file's owner may save a photo it keeps read-only, and the new file gets
+// its user attributes, which the kernel sets on no file its owner may not
+// write.
+TEST(SaveLosesNothing, AnOwnersReadOnlyPhotoKeepsItsUserAttributes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand files to other users";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const std::string path = dir.file("photo.jpg");
+    WriteBytes(path, "\xFF\xD8\xFF\xD9 old");
+    if (::setxattr(path.c_str(), "user.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system holds no user attributes";
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const TempDir messages;
+    const std::string errors = messages.file("errors");
+
+    EXPECT_EQ(RunAsNobody("set --text new " + path, errors), 0) << ReadBytes(errors);
+
+    EXPECT_NE(ReadBytes(path), "\xFF\xD8\xFF\xD9 old");
+    char value[8] = {};
+    EXPECT_EQ(::getxattr(path.c_str(), "user.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
 }  // namespace
