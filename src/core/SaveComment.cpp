@@ -30,6 +30,7 @@
 #include "core/SaveGroups.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileSystemLacks.h"
 #include "platform/GroupFolders.h"
 #include "platform/StagedReplacement.h"
 
@@ -43,11 +44,16 @@ namespace notaline {
 
 namespace {
 
-// Saves one file on its own: no group, no second thread. Answers what its
-// file system did not keep, as SaveComment says.
+// Saves one file on its own: no group, no second thread, nothing learnt of
+// its file system kept for later saves. Answers what its file system did not
+// keep, as SaveComment says.
 std::vector<std::string> SaveAlone(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
                                    std::optional<FileTime> keptDate)
 {
+    // One file has nothing to learn for the next: it asks its file system
+    // afresh, which costs a refused call at most, where a file system that
+    // took the place of an earlier one since would otherwise be taken for it.
+    ForgetLacks();
     GroupFolders folders;
     FileSave save(fileName, stage, options, keptDate, folders);
     FileSave* const saves[] = {&save};

@@ -52,4 +52,11 @@ bool RememberIfLacking(dev_t device, SaveStep step, int error)
     return true;
 }
 
+void ForgetLacks()
+{
+    SeenLacking& seen = Seen();
+    const std::lock_guard lock(seen.mutex);
+    seen.byDevice.clear();
+}
+
 }  // namespace notaline

@@ -26,11 +26,11 @@ enum class SaveStep {
     GroupFlush,       // syncfs
 };
 
-// What the file systems of this run were seen to lack, by device. A save
-// of many photos on a memory card would otherwise make each refused call
-// once per photo before stepping down, and on FUSE each of those is a trip
-// to the file system's server. Saves stage on several threads: both are
-// safe to call from any of them.
+// What the file systems of this run were seen to lack, by device; a save of
+// one file forgets it (ForgetLacks). A save of many photos on a memory card
+// would otherwise make each refused call once per photo before stepping
+// down, and on FUSE each of those is a trip to the file system's server.
+// Saves stage on several threads: these are safe to call from any of them.
 
 // Whether the file system `device` refused `step` earlier in this run.
 bool Lacks(dev_t device, SaveStep step);
@@ -40,5 +40,12 @@ void RememberLack(dev_t device, SaveStep step);
 // Answers NotSupportedHere(error) for a refusal of `step` on `device`, and
 // remembers that the file system lacks the step where it is so.
 bool RememberIfLacking(dev_t device, SaveStep step, int error);
+
+// Forgets what every file system was seen to lack. A device number names a
+// mount only while it lasts: a memory card taken out and another put in, or
+// a FUSE file system unmounted and another mounted, may get the same one,
+// and the window lives through many such changes. Whatever one file system
+// could not keep must never be dropped on another for that.
+void ForgetLacks();
 
 }  // namespace notaline

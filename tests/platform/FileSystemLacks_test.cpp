@@ -320,5 +320,29 @@ TEST(FileSystemLacks, OnlyAnswersThatMeanAFeatureIsMissingStepDown)
         EXPECT_FALSE(NotSupportedHere(error)) << error;
 }
 
+// A file system mounted in the place of another may get its device number.
+// A single save, the window's, asks its file system afresh: the read-only
+// state that an earlier run found its file system could not keep is set.
+TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
+{
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
+    const OwnFileSystem disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::vector<std::string> earlier = {disk.File("earlier.jpg")};
+    const std::string photo = disk.File("photo.jpg");
+    WriteBytes(earlier.front(), old);
+    WriteBytes(photo, old);
+    test::RunWithRefusals(std::vector{NoModes}, [&] {
+        SaveComments(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
+    });
+
+    CommentStore store;
+    EXPECT_THAT(SaveComment(store, photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
+    EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
+}
+
 }  // namespace
 }  // namespace notaline
