@@ -292,7 +292,7 @@ TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
         swap.swap(dir.path());
 
         std::string failure;
-        SaveComments(change, {.Backup = true}, [&](const std::string&, std::exception_ptr failed, bool) {
+        SaveComments(change, {.Backup = true, .ReadOnly = std::nullopt}, [&](const std::string&, std::exception_ptr failed, bool) {
             if (failed)
                 failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
         });
