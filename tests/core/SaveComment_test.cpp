@@ -292,10 +292,11 @@ TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
         swap.swap(dir.path());
 
         std::string failure;
-        SaveComments(change, {.Backup = true, .ReadOnly = std::nullopt}, [&](const std::string&, std::exception_ptr failed, bool) {
-            if (failed)
-                failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
-        });
+        SaveComments(change, {.Backup = true, .ReadOnly = std::nullopt},
+                     [&](const std::string&, std::exception_ptr failed, bool) {
+                         if (failed)
+                             failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
+                     });
 
         EXPECT_THAT(FolderNames(dir.path() / "outside"), ElementsAre("x.jpg")) << swap.what;
         EXPECT_EQ(ReadBytes(dir.file("outside/x.jpg")), Picture) << swap.what;
