@@ -2,14 +2,18 @@
 #include "platform/HiddenNames.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileSystemLacks.h"
 
+#include <cerrno>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -36,23 +40,48 @@ std::string TempNamePrefix(const std::string& targetName)
     return prefix;
 }
 
-// Whether `name` has the shape TempNameFor gives hidden names, for any target.
-bool LooksLikeTempName(std::string_view name)
+// Between the target's name and the random ending of the name an old file is
+// set aside under.
+constexpr std::string_view SetAsideTag = ".notaline-old.";
+
+std::string RandomEnding()
 {
-    if (name.size() < 2 + TempNameTag.size() + TempNameEndingLength || name.front() != '.')
-        return false;
-    const std::string_view ending = name.substr(name.size() - TempNameEndingLength);
-    const std::string_view tag =
-        name.substr(name.size() - TempNameEndingLength - TempNameTag.size(), TempNameTag.size());
-    return tag == TempNameTag && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
+    // One generator per thread: the files of a group may be staged on two.
+    thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
+    std::string ending;
+    for (std::size_t i = 0; i < TempNameEndingLength; ++i)
+        ending += TempNameLetters[pick(generator)];
+    return ending;
 }
 
-// Removes the hidden file `name` in `folder` if it is a regular file that no
-// saver holds any more. Every saver keeps its new file locked (flock) from
-// before the file has a name until the end of the save, so a lock that can
-// be taken means the saver is dead. The file goes while the lock is held,
-// and only if the name still is the file that was locked.
-void RemoveIfAbandoned(int folder, const char* name)
+// Whether `name` is ".X" + `tag` + a random ending, for some X.
+bool HasHiddenShape(std::string_view name, std::string_view tag)
+{
+    if (name.size() < 2 + tag.size() + TempNameEndingLength || name.front() != '.')
+        return false;
+    const std::string_view ending = name.substr(name.size() - TempNameEndingLength);
+    return name.substr(name.size() - TempNameEndingLength - tag.size(), tag.size()) == tag
+           && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
+}
+
+// The target whose old file was set aside under `name`, or nothing when
+// `name` has not that shape.
+std::optional<std::string> SetAsideFrom(std::string_view name)
+{
+    if (!HasHiddenShape(name, SetAsideTag))
+        return std::nullopt;
+    return std::string(name.substr(1, name.size() - 1 - SetAsideTag.size() - TempNameEndingLength));
+}
+
+// Opens the hidden file `name` in `folder` and hands it to `tidy` if it is a
+// regular file that no saver holds any more. Every saver keeps its hidden
+// files locked (flock) from before they have their names until the end of
+// the save, so a lock that can be taken means the saver is dead. `tidy` runs
+// while the lock is held, and only if the name still is the file that was
+// locked.
+template <typename Tidy>
+void IfAbandoned(int folder, const char* name, Tidy tidy)
 {
     // O_NONBLOCK: a FIFO under such a name must not hold up the save.
     const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -67,21 +96,44 @@ void RemoveIfAbandoned(int folder, const char* name)
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != locked.st_dev
         || named.st_ino != locked.st_ino)
         return;
-    (void)::unlinkat(folder, name, 0);  // housekeeping only: a file that cannot go stays, and the save goes on
+    tidy();
+}
+
+// The old file of a save killed while its target's name was free goes back
+// under that name: it is the photo. Once another file has the name (the new
+// one took it), the old file is superseded. Where the file system lacks the
+// rename that refuses to replace (FUSE), the name is looked at first. Any
+// other failure leaves the old file as it is: never is a photo removed on a
+// doubt.
+void PutBackOrRemove(int folder, const char* name, const std::string& target)
+{
+    if (::renameat2(folder, name, folder, target.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    bool taken = errno == EEXIST;
+    if (NotSupportedHere(errno)) {
+        struct stat existing {};
+        taken = ::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!taken && errno == ENOENT) {
+            (void)::renameat(folder, name, folder, target.c_str());  // failing, it stays for the next save to try
+            return;
+        }
+    }
+    if (taken)
+        (void)::unlinkat(folder, name, 0);  // housekeeping only: a file that cannot go stays, and the save goes on
 }
 
 }  // namespace
 
 std::string TempNameFor(const std::string& targetName)
 {
-    // One generator per thread: the files of a group may be staged on two.
-    thread_local std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, TempNameLetters.size() - 1);
+    return TempNamePrefix(targetName) + RandomEnding();
+}
 
-    std::string name = TempNamePrefix(targetName);
-    for (std::size_t i = 0; i < TempNameEndingLength; ++i)
-        name += TempNameLetters[pick(generator)];
-    return name;
+std::optional<std::string> SetAsideNameFor(const std::string& targetName)
+{
+    if (1 + targetName.size() + SetAsideTag.size() + TempNameEndingLength > NAME_MAX)
+        return std::nullopt;
+    return "." + targetName + std::string(SetAsideTag) + RandomEnding();
 }
 
 void RemoveAbandonedTempFiles(int folder)
@@ -96,14 +148,22 @@ void RemoveAbandonedTempFiles(int folder)
         return;
     }
     while (const dirent* entry = ::readdir(entries)) {
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && LooksLikeTempName(entry->d_name))
+        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN)
+            && (HasHiddenShape(entry->d_name, TempNameTag) || HasHiddenShape(entry->d_name, SetAsideTag)))
             names.emplace_back(entry->d_name);
     }
     (void)::closedir(entries);  // as above
-    // Removed after the listing: a folder changed while it is read may list
+    // Tidied after the listing: a folder changed while it is read may list
     // some of its entries twice or not at all.
-    for (const std::string& name : names)
-        RemoveIfAbandoned(folder, name.c_str());
+    for (const std::string& name : names) {
+        const std::optional<std::string> target = SetAsideFrom(name);
+        IfAbandoned(folder, name.c_str(), [&] {
+            if (target)
+                PutBackOrRemove(folder, name.c_str(), *target);
+            else
+                (void)::unlinkat(folder, name.c_str(), 0);  // as in PutBackOrRemove
+        });
+    }
 }
 
 }  // namespace notaline

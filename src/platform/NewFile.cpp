@@ -34,7 +34,8 @@ NewFile::NewFile(NewFile&& other) noexcept
       targetName_(std::move(other.targetName_)),
       path_(std::move(other.path_)),
       file_(std::move(other.file_)),
-      hiddenName_(std::exchange(other.hiddenName_, {}))
+      hiddenName_(std::exchange(other.hiddenName_, {})),
+      oldName_(std::move(other.oldName_))
 {
 }
 
@@ -47,6 +48,7 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept
         path_ = std::move(other.path_);
         file_ = std::move(other.file_);
         hiddenName_ = std::exchange(other.hiddenName_, {});
+        oldName_ = std::move(other.oldName_);
     }
     return *this;
 }
@@ -129,49 +131,74 @@ bool NewFile::SwapWithTarget(const FileDescriptor& old)
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
     if (!Lacks(Device(), SaveStep::SwapNames)) {
-        if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0)
+        if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0) {
+            oldName_ = std::exchange(hiddenName_, {});
             return true;
+        }
         if (!RememberIfLacking(Device(), SaveStep::SwapNames, errno))
             throw CannotCreateFile(path_, errno);
     }
-    // Where names cannot be swapped (FUSE), the old file gets a second,
-    // hidden name before the new one is renamed over the first.
-    if (Lacks(Device(), SaveStep::Link))
+    return SetOldFileAside();
+}
+
+// Where names cannot be swapped (FUSE), the old file is renamed to a hidden
+// name of its own, then the new one to the target's name. For that instant
+// the name leads nowhere: a program that opens it then finds no file. A
+// second name by a link would spare that instant, but FUSE file systems that
+// go by path give each name a node of its own, whose cached sizes differ: a
+// writer appending through the one overwrites what another appended through
+// the other (ntfs-3g, sshfs). The hidden name carries the whole target's
+// name, so that should this process be killed in between, the next save in
+// the folder puts the old file back (HiddenNames.h). False for a name too
+// long to be carried so: nothing has moved.
+bool NewFile::SetOldFileAside()
+{
+    if (!SetAsideNameFor(targetName_))
         return false;
-    std::string oldName;
-    try {
-        oldName = ClaimHiddenName([this](const std::string& name) {
-            return ::linkat(FolderFd(), targetName_.c_str(), FolderFd(), name.c_str(), 0) == 0;
-        });
-    } catch (const Error& error) {
-        // No links either (exfat-fuse, fusefat): nothing has moved. The
-        // refusal is not remembered: EPERM may also be the kernel's refusal
-        // to link another user's file (protected_hardlinks); a link of a
-        // backup's own new file tells the file system's lack.
-        if (NotSupportedHere(error.Code()))
-            return false;
-        throw;
-    }
+    std::string oldName = ClaimHiddenName(
+        [this](const std::string& name) {
+            // A plain rename would replace a file of that name: there is
+            // none unless another save drew the same random ending.
+            struct stat existing {};
+            if (::fstatat(FolderFd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            return errno == ENOENT && ::renameat(FolderFd(), targetName_.c_str(), FolderFd(), name.c_str()) == 0;
+        },
+        [](const std::string& target) { return *SetAsideNameFor(target); });
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0) {
         const int reason = errno;
-        (void)::unlinkat(FolderFd(), oldName.c_str(), 0);  // the old file keeps its own name all the same
+        // Failing, the old file stays set aside, and the next save in the
+        // folder puts it back.
+        (void)::renameat(FolderFd(), oldName.c_str(), FolderFd(), targetName_.c_str());
         throw CannotCreateFile(path_, reason);
     }
-    hiddenName_ = std::move(oldName);
+    hiddenName_.clear();
+    oldName_ = std::move(oldName);
     return true;
+}
+
+bool NewFile::SetAsideIs(const FileDescriptor& old) const
+{
+    struct stat setAside {};
+    struct stat opened {};
+    return ::fstatat(FolderFd(), oldName_.c_str(), &setAside, AT_SYMLINK_NOFOLLOW) == 0 && old.Status(opened)
+           && setAside.st_dev == opened.st_dev && setAside.st_ino == opened.st_ino;
 }
 
 void NewFile::DropOldFile()
 {
-    RemoveHiddenName();
+    (void)::unlinkat(FolderFd(), oldName_.c_str(), 0);  // a name left behind is only housekeeping for the next save
+    oldName_.clear();
     CloseInPlace();
 }
 
 void NewFile::PutOldFileBack()
 {
-    if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
+    if (::renameat(FolderFd(), oldName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
-    hiddenName_.clear();
+    oldName_.clear();
 }
 
 // A file created afresh takes its name by a call that refuses a name that
@@ -263,10 +290,10 @@ bool NewFile::LinkAs(const std::string& name) const
 // Tries fresh hidden names until `claim` succeeds with one; a name taken by
 // someone else (EEXIST) means another try, any other error ends it.
 template <typename Claim>
-std::string NewFile::ClaimHiddenName(Claim claim)
+std::string NewFile::ClaimHiddenName(Claim claim, std::string (*freshName)(const std::string&))
 {
     for (int attempt = 0; attempt < MaxNameAttempts; ++attempt) {
-        std::string name = TempNameFor(targetName_);
+        std::string name = freshName(targetName_);
         if (claim(name))
             return name;
         if (errno != EEXIST)

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/GroupFolders.h"
+#include "platform/HiddenNames.h"
 
 #include <memory>
 #include <string>
@@ -43,9 +44,12 @@ public:
     // Takes the target's place so that the old file `old` (the target, open)
     // stays under a hidden name, locked as a live save's, until DropOldFile
     // or PutOldFileBack: by swapping the two names, or where the file system
-    // cannot (FUSE answers EINVAL) by a second name for the old file and a
-    // rename. False where it can do neither: nothing has moved.
+    // cannot (FUSE answers EINVAL) by setting the old file aside under a
+    // hidden name first. False where it can do neither: nothing has moved.
     bool SwapWithTarget(const FileDescriptor& old);
+    // After SwapWithTarget: whether the file it set aside is `old`, and not
+    // a file that another program put under the target's name meanwhile.
+    bool SetAsideIs(const FileDescriptor& old) const;
     // After SwapWithTarget: removes the old file's hidden name.
     void DropOldFile();
     // After SwapWithTarget: puts the old file back under the target's name,
@@ -64,8 +68,9 @@ private:
     bool NameUnlessTaken();
     bool ReplaceEmptyTarget();
     bool LinkAs(const std::string& name) const;
+    bool SetOldFileAside();
     template <typename Claim>
-    std::string ClaimHiddenName(Claim claim);
+    std::string ClaimHiddenName(Claim claim, std::string (*freshName)(const std::string&) = TempNameFor);
     // A new file that the folder refuses is the folder's doing, not the
     // file's, which may well be writable: the message names the folder.
     Error CannotCreateInFolder(int errnum) const;
@@ -78,6 +83,7 @@ private:
     std::string path_;
     FileDescriptor file_;
     std::string hiddenName_;  // the new file's name in the folder while it has one
+    std::string oldName_;     // the old file's hidden name after SwapWithTarget
 };
 
 }  // namespace notaline

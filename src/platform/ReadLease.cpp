@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -15,10 +16,16 @@ const char* const OpenedForWriting = "Another program opened it for writing duri
 
 namespace {
 
+// The descriptor whose lease a LeaseHold keeps, or -1.
+std::atomic<int> heldLease{-1};
+
 // The lease's file has been opened for writing: the save it guards will fail,
-// so the writer may go on at once.
+// so the writer may go on at once, unless the save is moving names: then
+// LeaseHold gives the lease up once it is done.
 void GiveUpBrokenLease(int, siginfo_t* info, void*)
 {
+    if (info->si_fd == heldLease.load())
+        return;
     const int saved = errno;
     (void)::fcntl(info->si_fd, F_SETLEASE, F_UNLCK);  // a lease already gone has nothing to give up
     errno = saved;
@@ -85,6 +92,23 @@ void WriterGuard::RequireNoWriterSince(const std::string& path) const
 bool WriterGuard::WriterCame() const
 {
     return leased_ && !ReadLeaseIntact(reader_);
+}
+
+LeaseHold::LeaseHold(const WriterGuard& guard)
+{
+    int none = -1;
+    if (guard.Leased() && heldLease.compare_exchange_strong(none, guard.Reader().get()))
+        held_ = guard.Reader().get();
+}
+
+LeaseHold::~LeaseHold()
+{
+    if (held_ < 0)
+        return;
+    heldLease.store(-1);
+    // A writer waits in its open until the lease is given up.
+    if (::fcntl(held_, F_GETLEASE) != F_RDLCK)
+        (void)::fcntl(held_, F_SETLEASE, F_UNLCK);  // a lease already gone has nothing to give up
 }
 
 }  // namespace notaline

@@ -40,4 +40,23 @@ private:
     bool leased_ = false;
 };
 
+// Keeps the lease of `guard` for the scope of the last checks and the
+// renames of a save: a writer that opens the file meanwhile waits in its
+// open until the scope ends, and WriterCame() tells of it. So the writer
+// never opens the old file while it leaves its name, and on a file system
+// that goes by path (fusefat) never writes through a name that moves under
+// it; it opens whatever file the save left under the name. The wait lasts
+// a few renames. Holds nothing without a lease, or while another save of
+// the process holds one.
+class LeaseHold {
+public:
+    explicit LeaseHold(const WriterGuard& guard);
+    ~LeaseHold();
+    LeaseHold(const LeaseHold&) = delete;
+    LeaseHold& operator=(const LeaseHold&) = delete;
+
+private:
+    int held_ = -1;
+};
+
 }  // namespace notaline

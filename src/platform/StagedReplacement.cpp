@@ -174,9 +174,12 @@ void StagedReplacement::Commit()
         file_.TakeFreeName();
         return;
     }
-    RequireTargetUnchanged();
-    writers_.RequireNoWriterSince(path_);
-    TakeTargetsPlace();
+    {
+        const LeaseHold hold(writers_);
+        RequireTargetUnchanged();
+        writers_.RequireNoWriterSince(path_);
+        TakeTargetsPlace();
+    }
     if (askedTimes_)
         lost_.Date = !KeepModificationTimeOfName(file_.Folder().Descriptor.get(), file_.TargetName(),
                                                  askedTimes_->first, askedTimes_->second);
@@ -184,17 +187,20 @@ void StagedReplacement::Commit()
 
 // A writer may open the old file between the checks of the commit and the
 // rename, and would write into a file no longer under the name. Where a lease
-// tells of writers, the names are swapped instead, and swapped back when a
-// writer came meanwhile: the old file, with the writer's bytes, stays.
+// tells of writers, the new file takes the name so that the old one stays
+// under a hidden name (NewFile::SwapWithTarget), and the old file is put back
+// when a writer came meanwhile: the old file, with the writer's bytes, stays.
+// So is another program's file that took the name in that instant.
 void StagedReplacement::TakeTargetsPlace()
 {
     if (!writers_.Leased() || !file_.SwapWithTarget(writers_.Reader())) {
         file_.ReplaceTarget();
         return;
     }
-    if (writers_.WriterCame()) {
+    const bool writerCame = writers_.WriterCame();
+    if (writerCame || !file_.SetAsideIs(writers_.Reader())) {
         file_.PutOldFileBack();
-        throw CannotCreateFile(path_, OpenedForWriting);
+        throw CannotCreateFile(path_, writerCame ? OpenedForWriting : ChangedDuringSave);
     }
     file_.DropOldFile();
 }

@@ -13,12 +13,14 @@
 #include "platform/Error.h"
 #include "support/FlushStandIn.h"
 #include "support/TempDir.h"
+#include "support/WriterOpening.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -122,8 +124,8 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWr
         TempDir dir;
         const std::string path = dir.file("photo.jpg");
         const PhotoPair photo = MakePhotoPair(path, 64, 48);
-        int writer = -1;
-        *hook = [&] { writer = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); };
+        std::optional<WriterOpening> opening;
+        *hook = [&] { opening.emplace(path); };
         CommentStore store;
         try {
             SaveComment(store, path, photo.Text[1], {});
@@ -132,6 +134,7 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWr
             EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));
         }
         ASSERT_FALSE(*hook) << "the save never came to that moment";
+        const int writer = opening->Descriptor();
         ASSERT_GE(writer, 0);
         ASSERT_EQ(::pwrite(writer, "XY", 2, 100), 2);
         ::close(writer);
