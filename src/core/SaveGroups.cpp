@@ -3,7 +3,10 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileIdentity.h"
+#include "platform/MountType.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -23,6 +26,12 @@ namespace {
 // The most files whose new contents wait for one flush together; beyond
 // this, a flush shared by more files saves little.
 constexpr std::size_t MaxFilesPerFlush = 1000;
+
+// fusefat scans the whole folder for each name it creates, and a FAT folder
+// keeps the entries of removed files: each hidden new file of a group makes
+// every later one slower. Groups this small keep few of them at once, and
+// take about half the time of large ones there.
+constexpr std::size_t MaxFilesPerGroupOnFuseFat = 10;
 
 // A second thread takes on half of a group's files only where each half has
 // this many: starting it costs about as much as staging a few small files.
@@ -149,22 +158,43 @@ std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
     }
 }
 
+// The file system of `folder`, where `file` is; none when it cannot be
+// looked at (the file's save then fails, saying why).
+std::optional<dev_t> DeviceOf(const FileInFolder& file, const std::string& folder)
+{
+    if (file.Folder)
+        return file.Folder->Status.st_dev;
+    const std::optional<FileIdentity> identity = IdentityOf(folder.empty() ? "." : folder);
+    return identity ? std::optional(identity->Device) : std::nullopt;
+}
+
+// The most files of a group that has a file in `folder`, where `file` is.
+std::size_t MaxFilesPerGroupWith(const FileInFolder& file, const std::string& folder)
+{
+    const std::optional<dev_t> device = DeviceOf(file, folder);
+    return device && IsFuseFat(*device) ? MaxFilesPerGroupOnFuseFat : MaxFilesPerFlush;
+}
+
 // The changes from `next` on that the next group takes: as many as its
 // share of descriptors holds (DescriptorShare), counting the descriptors of
 // its files and one for each of its folders; at least one, at most
-// MaxFilesPerFlush.
+// MaxFilesPerFlush, or MaxFilesPerGroupOnFuseFat once a folder is there.
 std::vector<FileChange> NextGroup(std::size_t next, std::size_t count, const FileChangeAt& changeAt, bool backups)
 {
     const std::size_t share = DescriptorShare();
+    std::size_t most = MaxFilesPerFlush;
     std::vector<FileChange> changes;
     std::set<std::string> folders;
-    for (std::size_t index = next; index < count && changes.size() < MaxFilesPerFlush; ++index) {
+    for (std::size_t index = next; index < count && changes.size() < most; ++index) {
         FileChange change = changeAt(index);
         std::string folder = FolderOf(change.File);
+        const bool newFolder = !folders.contains(folder);
         const std::size_t withIt =
-            (changes.size() + 1) * DescriptorsPerFile(backups) + folders.size() + (folders.contains(folder) ? 0 : 1);
-        if (!changes.empty() && withIt > share)
+            (changes.size() + 1) * DescriptorsPerFile(backups) + folders.size() + (newFolder ? 1 : 0);
+        const std::size_t mostWithIt = newFolder ? std::min(most, MaxFilesPerGroupWith(change.File, folder)) : most;
+        if (!changes.empty() && (withIt > share || changes.size() + 1 > mostWithIt))
             break;
+        most = mostWithIt;
         folders.insert(std::move(folder));
         changes.push_back(std::move(change));
     }
