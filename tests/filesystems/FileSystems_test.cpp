@@ -39,7 +39,7 @@ std::vector<std::string> HiddenCopies(const std::filesystem::path& folder)
 {
     std::vector<std::string> hidden;
     for (const std::string& name : FolderNames(folder))
-        if (name.find(".notaline.") != std::string::npos)
+        if (name.find(".notaline.") != std::string::npos || name.find(".notaline-old.") != std::string::npos)
             hidden.push_back(name);
     return hidden;
 }
@@ -208,7 +208,8 @@ TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
 
 // Saves of a folder killed at moments spread over a save's length: each
 // photo stays whole, and the next save in that folder, of any one photo,
-// leaves no hidden copy behind.
+// leaves no hidden copy behind and every photo under its name (one that a
+// kill left set aside where names cannot be swapped is put back).
 TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
 {
     constexpr int Count = 20;
@@ -227,6 +228,7 @@ TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
     const CliRun next = RunCli({"set", "--text", "after the kills", File("photo7.jpg")});
     EXPECT_EQ(next.ExitCode, 0) << next.Err;
     EXPECT_THAT(HiddenCopies(folder_), IsEmpty());
+    EXPECT_EQ(FolderNames(folder_).size(), static_cast<std::size_t>(Count));
 }
 
 // A program that opens the photo, appends and closes it every 2 ms while it
@@ -235,8 +237,8 @@ TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
 // most do).
 TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
 {
-    if (!GetParam().WriterAtTheRenameMayLose.empty())
-        GTEST_SKIP() << GetParam().WriterAtTheRenameMayLose << " (README, \"File systems tried\")";
+    if (!GetParam().WriterMayLose.empty())
+        GTEST_SKIP() << GetParam().WriterMayLose << " (README, \"File systems tried\")";
     const std::string path = File("photo.jpg");
     WriteBytes(path, Photo);
     std::atomic<bool> stop = false;

@@ -38,22 +38,20 @@ const std::vector<FileSystemKind>& FileSystemKinds()
         {.Name = "ntfs_3g",
          .Mount = R"sh(mkntfs -Q -F "$IMG" && losetup -f --show "$IMG" >"$LOOP" && ntfs-3g "$(cat "$LOOP")" "$DIR")sh",
          .KeepsReadOnly = false,
-         .HoldsAcls = false,
-         .WriterAtTheRenameMayLose = "on ntfs-3g, under load, about one append in fifty made in the instant of the "
-                                     "rename is still lost; not yet understood"},
+         .HoldsAcls = false},
         {.Name = "exfat_fuse",
          .Mount =
              R"sh(mkfs.exfat "$IMG" && losetup -f --show "$IMG" >"$LOOP" && mount.exfat-fuse "$(cat "$LOOP")" "$DIR")sh",
          .KeepsReadOnly = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .WriterAtTheRenameMayLose = "exfat-fuse can neither swap two names nor link a second one"},
+         .HoldsAcls = false},
         {.Name = "fusefat",
          .Mount = R"sh(mkfs.vfat -F 32 "$IMG" && fusefat -o rw+ "$IMG" "$DIR")sh",
          .KeepsReadOnly = false,
          .HoldsAttributes = false,
          .HoldsAcls = false,
-         .WriterAtTheRenameMayLose = "fusefat goes by path: a file held open across a rename over its name is lost",
+         .WriterMayLose = "once another program opens a file, even to read it, fusefat reads zeros through the save's "
+                          "handle",
          .ManyFiles = 30},
         {.Name = "bindfs", .Mount = R"sh(bindfs "$SRC" "$DIR")sh"},
         // sshfs without a network: it speaks SFTP straight to the server
@@ -64,8 +62,7 @@ const std::vector<FileSystemKind>& FileSystemKinds()
             setsid socat EXEC:/usr/lib/openssh/sftp-server "EXEC:sshfs -o passive\,allow_other localhost\:$SRC $DIR" </dev/null &
             for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "sshfs did not mount"; exit 1)sh",
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .WriterAtTheRenameMayLose = "sshfs keeps no lease on the server, and the change time it shows lags behind"},
+         .HoldsAcls = false},
     };
     return kinds;
 }

@@ -26,13 +26,11 @@ struct FileSystemKind {
     // Whether it holds extended attributes (user.*) and POSIX ACLs.
     bool HoldsAttributes = true;
     bool HoldsAcls = true;
-    // Why a program that opens the photo for writing at the very moment of
-    // the rename may still lose its bytes there; empty where the save
-    // guarantees it never does. A file system that can neither swap two names
-    // nor link a second name to the old file leaves the save no way to put
-    // the old file back after the rename, and fusefat goes by path: a file
-    // held open across a rename over its name is no longer that file.
-    std::string WriterAtTheRenameMayLose;
+    // Why a program that opens the photo for writing during a save may still
+    // lose its bytes there, or damage the photo; empty where the save
+    // guarantees it never does: fusefat gives a save zeros for a file that
+    // another program opened meanwhile.
+    std::string WriterMayLose;
     // How many photos its many-file save takes: fusefat scans the whole
     // folder for each long name it creates, about half a second a file
     // once a folder holds a few hundred, so it gets fewer.
