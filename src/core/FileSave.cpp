@@ -6,6 +6,7 @@
 #include "platform/GroupFlush.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -30,6 +31,13 @@ bool FirstTimeFor(dev_t device, const char* notice)
     return told.emplace(device, notice).second;
 }
 
+// The folder of a file named by `path`, to be opened: "." for a bare name.
+std::filesystem::path TidiedFolderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? "." : folder;
+}
+
 }  // namespace
 
 StageContent FileChange::Stage() const
@@ -52,6 +60,12 @@ FileSave::FileSave(const FileInFolder& file, const StageContent& stage, const Sa
     : fileName_(file.Path)
 {
     Try([&] {
+        // The folder is tidied before the file is read (GroupFolders::Open):
+        // a save of this very file killed between its two renames on a file
+        // system that cannot swap names left it set aside, nameless, and it
+        // is put back first. A folder that cannot be opened fails the read
+        // below, which says why.
+        (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(TidiedFolderOf(file.Path)));
         // The backup first: where space runs short, it is the one the user
         // asked to be sure of, and the message names it.
         if (options.Backup)
@@ -91,6 +105,13 @@ void FileSave::Commit()
     if (StagedReplacement* staged = Staged())
         Try([staged] { staged->Commit(); });
     detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
+}
+
+void FileSave::Settle()
+{
+    if (StagedReplacement* staged = Staged())
+        Try([staged] { staged->Settle(); });
+    detachedLinks_ = detachedLinks_ && !failure_;
 }
 
 void FileSave::Release()
@@ -152,6 +173,8 @@ void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report, cons
     for (FileSave* save : saves)
         save->Commit();
     FlushFolders(Waiting(saves, false));
+    for (FileSave* save : saves)
+        save->Settle();
     for (const FileSave* save : saves)
         save->Report(report, notices);
 }

@@ -60,6 +60,9 @@ public:
 
     // Puts the new content in the file's place.
     void Commit();
+    // After the flush of the folders: drops the old file, or puts it back
+    // for a writer that came late (StagedReplacement::Settle).
+    void Settle();
 
     // Removes what was staged and not committed, and closes the old file,
     // which frees it where it was replaced.

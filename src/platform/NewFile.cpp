@@ -191,7 +191,6 @@ void NewFile::DropOldFile()
 {
     (void)::unlinkat(FolderFd(), oldName_.c_str(), 0);  // a name left behind is only housekeeping for the next save
     oldName_.clear();
-    CloseInPlace();
 }
 
 void NewFile::PutOldFileBack()

@@ -50,6 +50,9 @@ public:
     // After SwapWithTarget: whether the file it set aside is `old`, and not
     // a file that another program put under the target's name meanwhile.
     bool SetAsideIs(const FileDescriptor& old) const;
+    // After SwapWithTarget: the new file is in its place and is written no
+    // more.
+    void CloseInPlace();
     // After SwapWithTarget: removes the old file's hidden name.
     void DropOldFile();
     // After SwapWithTarget: puts the old file back under the target's name,
@@ -74,8 +77,6 @@ private:
     // A new file that the folder refuses is the folder's doing, not the
     // file's, which may well be writable: the message names the folder.
     Error CannotCreateInFolder(int errnum) const;
-    // The new file is in its place: it is written no more.
-    void CloseInPlace();
     void RemoveHiddenName() noexcept;
 
     std::shared_ptr<const OpenFolder> folder_;

@@ -202,7 +202,22 @@ void StagedReplacement::TakeTargetsPlace()
         file_.PutOldFileBack();
         throw CannotCreateFile(path_, writerCame ? OpenedForWriting : ChangedDuringSave);
     }
-    file_.DropOldFile();
+    file_.CloseInPlace();
+    oldSetAside_ = true;
+}
+
+void StagedReplacement::Settle()
+{
+    if (!std::exchange(oldSetAside_, false))
+        return;
+    if (!writers_.WriterCame()) {
+        file_.DropOldFile();
+        return;
+    }
+    file_.PutOldFileBack();
+    // The group's flush of the folder came before: this rename needs its own.
+    (void)::fsync(file_.Folder().Descriptor.get());  // failing, the writer's bytes are there all the same
+    throw CannotCreateFile(path_, OpenedForWriting);
 }
 
 // Another program may have removed, replaced or rewritten the file while the

@@ -98,6 +98,13 @@ public:
     // only if that is still free, else the commit fails with EEXIST's
     // "Cannot create file" error.
     void Commit();
+    // After the commit and the flush of its folder: drops the old file, or
+    // puts it back when a writer opened it after all, one that had found it
+    // by its name just before the rename and reached the open only after
+    // the commit's checks. That writer's bytes stay under the name, and the
+    // save fails with OpenedForWriting. The flushes of a group's folders
+    // give such late writers the time to come forward.
+    void Settle();
 
 private:
     void RequireTargetUnchanged() const;
@@ -111,6 +118,7 @@ private:
     mode_t mode_ = 0;
     struct stat likeness_ {};  // the status of the file whose owner and attributes it took
     WriterGuard writers_;
+    bool oldSetAside_ = false;  // the old file waits under a hidden name for Settle
     // The modification and access times asked for, to be checked once more
     // under the file's name.
     std::optional<std::pair<timespec, timespec>> askedTimes_;

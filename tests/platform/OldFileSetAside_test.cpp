@@ -88,7 +88,6 @@ void Save(const std::string& photo)
 {
     test::RunWithRefusals(NeitherSwapsNorLinks, [&] {
         CommentStore store;
-        (void)store.ReadCommentPayload(photo);
         SaveComment(store, photo, "abc", {});
     });
 }
@@ -123,10 +122,11 @@ TEST(OldFileSetAside, AWriterThatOpenedThePhotoBeforeItWasSetAsideGetsItBackWith
 }
 
 // A save killed at each rename of the step down, and the next save in the
-// folder, of another photo.
+// folder, of another photo or of that very photo.
 struct Kill {
     const char* when;
     RenameHook at;
+    const char* nextSaved;
     std::string photoAfter;
 };
 
@@ -136,9 +136,13 @@ TEST(OldFileSetAside, ASaveKilledAtAnyRenameLeavesThePhotoWholeAndTheNextSaveTid
         GTEST_SKIP() << reason;
     const auto die = [] { ::_exit(0); };
     const Kill kills[] = {
-        {"before the old file is set aside", {"photo.jpg", false, die}, Old},
-        {"with the old file set aside and the name free", {"photo.jpg", true, die}, Old},
-        {"with the new file under the name, the old one not yet removed", {".photo.jpg.notaline.", true, die}, New},
+        {"before the old file is set aside", {"photo.jpg", false, die}, "other.jpg", Old},
+        {"with the old file set aside and the name free", {"photo.jpg", true, die}, "other.jpg", Old},
+        {"with the old file set aside, then a save of it", {"photo.jpg", true, die}, "photo.jpg", New},
+        {"with the new file under the name, the old one not yet removed",
+         {".photo.jpg.notaline.", true, die},
+         "other.jpg",
+         New},
     };
     for (const Kill& kill : kills) {
         SCOPED_TRACE(kill.when);
@@ -161,7 +165,7 @@ TEST(OldFileSetAside, ASaveKilledAtAnyRenameLeavesThePhotoWholeAndTheNextSaveTid
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save was not killed at that rename";
 
-        Save(dir.file("other.jpg"));
+        Save(dir.file(kill.nextSaved));
         EXPECT_EQ(ReadBytes(photo), kill.photoAfter);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("other.jpg", "photo.jpg"));
     }

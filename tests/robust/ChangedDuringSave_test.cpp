@@ -48,15 +48,20 @@ extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const c
 namespace notaline::test {
 namespace {
 
-// Runs once, at the next flush of a regular file.
+// Run once, at the next flush of a regular file, or of a folder.
 std::function<void()> beforeNextFileFlush;
+std::function<void()> beforeNextFolderFlush;
 
-// Runs beforeNextFileFlush where it is due, then flushes.
+// Runs beforeNextFileFlush or beforeNextFolderFlush where it is due, then
+// flushes.
 int FlushAfterTheOtherProgram(int fd)
 {
     struct stat status {};
-    if (beforeNextFileFlush && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        std::exchange(beforeNextFileFlush, nullptr)();
+    if (::fstat(fd, &status) == 0) {
+        std::function<void()>& step = S_ISREG(status.st_mode) ? beforeNextFileFlush : beforeNextFolderFlush;
+        if (step)
+            std::exchange(step, nullptr)();
+    }
     return SystemFlush(Flush::File, fd);
 }
 
@@ -113,19 +118,32 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWr
     // The other program only opens the photo for writing, changing nothing
     // yet: only the lease can tell of it. It does so while the new content
     // goes to disk, or after the last check of writers, just before the old
-    // file leaves the name: its bytes must never go into a file that no name
-    // leads to.
-    const std::pair<const char*, std::function<void()>*> moments[] = {
-        {"at the flush", &beforeNextFileFlush},
-        {"at the swap of names", &beforeNextSwap},
+    // file leaves the name, or late, once the names are swapped, having found
+    // the old file by its name just before (the old file then has only its
+    // hidden name): its bytes must never go into a file that no name leads to.
+    struct Moment {
+        const char* when;
+        std::function<void()>* hook;
+        bool late;
     };
-    for (const auto& [moment, hook] : moments) {
+    const Moment moments[] = {
+        {"at the flush", &beforeNextFileFlush, false},
+        {"at the swap of names", &beforeNextSwap, false},
+        {"late, at the flush of the folder", &beforeNextFolderFlush, true},
+    };
+    for (const auto& [moment, hook, late] : moments) {
         SCOPED_TRACE(moment);
         TempDir dir;
         const std::string path = dir.file("photo.jpg");
         const PhotoPair photo = MakePhotoPair(path, 64, 48);
         std::optional<WriterOpening> opening;
-        *hook = [&] { opening.emplace(path); };
+        *hook = [&, late = late] {
+            std::string opened = path;
+            for (const std::string& name : FolderNames(dir.path()))
+                if (late && name.starts_with(".photo.jpg.notaline."))
+                    opened = dir.file(name);
+            opening.emplace(opened);
+        };
         CommentStore store;
         try {
             SaveComment(store, path, photo.Text[1], {});
