@@ -27,7 +27,7 @@ packages=(
   desktop-file-utils man-db groff-base locales
   # the file systems the file-system test mounts (loop devices and FUSE)
   e2fsprogs btrfs-progs xfsprogs f2fs-tools dosfstools exfatprogs ntfs-3g
-  exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat acl attr
+  exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr
   util-linux mount
   # packaging
   dpkg-dev file lintian

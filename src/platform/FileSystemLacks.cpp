@@ -46,7 +46,11 @@ void RememberLack(dev_t device, SaveStep step)
 
 bool RememberIfLacking(dev_t device, SaveStep step, int error)
 {
-    if (!NotSupportedHere(error))
+    // rclone answers a link, which it has not, with EIO. A link is only ever
+    // one way of taking a name that must be free: a true I/O error there
+    // meets the next way, which fails on it in turn, and nothing is lost.
+    const bool linkRefused = step == SaveStep::Link && error == EIO;
+    if (!NotSupportedHere(error) && !linkRefused)
         return false;
     RememberLack(device, step);
     return true;

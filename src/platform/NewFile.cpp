@@ -60,8 +60,14 @@ NewFile::~NewFile()
 
 void NewFile::RemoveHiddenName() noexcept
 {
-    if (!hiddenName_.empty())
-        (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // our own fresh file only fails to go when gone
+    if (hiddenName_.empty())
+        return;
+    // Closed first: rclone, without its file cache, writes a file out at its
+    // last close, and one removed while still open comes back then. Its lock
+    // goes with the descriptor, so another save's housekeeping may remove it
+    // first, which is as good.
+    file_ = FileDescriptor();
+    (void)::unlinkat(FolderFd(), hiddenName_.c_str(), 0);  // our own fresh file only fails to go when gone
     hiddenName_.clear();
 }
 
@@ -237,9 +243,11 @@ bool NewFile::NameUnlessTaken()
         if (!RememberIfLacking(Device(), SaveStep::Link, errno))
             return false;
     }
-    const FileDescriptor placeholder(
-        ::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!placeholder.valid())
+    // The placeholder is closed before the rename: rclone writes a file out
+    // at its last close, and an empty one closed later would land on the
+    // name that holds the new file by then.
+    if (!FileDescriptor(::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+             .valid())
         return false;
     return ::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) == 0;
 }

@@ -63,6 +63,15 @@ const std::vector<FileSystemKind>& FileSystemKinds()
             for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "sshfs did not mount"; exit 1)sh",
          .HoldsAttributes = false,
          .HoldsAcls = false},
+        // rclone as its users mount a remote, here a local folder, without
+        // its file cache.
+        {.Name = "rclone",
+         .Mount = R"sh(command -v rclone >/dev/null || { echo "needs rclone"; exit 1; }
+            rclone mount --config /dev/null --allow-other --daemon "$SRC" "$DIR" || exit 1
+            for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "rclone did not mount"; exit 1)sh",
+         .KeepsReadOnly = false,
+         .HoldsAttributes = false,
+         .HoldsAcls = false},
     };
     return kinds;
 }

@@ -48,6 +48,7 @@ using ::testing::ElementsAreArray;
 const SystemCallRefusal NoUnnamedFiles{SYS_openat, EOPNOTSUPP, std::nullopt, ArgumentBits{2, O_TMPFILE}};
 const SystemCallRefusal NoRenameFlags{SYS_renameat2, EINVAL, std::nullopt};
 const SystemCallRefusal NoLinks{SYS_linkat, EPERM, std::nullopt};
+const SystemCallRefusal LinksAnswerIoError{SYS_linkat, EIO, std::nullopt};  // rclone
 const SystemCallRefusal ModesIgnored{SYS_fchmod, 0, std::nullopt};
 const SystemCallRefusal NoModes{SYS_fchmod, ENOSYS, std::nullopt};
 const SystemCallRefusal TimesIgnored{SYS_utimensat, 0, std::nullopt};
@@ -118,6 +119,7 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
          {NoUnnamedFiles, NoRenameFlags, TimesIgnored, AttributesReadOnly},
          {DateNotKept, AttributesNotKept, AclNotKept}},
         {"sshfs", {NoUnnamedFiles, NoRenameFlags, NoAttributes}, {AttributesNotKept, AclNotKept}},
+        {"rclone", {NoUnnamedFiles, NoRenameFlags, LinksAnswerIoError, ModesIgnored}, {ReadOnlyNotKept}},
     };
     const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
     // All mounted till the end: a file system mounted after another one is
