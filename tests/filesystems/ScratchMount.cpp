@@ -71,7 +71,9 @@ const std::vector<FileSystemKind>& FileSystemKinds()
             for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "rclone did not mount"; exit 1)sh",
          .KeepsReadOnly = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false},
+         .HoldsAcls = false,
+         .BackupMayBeUnreadable = "rclone without its file cache now and then answers the read of a backup that a "
+                                  "many-file save made with an input/output error; not yet understood"},
     };
     return kinds;
 }

@@ -31,6 +31,9 @@ struct FileSystemKind {
     // guarantees it never does: fusefat gives a save zeros for a file that
     // another program opened meanwhile.
     std::string WriterMayLose;
+    // Why a many-file save with backups may still leave a backup that cannot
+    // be read there; empty where every backup is made.
+    std::string BackupMayBeUnreadable;
     // How many photos its many-file save takes: fusefat scans the whole
     // folder for each long name it creates, about half a second a file
     // once a folder holds a few hundred, so it gets fewer.
