@@ -342,6 +342,25 @@ struct RewriteSource {
     std::vector<SegmentRange> Old;  // the comment segments the rewrite takes out
 };
 
+// Does `read` on the file `source` opened for a rewrite. A read that fails
+// or comes up short on a file whose size or change time is no longer what it
+// was at the open is another program's change, and the save says so: an
+// appending writer on a FUSE file system (ntfs-3g) can cut a read short.
+template <typename Read>
+void ReadUnlessChanged(const FileInFolder& fileName, const RewriteSource& source, Read read)
+{
+    try {
+        read();
+    } catch (const Error& error) {
+        struct stat now {};
+        const bool changed = source.File.Status(now)
+                             && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status));
+        if (changed && std::string_view(error.what()).starts_with("Stream read error"))
+            throw CannotCreateFile(fileName.Path, ChangedDuringSave);
+        throw;
+    }
+}
+
 RewriteSource OpenForRewrite(const FileInFolder& fileName, std::string_view payload, CommentsReplaced replaced)
 {
     // Every byte of the payload is stored, NUL included: a comment segment
@@ -354,10 +373,12 @@ RewriteSource OpenForRewrite(const FileInFolder& fileName, std::string_view payl
     const auto size = static_cast<std::uint64_t>(source.Status.st_size);
     if (size < StartOfImageBytes.size())
         throw StreamReadError();
-    FileBytes bytes(source.File, size);
-    if (!StartsWithStartOfImage(bytes))
-        throw NotJpegData(size);
-    source.Old = LocateComments(bytes, replaced).found;
+    ReadUnlessChanged(fileName, source, [&] {
+        FileBytes bytes(source.File, size);
+        if (!StartsWithStartOfImage(bytes))
+            throw NotJpegData(size);
+        source.Old = LocateComments(bytes, replaced).found;
+    });
     return source;
 }
 
@@ -427,12 +448,14 @@ StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::
     StagedReplacement staged(fileName, source.Status, folders);
     staged.Write(head);
     const auto size = static_cast<std::uint64_t>(source.Status.st_size);
-    std::uint64_t kept = 2;
-    for (const SegmentRange& segment : source.Old) {
-        staged.CopyFrom(source.File, kept, segment.begin - kept);
-        kept = segment.end;
-    }
-    staged.CopyFrom(source.File, kept, size - kept);
+    ReadUnlessChanged(fileName, source, [&] {
+        std::uint64_t kept = 2;
+        for (const SegmentRange& segment : source.Old) {
+            staged.CopyFrom(source.File, kept, segment.begin - kept);
+            kept = segment.end;
+        }
+        staged.CopyFrom(source.File, kept, size - kept);
+    });
     staged.GuardAgainstWriters(std::move(source.File));
     return staged;
 }
