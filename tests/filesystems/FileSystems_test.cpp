@@ -29,6 +29,7 @@
 namespace notaline::test {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -259,8 +260,13 @@ TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
     int refused = 0;
     for (int save = 0; save < 40; ++save) {
         const CliRun run = RunCli({"set", "--text", "save " + std::to_string(save), path});
+        // On a FUSE file system that goes through a block device, a read of
+        // the photo can come up short while an append is still on its way
+        // to the file system, though the size shows it: the save then fails
+        // as a read error, which is as safe.
         if (run.ExitCode != 0) {
-            EXPECT_THAT(run.Err, HasSubstr("Another program")) << "a save failed for another reason";
+            EXPECT_THAT(run.Err, AnyOf(HasSubstr("Another program"), HasSubstr("Stream read error")))
+                << "a save failed for another reason";
             ++refused;
         }
     }
