@@ -353,8 +353,8 @@ void ReadUnlessChanged(const FileInFolder& fileName, const RewriteSource& source
         read();
     } catch (const Error& error) {
         struct stat now {};
-        const bool changed = source.File.Status(now)
-                             && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status));
+        const bool changed =
+            source.File.Status(now) && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status));
         if (changed && std::string_view(error.what()).starts_with("Stream read error"))
             throw CannotCreateFile(fileName.Path, ChangedDuringSave);
         throw;
