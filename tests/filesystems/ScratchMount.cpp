@@ -72,8 +72,9 @@ const std::vector<FileSystemKind>& FileSystemKinds()
          .KeepsReadOnly = false,
          .HoldsAttributes = false,
          .HoldsAcls = false,
-         .BackupMayBeUnreadable = "rclone without its file cache now and then answers the read of a backup that a "
-                                  "many-file save made with an input/output error; not yet understood"},
+         .BackupMayBeUnreadable = "rclone without its file cache now and then shows a backup that a many-file save "
+                                  "made as empty through the mount, until its folder cache expires or it is mounted "
+                                  "again; the backup it wrote is whole"},
     };
     return kinds;
 }

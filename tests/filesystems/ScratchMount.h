@@ -31,8 +31,8 @@ struct FileSystemKind {
     // guarantees it never does: fusefat gives a save zeros for a file that
     // another program opened meanwhile.
     std::string WriterMayLose;
-    // Why a many-file save with backups may still leave a backup that cannot
-    // be read there; empty where every backup is made.
+    // Why a backup that a many-file save made may not read back whole through
+    // the mount at once; empty where every one does.
     std::string BackupMayBeUnreadable;
     // How many photos its many-file save takes: fusefat scans the whole
     // folder for each long name it creates, about half a second a file
