@@ -342,20 +342,27 @@ struct RewriteSource {
     std::vector<SegmentRange> Old;  // the comment segments the rewrite takes out
 };
 
-// Does `read` on the file `source` opened for a rewrite. A read that fails
-// or comes up short on a file whose size or change time is no longer what it
-// was at the open is another program's change, and the save says so: an
-// appending writer on a FUSE file system (ntfs-3g) can cut a read short.
+// Does `read` on the file `source` opened for a rewrite. A read that ends
+// before the size the file had at its open finds a file that is not what its
+// size said: another program is changing it (an append on its way through
+// FUSE shows in the size before its bytes can be read), and the save says
+// so. So does a failed read of a file whose size or change time has moved.
+// A segment that runs past the end is the data's own fault.
 template <typename Read>
 void ReadUnlessChanged(const FileInFolder& fileName, const RewriteSource& source, Read read)
 {
     try {
         read();
+    } catch (const SegmentPastEnd&) {
+        throw;
     } catch (const Error& error) {
+        if (!std::string_view(error.what()).starts_with("Stream read error"))
+            throw;
         struct stat now {};
+        const bool endedEarly = error.Code() == 0;
         const bool changed =
             source.File.Status(now) && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status));
-        if (changed && std::string_view(error.what()).starts_with("Stream read error"))
+        if (endedEarly || changed)
             throw CannotCreateFile(fileName.Path, ChangedDuringSave);
         throw;
     }

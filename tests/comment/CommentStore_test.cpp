@@ -353,5 +353,21 @@ TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFil
     }
 }
 
+// A read that ends before the file's size finds a file that another program
+// is changing (an append on its way through FUSE shows in the size first):
+// the save says so, and leaves the file as it was.
+TEST_F(CommentStoreTest, ARewriteWhoseReadEndsEarlySaysAnotherProgramChangedTheFile)
+{
+    if (const char* reason = test::WhyCallsCannotBeRefused())
+        GTEST_SKIP() << reason;
+    const std::string original = Soi + Segment(0xE1, std::string(10000, 'x')) + CommentSegment("hi") + Picture;
+    WriteBytes(path, original);
+    const test::SystemCallRefusal endsEarly{SYS_pread64, 0, 4096};
+    EXPECT_THAT(ErrorMessage([&] { test::RunWithRefusal(endsEarly, [&] { SaveComment(store, path, "new", {}); }); }),
+                ::testing::EndsWith("Another program changed it during the save"));
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
+}
+
 }  // namespace
 }  // namespace notaline
