@@ -262,8 +262,9 @@ TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
         const CliRun run = RunCli({"set", "--text", "save " + std::to_string(save), path});
         // On a FUSE file system that goes through a block device, a read of
         // the photo can come up short while an append is still on its way
-        // to the file system, though the size shows it: the save then fails
-        // as a read error, which is as safe.
+        // to the file system, though the size shows it: where that is the
+        // read that tells whether the photo changes at all, before the save,
+        // the photo is refused as a read error, which is as safe.
         if (run.ExitCode != 0) {
             EXPECT_THAT(run.Err, AnyOf(HasSubstr("Another program"), HasSubstr("Stream read error")))
                 << "a save failed for another reason";
