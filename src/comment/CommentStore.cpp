@@ -358,11 +358,10 @@ void ReadUnlessChanged(const FileInFolder& fileName, const RewriteSource& source
     } catch (const Error& error) {
         if (!std::string_view(error.what()).starts_with("Stream read error"))
             throw;
+        const bool endedEarly = error.Code() == 0;  // a failed read carries the system's reason
         struct stat now {};
-        const bool endedEarly = error.Code() == 0;
-        const bool changed =
-            source.File.Status(now) && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status));
-        if (endedEarly || changed)
+        if (endedEarly
+            || (source.File.Status(now) && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status))))
             throw CannotCreateFile(fileName.Path, ChangedDuringSave);
         throw;
     }

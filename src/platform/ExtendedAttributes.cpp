@@ -76,15 +76,11 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
             continue;
         }
         if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0) {
-            // The new file is the saver's own and writable by it: a refusal
-            // of permission is the file system's policy (bindfs --xattr-ro
-            // answers EACCES), as much a lack as an answer of "not supported".
             const int refusal = errno;
-            if (!NotSupportedHere(refusal) && refusal != EACCES)
+            if (!RememberIfLacking(device, step, refusal))
                 throw Error("Cannot create file \"" + AbsolutePath(path) + "\". Its extended attribute \"" + name
                                 + "\" cannot be kept: " + SystemReason(refusal),
                             refusal);
-            RememberLack(device, step);
             lost = true;
         } else if (!Holds(to, name, value)) {
             lost = true;

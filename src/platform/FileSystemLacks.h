@@ -34,12 +34,9 @@ enum class SaveStep {
 
 // Whether the file system `device` refused `step` earlier in this run.
 bool Lacks(dev_t device, SaveStep step);
-// Remembers that the file system `device` refused `step` as one that lacks
-// it does.
-void RememberLack(dev_t device, SaveStep step);
 // Answers whether the refusal `error` of `step` on `device` means that the
-// file system lacks the step (NotSupportedHere; for a link, EIO too), and
-// remembers it where it is so.
+// file system lacks the step (NotSupportedHere; EIO for a link, EACCES for
+// attributes and ACLs too), and remembers it where it is so.
 bool RememberIfLacking(dev_t device, SaveStep step, int error);
 
 // Forgets what every file system was seen to lack. A device number names a

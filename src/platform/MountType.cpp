@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include <sys/sysmacros.h>
 
@@ -35,8 +36,8 @@ std::string ReadMountType(dev_t device)
     return type;
 }
 
-}  // namespace
-
+// The type of the file system mounted as `device` ("ext4", "fuseblk",
+// "fuse.sshfs"…); empty when it cannot be told.
 std::string MountTypeOf(dev_t device)
 {
     static std::mutex mutex;
@@ -47,6 +48,8 @@ std::string MountTypeOf(dev_t device)
         return found->second;
     return known[device] = ReadMountType(device);
 }
+
+}  // namespace
 
 bool IsFuseFat(dev_t device)
 {
