@@ -31,7 +31,7 @@ std::shared_ptr<const OpenFolder> GroupFolders::LookAt(FileDescriptor descriptor
     opened->Descriptor = std::move(descriptor);
     opened->Status = status;
     opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
-    RemoveAbandonedTempFiles(opened->Descriptor.get());
+    TidyAbandonedHiddenFiles(opened->Descriptor.get());
     return opened;
 }
 

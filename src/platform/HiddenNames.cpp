@@ -136,7 +136,7 @@ std::optional<std::string> SetAsideNameFor(const std::string& targetName)
     return "." + targetName + std::string(SetAsideTag) + RandomEnding();
 }
 
-void RemoveAbandonedTempFiles(int folder)
+void TidyAbandonedHiddenFiles(int folder)
 {
     std::vector<std::string> names;
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -24,6 +24,6 @@ std::optional<std::string> SetAsideNameFor(const std::string& targetName);
 // name) and is removed otherwise (the new file took it). Only names of the
 // hidden patterns are looked at, and of those only regular files that no
 // saver holds any more. A folder that cannot be listed is left as it is.
-void RemoveAbandonedTempFiles(int folder);
+void TidyAbandonedHiddenFiles(int folder);
 
 }  // namespace notaline
