@@ -9,6 +9,8 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev nlohmann-json3-dev
+  # captions: EXIF, XMP and IPTC parsed and built in memory
+  libexiv2-dev
   # translations: Qt's lupdate and lrelease (qt6-l10n-tools) and their CMake
   # package (qt6-tools-dev); gettext's msgfmt for the desktop entry and the
   # metainfo, which finds the metainfo's rules in appstream; Qt's own texts
@@ -21,6 +23,10 @@ packages=(
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
+  # the window under a real window manager, and read as a screen reader reads
+  # it (buses come from dbus-run-session; dbus-x11 must stay away, see the
+  # contributor's guide)
+  openbox x11-utils python3-pyatspi at-spi2-core dbus-daemon libqt6dbus6
   # Chinese and Japanese glyphs, so the captions of those translations are
   # measured, and shown, in a real font
   fonts-wqy-microhei
