@@ -54,8 +54,10 @@ std::optional<int> CodePageOf(const std::optional<std::string>& encoding)
     return encoding ? std::optional(CodePageNamed(*encoding)) : std::nullopt;
 }
 
+// The save options, and how much the run says.
 SaveOptions SaveOptionsOf(const SaveArguments& save)
 {
+    SetVerbosity(save.Quiet ? Verbosity::Quiet : save.Verbose ? Verbosity::Verbose : Verbosity::Normal);
     SaveOptions options;
     options.Backup = save.Backup;
     options.KeepDate = save.KeepDate;
@@ -118,8 +120,8 @@ int RunSet(Arguments arguments, bool help)
     const std::optional<std::string> payload = PayloadOf(set, codePage);
     if (!payload)
         return ExitUsage;
-    return EditComments({set.Operands, set.Recursive},
-                        {*payload, CommentsReplaced::First, set.DryRun, !codePage.has_value()}, SaveOptionsOf(set));
+    return EditComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
+                        SaveOptionsOf(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -128,8 +130,7 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return EditComments({remove.Operands, remove.Recursive}, {"", CommentsReplaced::Every, remove.DryRun},
-                        SaveOptionsOf(remove));
+    return EditComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SaveOptionsOf(remove));
 }
 
 int RunImport(Arguments arguments, bool help)

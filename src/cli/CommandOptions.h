@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace notaline::cli {
 
@@ -32,6 +33,8 @@ struct SaveArguments : CommandArguments {
     bool KeepDate = false;
     bool ReadOnly = false;
     bool Writable = false;
+    bool Quiet = false;
+    bool Verbose = false;
 };
 
 struct SetArguments : SaveArguments {
@@ -78,7 +81,7 @@ constexpr Option<Fields> EncodingOption = {
 template <class Fields, std::size_t Own>
 constexpr auto WithSaveOptions(const std::array<Option<Fields>, Own>& own)
 {
-    const std::array<Option<Fields>, 5> save = {{
+    const std::array<Option<Fields>, 7> save = {{
         {.Long = "--dry-run",
          .Short = 'n',
          .Flag = &Fields::DryRun,
@@ -95,8 +98,18 @@ constexpr auto WithSaveOptions(const std::array<Option<Fields>, Own>& own)
          .Flag = &Fields::Writable,
          .Choice = "mode",
          .Help = "Leave each file writable (not with --readonly)"},
+        {.Long = "--quiet",
+         .Short = 'q',
+         .Flag = &Fields::Quiet,
+         .Choice = "verbosity",
+         .Help = "Say only failures and warnings: no notes, no\nsummary"},
+        {.Long = "--verbose",
+         .Short = 'v',
+         .Flag = &Fields::Verbose,
+         .Choice = "verbosity",
+         .Help = "End with the summary even where standard error\nis no terminal"},
     }};
-    std::array<Option<Fields>, Own + 5> all{};
+    std::array<Option<Fields>, Own + std::tuple_size_v<decltype(save)>> all{};
     std::ranges::copy(save, std::ranges::copy(own, all.begin()).out);
     return all;
 }

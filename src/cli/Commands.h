@@ -27,9 +27,8 @@ int GetComments(const FileSelection& files, TableFormat format, bool decode);
 
 // What `set` and `remove` do to each file.
 struct CommentEdit {
-    std::string Payload;                                  // the new comment; empty removes it
-    CommentsReplaced Replaced = CommentsReplaced::First;  // the comment segments that go
-    bool DryRun = false;                                  // only list the files that would change
+    std::string Payload;  // the new comment in place of every comment segment; empty removes them
+    bool DryRun = false;  // only list the files that would change
     // Where the file's comment is in the legacy code page, the payload goes
     // in it too when it fits (cli/CommentEncoding.h); false when --encoding
     // has chosen, and the payload is stored as it is.

@@ -24,7 +24,7 @@ int EditComments(const FileSelection& files, const CommentEdit& edit, const Save
     CollectionWalk walk(
         files.Recursive,
         [&](const FileInFolder& file) {
-            run.Change({file, edit.Payload, edit.Replaced});
+            run.Change({file, edit.Payload, CommentsReplaced::Every});
         },
         [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
         [&](const std::string& link) { run.SkipLink(link); });

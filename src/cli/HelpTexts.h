@@ -39,7 +39,7 @@ struct CommandHelp {
 };
 
 inline constexpr std::string_view SaveOptionsUsage =
-    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
+    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable] [-q | -v]\n";
 
 inline constexpr std::string_view PathsHelp =
     "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"

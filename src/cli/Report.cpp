@@ -2,12 +2,13 @@
 #include "cli/Report.h"
 
 #include "cli/Output.h"
+#include "platform/Terminal.h"
 
 namespace notaline::cli {
 
 namespace {
 
-bool notesShown = true;
+Verbosity verbosity = Verbosity::Normal;
 
 }  // namespace
 
@@ -20,15 +21,21 @@ void Report(ReportKind kind, const std::string& what, const std::string& message
     case ReportKind::Warning:
         return WriteErrorLine("notaline-cli: " + what + ": warning: " + message);
     case ReportKind::Note:
-        if (notesShown)
+        if (verbosity != Verbosity::Quiet)
             WriteErrorLine("notaline-cli: " + what + ": " + message);
         return;
     }
 }
 
-void ShowNotes(bool shown)
+void SetVerbosity(Verbosity chosen)
 {
-    notesShown = shown;
+    verbosity = chosen;
+}
+
+void ReportSummary(const std::string& line)
+{
+    if (verbosity == Verbosity::Verbose || (verbosity == Verbosity::Normal && StandardErrorIsTerminal()))
+        WriteErrorLine("notaline-cli: " + line);
 }
 
 void ReportSkippedLink(const std::string& link)

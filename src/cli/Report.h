@@ -30,8 +30,15 @@ inline void ReportNote(const std::string& what, const std::string& message)
     Report(ReportKind::Note, what, message);
 }
 
-// Whether notes are said: -q says no.
-void ShowNotes(bool shown);
+// How much a run that changes files says besides its failures, warnings
+// and notices: -q nothing more; by default its notes, and its summary when
+// standard error is a terminal; -v its notes and its summary.
+enum class Verbosity { Quiet, Normal, Verbose };
+void SetVerbosity(Verbosity verbosity);
+
+// "notaline-cli: LINE" on standard error, where the verbosity asks for the
+// summary of a run.
+void ReportSummary(const std::string& line);
 
 // The note for a symbolic link that a walk skipped because it leads outside
 // the walked folder.

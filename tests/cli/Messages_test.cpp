@@ -189,6 +189,30 @@ TEST_F(Messages, StandardErrorIsEscapedOnATerminalAsStandardOutputIs)
     EXPECT_THAT(run.Out, Not(HasSubstr("\x1b]0;")));
 }
 
+// On a terminal, a person reads: `get` ends the comment's line, and a run
+// that changes files ends with its summary unless -q silences it. Into
+// pipes the bytes stay exact and the run is silent unless -v asks.
+TEST_F(Messages, ATerminalGetsALastLineBreakAndTheSummary)
+{
+    const std::string a = dir.write("a.jpg", Whole("abc"));
+    const std::string b = dir.write("b.jpg", Whole("x"));
+    const ScopedEnvironment cli("NOTALINE_TEST_CLI", CliPath());
+    const ScopedEnvironment files("NOTALINE_TEST_FILES", a + " " + b);
+    const auto onTerminal = [](const std::string& arguments) {
+        return RunProgram({"script", "-qec", "\"$NOTALINE_TEST_CLI\" " + arguments, "/dev/null"}).Out;
+    };
+
+    EXPECT_EQ(onTerminal("get $NOTALINE_TEST_FILES"), "==> " + a + " <==\r\nabc\r\n==> " + b + " <==\r\nx\r\n");
+    EXPECT_EQ(RunCli({"get", a}).Out, "abc");
+    EXPECT_EQ(onTerminal("set --text x $NOTALINE_TEST_FILES"),
+              "notaline-cli: 1 photo changed, 1 already as asked, 0 failed\r\n");
+    EXPECT_EQ(onTerminal("set -q --text y $NOTALINE_TEST_FILES"), "");
+    EXPECT_EQ(RunCli({"remove", a, b}).Err, "");
+    EXPECT_EQ(RunCli({"set", "-v", "--text", "z", a, dir.file("c.jpg")}).Err,
+              "notaline-cli: " + dir.file("c.jpg") + ": Cannot open file \"" + dir.file("c.jpg")
+                  + "\". No such file or directory\nnotaline-cli: 1 photo changed, 0 already as asked, 1 failed\n");
+}
+
 // Every help and usage fits a terminal, speaks in the program's words rather
 // than a parser's, and a command that takes photos names the whole family
 // of names it takes them by.
