@@ -394,7 +394,7 @@ void EditorWindow::RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowFailure(error.what());
+        services_.ShowError(QString::fromLocal8Bit(WindowText(error)));
     }
 }
 
