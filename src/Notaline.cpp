@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/OptionParser.h"
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
 #include "window/EditorWindow.h"
@@ -6,11 +7,11 @@
 
 #include <QApplication>
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
+#include <span>
 
 namespace {
 
@@ -26,16 +27,28 @@ constexpr char Usage[] =
     "file manager's \"Open With\" menu instead. notaline-cli does the same work\n"
     "from a terminal. See notaline(1).\n";
 
-// --help and --version are answered before any display is needed; a first
-// argument that is neither is the file to open.
-bool AnsweredOnTheTerminal(int argc, char* argv[])
+struct WindowArguments : notaline::CommandArguments {
+    bool Version = false;
+};
+
+constexpr std::array WindowOptions = {
+    notaline::Option<WindowArguments>{.Long = "--version", .Flag = &WindowArguments::Version},
+};
+
+// The program's arguments by the parser notaline-cli uses; Qt's own
+// options (-platform, -style, ...) are Qt's, and passed over here.
+WindowArguments ParseWindowArguments(int argc, char* argv[])
 {
-    if (argc < 2)
-        return false;
-    const std::string option = argv[1];
-    if (option == "--help")
+    return notaline::ParseArguments(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), WindowOptions,
+                                    notaline::UnknownOptions::Ignored);
+}
+
+// --help and --version are answered before any display is needed.
+bool AnsweredOnTheTerminal(const WindowArguments& arguments)
+{
+    if (arguments.Help)
         (void)std::fputs(Usage, stdout);  // a closed output has no one to tell
-    else if (option == "--version")
+    else if (arguments.Version)
         (void)std::printf("notaline %s\n", NOTALINE_VERSION);  // as above
     else
         return false;
@@ -46,7 +59,7 @@ bool AnsweredOnTheTerminal(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (AnsweredOnTheTerminal(argc, argv))
+    if (AnsweredOnTheTerminal(ParseWindowArguments(argc, argv)))
         return 0;
 
     // Comments are converted with the locale's character set.
@@ -58,9 +71,9 @@ int main(int argc, char* argv[])
     // puts the system's reasons in its messages into that language.
     const notaline::Translation translation(notaline::UserLanguages(), notaline::TranslationFolder());
 
-    // argv after Qt has taken its own options out, bytes as given.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    notaline::EditorWindow form(arguments);
+    // The file to open, from argv after Qt has taken its own options out,
+    // bytes as given.
+    notaline::EditorWindow form(ParseWindowArguments(argc, argv).Operands);
     // A start with Ctrl held has added or removed the shell entry and
     // reported it: the program ends without showing the window.
     if (form.Ending())

@@ -3,6 +3,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "cli/Report.h"
 
 #include <exception>
 #include <utility>

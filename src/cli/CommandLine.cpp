@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CommandLine.h"
 
-#include "cli/Arguments.h"
 #include "cli/CommandOptions.h"
 #include "cli/Commands.h"
 #include "cli/CommentEncoding.h"
@@ -9,6 +8,7 @@
 #include "cli/HelpTexts.h"
 #include "cli/Output.h"
 #include "cli/Payload.h"
+#include "cli/Report.h"
 #include "comment/CommentStore.h"
 #include "platform/Error.h"
 
@@ -20,104 +20,72 @@
 #include <string>
 #include <string_view>
 
-// The parser is our own, with nothing built before main and nothing set up
-// that the command does not use: a general option library brings the C++
-// streams and the locale they build into every start, which alone costs
-// `get` about as much as the whole of rdjpgcom (README, "The start of `get`").
 namespace notaline::cli {
 
 namespace {
 
-constexpr std::string_view ShortUsage =
-    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"
-    "       notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n"
-    "       notaline-cli remove [-r] [SAVE-OPTIONS] PATH...\n"
-    "       notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n"
-    "       notaline-cli --help | --version | COMMAND --help\n"
-    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
-
 using Arguments = std::span<char* const>;
 
-int ShowHelp(std::span<const std::string_view> pieces)
+int ShowHelp(const CommandHelp& command, std::span<const OptionSpec> options)
 {
-    for (std::string_view piece : pieces)
-        (void)std::fwrite(piece.data(), 1, piece.size(), stdout);  // nothing to report a failed help to
+    const std::string help = HelpText(command, options);
+    (void)std::fwrite(help.data(), 1, help.size(), stdout);  // nothing to report a failed help to
     return ExitSuccess;
 }
 
-FileSelection SelectedFiles(const ParsedArguments& parsed)
+void RequirePaths(const CommandArguments& command)
 {
-    return {parsed.Positionals, parsed.Has("--recursive")};
+    if (command.Operands.empty())
+        throw UsageError("A PATH is required: name the photos, or folders with -r");
 }
 
-TableFormat TableFormatOf(const ParsedArguments& parsed)
+TableFormat TableFormatOf(bool json, bool csv)
 {
-    if (parsed.Has("--json"))
+    if (json)
         return TableFormat::Json;
-    if (parsed.Has("--csv"))
+    if (csv)
         return TableFormat::Csv;
     return TableFormat::None;
 }
 
 // The code page that --encoding names; none for the legacy rule.
-std::optional<int> CodePageOf(const ParsedArguments& parsed)
+std::optional<int> CodePageOf(const std::optional<std::string>& encoding)
 {
-    const std::string name = parsed.Value("--encoding");
-    if (!parsed.Has("--encoding"))
-        return std::nullopt;
-    return CodePageNamed(name);
+    return encoding ? std::optional(CodePageNamed(*encoding)) : std::nullopt;
 }
 
-// --readonly and --writable, of which one at most may be given.
-SaveOptions SaveOptionsOf(const ParsedArguments& parsed)
+SaveOptions SaveOptionsOf(const SaveArguments& save)
 {
-    RequireNotBoth(parsed, "--readonly", "--writable");
     SaveOptions options;
-    options.Backup = parsed.Has("--backup");
-    options.KeepDate = parsed.Has("--keep-date");
-    if (parsed.Has("--readonly") || parsed.Has("--writable"))
-        options.ReadOnly = parsed.Has("--readonly");
+    options.Backup = save.Backup;
+    options.KeepDate = save.KeepDate;
+    if (save.ReadOnly || save.Writable)
+        options.ReadOnly = save.ReadOnly;
     return options;
 }
 
 int RunGet(Arguments arguments, bool help)
 {
-    const ParsedArguments parsed = ParseArguments(arguments, GetOptions);
-    if (help || parsed.Help)
-        return ShowHelp(GetHelp);
-    RequireKnownOptions(parsed);
-    RequireArguments(parsed, "PATH");
-    RequireNotBoth(parsed, "--json", "--csv");
-    return GetComments(SelectedFiles(parsed), TableFormatOf(parsed), parsed.Has("--decode"));
+    const GetArguments get = ParseArguments(arguments, GetOptions);
+    if (help || get.Help)
+        return ShowHelp(GetHelp, GetOptionSpecs);
+    RequirePaths(get);
+    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode);
 }
 
-int RunSet(Arguments arguments, bool help)
+// The comment that --text gives, or that --from reads, as `set` stores it.
+std::optional<std::string> PayloadOf(const SetArguments& set, const std::optional<int>& codePage)
 {
-    const ParsedArguments parsed = ParseArguments(arguments, SetOptions);
-    const std::string text = parsed.Value("--text");
-    const std::string from = parsed.Value("--from");
-    if (help || parsed.Help)
-        return ShowHelp(SetHelp);
-    RequireKnownOptions(parsed);
-    const SaveOptions options = SaveOptionsOf(parsed);
-    RequireArguments(parsed, "PATH");
-    const std::size_t sources = (parsed.Has("--text") ? 1 : 0) + (parsed.Has("--from") ? 1 : 0);
-    if (sources == 0)
-        throw UsageError("Exactly 1 option from [--text,--from] is required");
-    if (sources > 1)
-        throw UsageError("Exactly 1 option from [--text,--from] is required and 2 were given");
-    const std::optional<int> codePage = CodePageOf(parsed);
-
-    std::string payload = text;
-    if (parsed.Has("--from")) {
+    std::string payload = set.Text.value_or("");
+    if (set.From) {
         try {
             // One byte past the limit tells a comment that is too long;
             // reading on would only fill memory (standard input may never end).
-            payload = ReadPayload(from, MaxCommentPayload + 1);
+            payload = ReadPayload(*set.From, MaxCommentPayload + 1);
         } catch (const Error& e) {
             // Like a table that cannot be read: no file was tried.
-            ReportFailure(from, e.what());
-            return ExitUsage;
+            ReportFailure(*set.From, e.what());
+            return std::nullopt;
         }
     }
     if (codePage) {
@@ -125,62 +93,78 @@ int RunSet(Arguments arguments, bool help)
         // command line that cannot be run.
         const std::optional<std::string> stored = LocaleConversion().InCodePage(payload, false, *codePage);
         if (!stored)
-            throw UsageError("The comment has a character that --encoding " + parsed.Value("--encoding")
-                             + " does not have");
+            throw UsageError("The comment has a character that --encoding " + *set.Encoding + " does not have");
         payload = *stored;
     }
     // A comment that no file can hold is refused before any file is touched.
     try {
         RequireCommentFits(payload);
     } catch (const Error& e) {
-        ReportFailure(parsed.Has("--from") ? from : "--text", e.what());
-        return ExitUsage;
+        ReportFailure(set.From ? *set.From : "--text", e.what());
+        return std::nullopt;
     }
-    return EditComments(SelectedFiles(parsed),
-                        {payload, CommentsReplaced::First, parsed.Has("--dry-run"), !codePage.has_value()}, options);
+    return payload;
+}
+
+int RunSet(Arguments arguments, bool help)
+{
+    const SetArguments set = ParseArguments(arguments, SetOptions);
+    if (help || set.Help)
+        return ShowHelp(SetHelp, SetOptionSpecs);
+    RequirePaths(set);
+    if (!set.Text && !set.From)
+        throw UsageError("The comment is required: give it as --text TEXT, or --from FILE");
+    const std::optional<int> codePage = CodePageOf(set.Encoding);
+    const std::optional<std::string> payload = PayloadOf(set, codePage);
+    if (!payload)
+        return ExitUsage;
+    return EditComments({set.Operands, set.Recursive},
+                        {*payload, CommentsReplaced::First, set.DryRun, !codePage.has_value()}, SaveOptionsOf(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
 {
-    const ParsedArguments parsed = ParseArguments(arguments, RemoveOptions);
-    if (help || parsed.Help)
-        return ShowHelp(RemoveHelp);
-    RequireKnownOptions(parsed);
-    const SaveOptions options = SaveOptionsOf(parsed);
-    RequireArguments(parsed, "PATH");
-    return EditComments(SelectedFiles(parsed), {"", CommentsReplaced::Every, parsed.Has("--dry-run")}, options);
+    const RemoveArguments remove = ParseArguments(arguments, RemoveOptions);
+    if (help || remove.Help)
+        return ShowHelp(RemoveHelp, RemoveOptionSpecs);
+    RequirePaths(remove);
+    return EditComments({remove.Operands, remove.Recursive}, {"", CommentsReplaced::Every, remove.DryRun},
+                        SaveOptionsOf(remove));
 }
 
 int RunImport(Arguments arguments, bool help)
 {
-    const ParsedArguments parsed = ParseArguments(arguments, ImportOptions);
-    if (help || parsed.Help)
-        return ShowHelp(ImportHelp);
-    RequireKnownOptions(parsed);
-    const SaveOptions options = SaveOptionsOf(parsed);
-    RequireNotBoth(parsed, "--json", "--csv");
-    RequireArguments(parsed, "TABLE");
-    RequireAtMostOne(parsed, "TABLE");
-    const std::optional<int> codePage = CodePageOf(parsed);
-
-    const std::string& table = parsed.Positionals.front();
-    const TableFormat format = TableFormatOf(parsed);
+    const ImportArguments import = ParseArguments(arguments, ImportOptions);
+    if (help || import.Help)
+        return ShowHelp(ImportHelp, ImportOptionSpecs);
+    if (import.Operands.empty())
+        throw UsageError("A TABLE is required: name the table's file, or - for standard input");
+    if (import.Operands.size() > 1) {
+        std::string message = "Only one TABLE is taken; also given:";
+        for (auto table = import.Operands.begin() + 1; table != import.Operands.end(); ++table)
+            message += " " + *table;
+        throw UsageError(message);
+    }
+    const std::optional<int> codePage = CodePageOf(import.Encoding);
+    const std::string& table = import.Operands.front();
+    const TableFormat format = TableFormatOf(import.Json, import.Csv);
     if (table == "-" && format == TableFormat::None)
-        throw UsageError("a table on standard input needs --json or --csv");
-    return ImportTable(table, format, parsed.Has("--dry-run"), options, codePage);
+        throw UsageError("A table on standard input needs its format: give --json or --csv");
+    return ImportTable(table, format, import.DryRun, SaveOptionsOf(import), codePage);
 }
 
 struct Command {
-    std::string_view Name;
+    const CommandHelp& Help;
+    std::span<const OptionSpec> Options;
     // Runs the command on its arguments; `help` asks for its help instead.
     int (*Run)(Arguments, bool help);
 };
 
-constexpr std::array Commands = {
-    Command{"get", RunGet},
-    Command{"set", RunSet},
-    Command{"remove", RunRemove},
-    Command{"import", RunImport},
+const std::array Commands = {
+    Command{GetHelp, GetOptionSpecs, RunGet},
+    Command{SetHelp, SetOptionSpecs, RunSet},
+    Command{RemoveHelp, RemoveOptionSpecs, RunRemove},
+    Command{ImportHelp, ImportOptionSpecs, RunImport},
 };
 
 // What the program cannot place before the command's name: an option of
@@ -193,8 +177,9 @@ UsageError NotUnderstood(std::string_view argument)
 }
 
 // The program's own options, up to the command's name; the command takes the
-// rest. A help asked for before the name is the command's help.
-int Run(Arguments arguments)
+// rest. A help asked for before the name is the command's help. `named` is
+// set to the command once it is known, for the usage that a UsageError shows.
+int Run(Arguments arguments, const Command*& named)
 {
     bool help = false;
     std::optional<std::string_view> notUnderstood;
@@ -208,7 +193,7 @@ int Run(Arguments arguments)
             (void)std::fputs("notaline-cli " NOTALINE_VERSION "\n", stdout);  // as for the help
             return ExitSuccess;
         }
-        const auto command = std::ranges::find(Commands, argument, &Command::Name);
+        const auto command = std::ranges::find(Commands, argument, [](const Command& c) { return c.Help.Name; });
         if (command == Commands.end()) {
             if (!notUnderstood)
                 notUnderstood = argument;
@@ -216,10 +201,13 @@ int Run(Arguments arguments)
         }
         if (notUnderstood && !help)
             throw NotUnderstood(*notUnderstood);
+        named = &*command;
         return command->Run(arguments.subspan(at + 1), help);
     }
-    if (help)
-        return ShowHelp({&ProgramHelp, 1});
+    if (help) {
+        (void)std::fwrite(ProgramHelp.data(), 1, ProgramHelp.size(), stdout);  // as for a command's help
+        return ExitSuccess;
+    }
     if (notUnderstood)
         throw NotUnderstood(*notUnderstood);
     throw UsageError("A command is required (get, set, remove or import)");
@@ -229,11 +217,14 @@ int Run(Arguments arguments)
 
 int RunCommandLine(int argc, char** argv)
 {
+    const Command* command = nullptr;
     try {
-        return Run(Arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
+        return Run(Arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0), command);
     } catch (const UsageError& e) {
         WriteErrorLine("notaline-cli: " + std::string(e.what()));
-        (void)std::fwrite(ShortUsage.data(), 1, ShortUsage.size(), stderr);  // as for any line on standard error
+        // That command's usage alone, once it is known.
+        const std::string usage = command ? UsageText(command->Help, command->Options) : ProgramUsageText();
+        (void)std::fwrite(usage.data(), 1, usage.size(), stderr);  // as for any line on standard error
         return ExitUsage;
     } catch (const OutputError& e) {
         // One place for every command: what went out before is all there is.

@@ -1,63 +1,167 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "cli/Arguments.h"
+#include "core/OptionParser.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace notaline::cli {
 
-// The commands of notaline-cli and the options each one takes: what the
-// parser accepts, and what the shell completions must offer (a test holds
-// them to it). -h and --help are every command's, and not listed.
+// The commands of notaline-cli: each one's fields, which the parser fills
+// (core/OptionParser.h), and its table of options, which is also what its
+// help lists and what the shell completions must offer (a test holds them to
+// it). -h and --help are every command's, and not listed. The operands are
+// the PATHs, or import's TABLE.
 
-inline constexpr std::array GetOptions = {
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--json"},
-    OptionSpec{"--csv"},
-    OptionSpec{"--decode"},
+struct GetArguments : CommandArguments {
+    bool Recursive = false;
+    bool Json = false;
+    bool Csv = false;
+    bool Decode = false;
 };
 
-// The options every command that saves takes.
-inline constexpr std::array SaveOptionSpecs = {
-    OptionSpec{"--dry-run", 'n'}, OptionSpec{"--backup"},   OptionSpec{"--keep-date"},
-    OptionSpec{"--readonly"},     OptionSpec{"--writable"},
+// The fields of every command that saves.
+struct SaveArguments : CommandArguments {
+    bool DryRun = false;
+    bool Backup = false;
+    bool KeepDate = false;
+    bool ReadOnly = false;
+    bool Writable = false;
 };
 
-template <std::size_t Own>
-constexpr std::array<OptionSpec, SaveOptionSpecs.size() + Own> WithSaveOptions(const std::array<OptionSpec, Own>& own)
+struct SetArguments : SaveArguments {
+    bool Recursive = false;
+    std::optional<std::string> Text;
+    std::optional<std::string> From;
+    std::optional<std::string> Encoding;
+};
+
+struct RemoveArguments : SaveArguments {
+    bool Recursive = false;
+};
+
+struct ImportArguments : SaveArguments {
+    bool Json = false;
+    bool Csv = false;
+    std::optional<std::string> Encoding;
+};
+
+template <class Fields>
+constexpr Option<Fields> RecursiveOption = {
+    .Long = "--recursive",
+    .Short = 'r',
+    .Flag = &Fields::Recursive,
+    .Help = "Walk each folder among the PATHs, taking the JPEG\nfiles below it",
+};
+
+// How `set` and `import` store the text.
+template <class Fields>
+constexpr Option<Fields> EncodingOption = {
+    .Long = "--encoding",
+    .Value = &Fields::Encoding,
+    .ValueName = "ENCODING",
+    .Help =
+        "Store the comment in utf-8, or in a Windows code\n"
+        "page (cp1251, ...). Without it, a comment in the\n"
+        "legacy code page stays in it where the new text\n"
+        "fits, as in the window; any other is stored as\n"
+        "given",
+};
+
+// The options of every command that saves, for the fields `Fields` (a
+// SaveArguments), after the command's own.
+template <class Fields, std::size_t Own>
+constexpr auto WithSaveOptions(const std::array<Option<Fields>, Own>& own)
 {
-    std::array<OptionSpec, SaveOptionSpecs.size() + Own> all{};
-    std::ranges::copy(own, std::ranges::copy(SaveOptionSpecs, all.begin()).out);
+    const std::array<Option<Fields>, 5> save = {{
+        {.Long = "--dry-run",
+         .Short = 'n',
+         .Flag = &Fields::DryRun,
+         .Help = "List each file that would change, and change none"},
+        {.Long = "--backup",
+         .Flag = &Fields::Backup,
+         .Help = "Keep a copy of each file as FILE.bak first (an\nexisting copy is kept)"},
+        {.Long = "--keep-date", .Flag = &Fields::KeepDate, .Help = "Keep each file's modification time"},
+        {.Long = "--readonly",
+         .Flag = &Fields::ReadOnly,
+         .Choice = "mode",
+         .Help = "Leave each file read-only (not with --writable)"},
+        {.Long = "--writable",
+         .Flag = &Fields::Writable,
+         .Choice = "mode",
+         .Help = "Leave each file writable (not with --readonly)"},
+    }};
+    std::array<Option<Fields>, Own + 5> all{};
+    std::ranges::copy(save, std::ranges::copy(own, all.begin()).out);
     return all;
 }
 
+inline constexpr std::array GetOptions = {
+    RecursiveOption<GetArguments>,
+    Option<GetArguments>{.Long = "--json",
+                         .Flag = &GetArguments::Json,
+                         .Choice = "format",
+                         .Help = "Write a JSON table, as exiftool -json does"},
+    Option<GetArguments>{.Long = "--csv",
+                         .Flag = &GetArguments::Csv,
+                         .Choice = "format",
+                         .Help = "Write a CSV table, as exiftool -csv does"},
+    Option<GetArguments>{.Long = "--decode",
+                         .Flag = &GetArguments::Decode,
+                         .Help = "Show each comment in the locale's character set,\n"
+                                 "read as UTF-8 when it is valid UTF-8, else in the\n"
+                                 "Windows code page of the locale's language\n"
+                                 "(tables keep the bytes)"},
+};
+
 inline constexpr auto SetOptions = WithSaveOptions(std::array{
-    OptionSpec{"--recursive", 'r'},
-    OptionSpec{"--text", 0, "TEXT"},
-    OptionSpec{"--from", 0, "FILE"},
-    OptionSpec{"--encoding", 0, "ENCODING"},
-});
-inline constexpr auto RemoveOptions = WithSaveOptions(std::array{OptionSpec{"--recursive", 'r'}});
-inline constexpr auto ImportOptions = WithSaveOptions(std::array{
-    OptionSpec{"--json"},
-    OptionSpec{"--csv"},
-    OptionSpec{"--encoding", 0, "ENCODING"},
+    Option<SetArguments>{.Long = "--text",
+                         .Value = &SetArguments::Text,
+                         .ValueName = "TEXT",
+                         .Choice = "comment",
+                         .Help = "The comment's bytes"},
+    Option<SetArguments>{.Long = "--from",
+                         .Value = &SetArguments::From,
+                         .ValueName = "FILE",
+                         .Choice = "comment",
+                         .Help = "A file holding the comment's bytes (- is\nstandard input)"},
+    RecursiveOption<SetArguments>,
+    EncodingOption<SetArguments>,
 });
 
+inline constexpr auto RemoveOptions = WithSaveOptions(std::array{RecursiveOption<RemoveArguments>});
+
+inline constexpr auto ImportOptions = WithSaveOptions(std::array{
+    Option<ImportArguments>{.Long = "--json",
+                            .Flag = &ImportArguments::Json,
+                            .Choice = "format",
+                            .Help = "TABLE is JSON (needed for - only)"},
+    Option<ImportArguments>{
+        .Long = "--csv", .Flag = &ImportArguments::Csv, .Choice = "format", .Help = "TABLE is CSV (needed for - only)"},
+    EncodingOption<ImportArguments>,
+});
+
+// Each command's options by name alone, for the completions' test.
 struct CommandOptions {
     std::string_view Name;
     std::span<const OptionSpec> Options;
 };
 
+inline constexpr auto GetOptionSpecs = SpecsOf(GetOptions);
+inline constexpr auto SetOptionSpecs = SpecsOf(SetOptions);
+inline constexpr auto RemoveOptionSpecs = SpecsOf(RemoveOptions);
+inline constexpr auto ImportOptionSpecs = SpecsOf(ImportOptions);
+
 inline constexpr std::array<CommandOptions, 4> EveryCommandsOptions = {{
-    {"get", GetOptions},
-    {"set", SetOptions},
-    {"remove", RemoveOptions},
-    {"import", ImportOptions},
+    {"get", GetOptionSpecs},
+    {"set", SetOptionSpecs},
+    {"remove", RemoveOptionSpecs},
+    {"import", ImportOptionSpecs},
 }};
 
 }  // namespace notaline::cli

@@ -49,14 +49,4 @@ int EditComments(const FileSelection& files, const CommentEdit& edit, const Save
 int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
                 std::optional<int> codePage);
 
-// "notaline-cli: WHAT: MESSAGE" on standard error.
-void ReportFailure(const std::string& what, const std::string& message);
-// "notaline-cli: WHAT: warning: MESSAGE" on standard error: something the
-// user should know of, which is no failure.
-void ReportWarning(const std::string& what, const std::string& message);
-
-// The note on standard error for a symbolic link that a walk skipped because
-// it leads outside the walked folder. Not a failure.
-void ReportSkippedLink(const std::string& link);
-
 }  // namespace notaline::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CommentEncoding.h"
 
-#include "cli/Arguments.h"
+#include "core/OptionParser.h"
 #include "core/Settings.h"
 #include "platform/CodePage.h"
 #include "platform/Utf8.h"

@@ -3,6 +3,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Output.h"
+#include "cli/Report.h"
 #include "core/CollectionWalk.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"

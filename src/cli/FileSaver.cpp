@@ -3,6 +3,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
+#include "cli/Report.h"
 #include "platform/FileDescriptor.h"
 
 #include <exception>
@@ -28,7 +29,8 @@ std::string MessageOf(std::exception_ptr failure)
 // hard links keep the old content. Not an error: the user learns of it.
 void ReportDetachedLinks(const std::string& file)
 {
-    ReportFailure(file, "this name now holds the new file; the file's other hard links keep the old content");
+    Report(ReportKind::Notice, file,
+           "this name now holds the new file; the file's other hard links keep the old content");
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ void FileSaver::Save(CommentChange change)
 void FileSaver::Fail(const std::string& what, const std::string& message)
 {
     progress_.Found();
-    Say(what, message);
+    Say(ReportKind::Failure, what, message);
     failed_ = true;
     progress_.Failed();
 }
@@ -69,15 +71,15 @@ void FileSaver::Fail(const std::string& what, const std::string& message)
 void FileSaver::Note(const std::string& what, const std::string& message)
 {
     progress_.Found();
-    Say(what, message);
+    Say(ReportKind::Note, what, message);
     progress_.Done();
 }
 
-void FileSaver::Say(const std::string& what, const std::string& message)
+void FileSaver::Say(ReportKind kind, const std::string& what, const std::string& message)
 {
     SaveWaiting();
     progress_.Clear();
-    ReportFailure(what, message);
+    Report(kind, what, message);
 }
 
 void FileSaver::Skip()
@@ -112,7 +114,7 @@ void FileSaver::SaveWaiting()
         [this](const std::string& file, const std::string& notice) {
             // Not an error: the comment is saved, and the exit status stays.
             progress_.Clear();
-            ReportFailure(file, notice);
+            Report(ReportKind::Notice, file, notice);
         });
     waiting_.clear();
     foldersWaiting_ = 0;

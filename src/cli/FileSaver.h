@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/Progress.h"
+#include "cli/Report.h"
 #include "core/SaveComment.h"
 
 #include <cstddef>
@@ -36,7 +37,7 @@ public:
 
 private:
     // Standard error in the file's place, after the saves waiting before it.
-    void Say(const std::string& what, const std::string& message);
+    void Say(ReportKind kind, const std::string& what, const std::string& message);
     void SaveWaiting();
 
     SaveOptions options_;

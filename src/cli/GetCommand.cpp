@@ -3,6 +3,7 @@
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/Output.h"
+#include "cli/Report.h"
 #include "comment/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
@@ -96,9 +97,9 @@ std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat
 void ReportFurtherSegments(const std::string& path, std::size_t further)
 {
     if (further > 0)
-        ReportFailure(path, std::to_string(further)
-                                + (further == 1 ? " further comment segment" : " further comment segments")
-                                + " not shown (remove takes them all)");
+        Report(ReportKind::Notice, path,
+               std::to_string(further) + (further == 1 ? " further comment segment" : " further comment segments")
+                   + " not shown (remove takes them all)");
 }
 
 }  // namespace

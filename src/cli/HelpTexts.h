@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
+#include "core/OptionParser.h"
+
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace notaline::cli {
 
-// What --help shows for the program and for each command. A command's help
-// is its pieces one after the other; the pieces that several commands show
-// are written once.
+// What --help and a command line that cannot be run show. A command's help
+// is its summary, its usage, its operands and its options, each option as
+// its table describes it (cli/CommandOptions.h).
 
 inline constexpr std::string_view ProgramHelp =
     "Shows and changes the comment of JPEG files, one at a time or whole\n"
@@ -27,95 +30,58 @@ inline constexpr std::string_view ProgramHelp =
     "\n"
     "notaline-cli COMMAND --help shows a command's options; see notaline-cli(1).\n";
 
+// What a command's help and usage say besides its options.
+struct CommandHelp {
+    std::string_view Name;
+    std::string_view Summary;   // its first line
+    std::string_view Usage;     // "Usage: ..." lines
+    std::string_view Operands;  // help lines for its operands
+};
+
+inline constexpr std::string_view SaveOptionsUsage =
+    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
+
 inline constexpr std::string_view PathsHelp =
-    "\n"
-    "Positionals:\n"
-    "  PATH ... REQUIRED           JPEG files (.jpg), or folders with -r\n";
+    "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
+    "                              case), or folders with -r\n";
 
-inline constexpr std::string_view OptionsHelp =
-    "\n"
-    "Options:\n"
-    "  -h,--help                   Print this help message and exit\n";
-
-inline constexpr std::string_view RecursiveHelp =
-    "  -r,--recursive              Walk each folder among the PATHs, taking the\n"
-    "                              .jpg files below it\n";
-
-// The options of every command that saves.
-inline constexpr std::string_view SaveOptionsHelp =
-    "  -n,--dry-run                List each file that would change, and change none\n"
-    "  --backup                    Keep a copy of each file as FILE.bak first (an\n"
-    "                              existing copy is kept)\n"
-    "  --keep-date                 Keep each file's modification time\n"
-    "  --readonly Excludes: --writable\n"
-    "                              Leave each file read-only\n"
-    "  --writable Excludes: --readonly\n"
-    "                              Leave each file writable\n";
-
-// The option of `set` and `import` that chooses how the text is stored.
-inline constexpr std::string_view EncodingHelp =
-    "  --encoding ENCODING         Store the comment in utf-8, or in a Windows code\n"
-    "                              page (cp1251, ...). Without it, a comment in the\n"
-    "                              legacy code page stays in it where the new text\n"
-    "                              fits, as in the window; any other is stored as\n"
-    "                              given\n";
-
-inline constexpr std::array<std::string_view, 5> GetHelp = {
-    "Write the comment of each file to standard output\n"
-    "Usage: notaline-cli get [OPTIONS] PATH...\n",
+inline constexpr CommandHelp GetHelp = {
+    "get",
+    "Write the comment of each file to standard output",
+    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n",
     PathsHelp,
-    OptionsHelp,
-    RecursiveHelp,
-    "  --json Excludes: --csv      Write a JSON table, as exiftool -json does\n"
-    "  --csv Excludes: --json      Write a CSV table, as exiftool -csv does\n"
-    "  --decode                    Show each comment in the locale's character set,\n"
-    "                              read as UTF-8 when it is valid UTF-8, else in the\n"
-    "                              Windows code page of the locale's language\n"
-    "                              (tables keep the bytes)\n"
-    "\n",
 };
 
-inline constexpr std::array<std::string_view, 7> SetHelp = {
-    "Store a comment in each file\n"
-    "Usage: notaline-cli set [OPTIONS] PATH...\n",
+inline constexpr CommandHelp SetHelp = {
+    "set",
+    "Store a comment in each file",
+    "Usage: notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n",
     PathsHelp,
-    OptionsHelp,
-    SaveOptionsHelp,
-    RecursiveHelp,
-    EncodingHelp,
-    "[Option Group: comment]\n"
-    "  Where the comment comes from\n"
-    "  [Exactly 1 of the following options is required]\n"
-    "  Options:\n"
-    "    --text TEXT               The comment's bytes\n"
-    "    --from FILE               A file holding the comment's bytes (- is\n"
-    "                              standard input)\n"
-    "\n",
 };
 
-inline constexpr std::array<std::string_view, 6> RemoveHelp = {
-    "Remove every comment segment of each file\n"
-    "Usage: notaline-cli remove [OPTIONS] PATH...\n",
+inline constexpr CommandHelp RemoveHelp = {
+    "remove",
+    "Remove every comment segment of each file",
+    "Usage: notaline-cli remove [-r] [SAVE-OPTIONS] PATH...\n",
     PathsHelp,
-    OptionsHelp,
-    SaveOptionsHelp,
-    RecursiveHelp,
-    "\n",
 };
 
-inline constexpr std::array<std::string_view, 5> ImportHelp = {
-    "Give each file listed in TABLE the table's comment\n"
-    "Usage: notaline-cli import [OPTIONS] TABLE\n"
-    "\n"
-    "Positionals:\n"
-    "  TABLE REQUIRED              A table as get --json or --csv writes it (- is\n"
+inline constexpr CommandHelp ImportHelp = {
+    "import",
+    "Give each file listed in TABLE the table's comment",
+    "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n",
+    "  TABLE                       A table as get --json or --csv writes it (- is\n"
     "                              standard input)\n",
-    OptionsHelp,
-    SaveOptionsHelp,
-    EncodingHelp,
-    "  --json Excludes: --csv      TABLE is JSON (needed for - only)\n"
-    "  --csv Excludes: --json      TABLE is CSV (needed for - only)\n"
-    "\n",
 };
+
+// The help of a command with the options `options`.
+std::string HelpText(const CommandHelp& command, std::span<const OptionSpec> options);
+
+// What follows the message of a command line of `command` that cannot be
+// run: its usage, and where to learn more.
+std::string UsageText(const CommandHelp& command, std::span<const OptionSpec> options);
+
+// The usage of every command, for a command line that names none.
+std::string ProgramUsageText();
 
 }  // namespace notaline::cli

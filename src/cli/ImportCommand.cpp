@@ -4,6 +4,7 @@
 #include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/Payload.h"
+#include "cli/Report.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "platform/AsciiCase.h"

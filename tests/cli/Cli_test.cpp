@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const std::string Uncommented = JpegWithComment(std::nullopt);
@@ -362,7 +363,11 @@ TEST_F(Cli, UsageErrorsExitWithTwoAndTouchNothing)
 
         EXPECT_EQ(run.ExitCode, 2);
         EXPECT_THAT(run.Err, StartsWith("notaline-cli: "));
-        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n"));
+        // The usage of the command named, or of every command when none is.
+        const std::string command = arguments.empty() || arguments[0] == "rename" ? "get" : arguments[0];
+        EXPECT_THAT(run.Err, HasSubstr("Usage: notaline-cli " + command + " ["));
+        if (!arguments.empty() && arguments[0] == "set")
+            EXPECT_THAT(run.Err, Not(HasSubstr("notaline-cli get")));
         EXPECT_EQ(run.Out, "");
     }
     EXPECT_EQ(ReadBytes(file), JpegWithComment("old"));
@@ -394,7 +399,7 @@ TEST_F(Cli, ACommandsHelpComesFirstWhereverItIsAsked)
         const CliRun run = RunCli(arguments);
 
         EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_THAT(run.Out, StartsWith("Store a comment in each file\nUsage: notaline-cli set [OPTIONS] PATH...\n"));
+        EXPECT_THAT(run.Out, StartsWith("Store a comment in each file\nUsage: notaline-cli set [-r] [SAVE-OPTIONS]"));
         EXPECT_EQ(run.Err, "");
     }
     // After "--", "-h" is a file's name.

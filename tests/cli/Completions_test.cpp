@@ -34,7 +34,7 @@ Offers Lines(const std::string& text)
 Offers ParserOptions(const cli::CommandOptions& command)
 {
     Offers options{"-h", "--help"};
-    for (const cli::OptionSpec& option : command.Options) {
+    for (const OptionSpec& option : command.Options) {
         options.emplace(option.Long);
         if (option.Short != 0)
             options.insert(std::string{'-', option.Short});

@@ -189,10 +189,19 @@ TEST_F(Messages, StandardErrorIsEscapedOnATerminalAsStandardOutputIs)
     EXPECT_THAT(run.Out, Not(HasSubstr("\x1b]0;")));
 }
 
-TEST(Help, EveryHelpAndTheUsageFitEightyColumns)
+// Every help and usage fits a terminal, speaks in the program's words rather
+// than a parser's, and a command that takes photos names the whole family
+// of names it takes them by.
+TEST(Help, EveryHelpAndTheUsageFitEightyColumnsInTheProgramsWords)
 {
     const std::vector<std::string> asked[] = {
-        {"--help"}, {"get", "--help"}, {"set", "--help"}, {"remove", "--help"}, {"import", "--help"}, {"bogus"},
+        {"--help"},
+        {"get", "--help"},
+        {"set", "--help"},
+        {"remove", "--help"},
+        {"import", "--help"},
+        {"bogus"},
+        {"set", "--readonly", "--writable", "--text", "a", "b.jpg"},
     };
     for (const auto& arguments : asked) {
         SCOPED_TRACE(testing::PrintToString(arguments));
@@ -200,6 +209,10 @@ TEST(Help, EveryHelpAndTheUsageFitEightyColumns)
         std::istringstream lines(run.Out + run.Err);
         for (std::string line; std::getline(lines, line);)
             EXPECT_LE(line.size(), 80u) << line;
+        for (const char* parserWord : {"Excludes", "Exactly", "REQUIRED", "Positionals", "Option Group"})
+            EXPECT_THAT(run.Out + run.Err, Not(HasSubstr(parserWord)));
+        if (arguments.size() == 2 && arguments[0] != "import")
+            EXPECT_THAT(run.Out, HasSubstr("JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"));
     }
 }
 
