@@ -195,7 +195,7 @@ void EditorWindow::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
-        services_.ShowReport(added ? tr("Application registered") : tr("Application unregistered"));
+        services_.ShowReport(this, added ? tr("Application registered") : tr("Application unregistered"));
     });
     // Reported or failed, the start with Ctrl held ends here.
     ending_ = true;
@@ -358,7 +358,7 @@ void EditorWindow::Save()
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
     for (const std::string& notice : notices)
-        services_.ShowReport(QString::fromStdString(notice));
+        services_.ShowReport(this, QString::fromStdString(notice));
 }
 
 void EditorWindow::ShowOrHidePicture()
@@ -400,7 +400,7 @@ void EditorWindow::RunHandler(const std::function<void()>& handler)
 
 void EditorWindow::ShowFailure(const std::string& message)
 {
-    services_.ShowError(QString::fromLocal8Bit(ExceptionText(message)));
+    services_.ShowError(this, QString::fromLocal8Bit(ExceptionText(message)));
 }
 
 }  // namespace notaline
