@@ -46,27 +46,23 @@ std::string_view ThisFileName()
 // a failed assertion does.
 [[noreturn]] void ThrowNotJpegName(int line)
 {
-    char message[128];
-    std::snprintf(message, sizeof message, "%s (%.*s, line %d)", "File is not a JPEG",
-                  static_cast<int>(ThisFileName().size()), ThisFileName().data(), line);
-    throw Error(message);
+    throw Error(ErrorKind::NotJpegName, {}, 0, std::string(ThisFileName()) + ", line " + std::to_string(line));
 }
 
 // Inserting a segment into data that is no JPEG would damage it.
 Error NotJpegData(std::uint64_t size)
 {
-    if (size == 0)
-        return Error("File is not a JPEG: it is empty");
-    return Error("File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment");
+    return Error(ErrorKind::NotJpeg, {}, 0,
+                 size == 0 ? "it is empty" : "it does not begin with the start-of-image marker FF D8 and a segment");
 }
 
 // A comment segment whose length reaches past the end of the file. The
 // window says "Stream read error" here, as it always has; the command line
 // names the fault.
-class SegmentPastEnd : public Error {
-public:
-    SegmentPastEnd() : Error(StreamReadError()) {}
-};
+Error SegmentPastEnd()
+{
+    return Error(ErrorKind::SegmentPastEnd, {}, 0);
+}
 
 // The bytes of an open file seen at the size it had when it was opened, read
 // a small block at a time: the chain walk reads a few bytes of each segment
@@ -353,16 +349,14 @@ void ReadUnlessChanged(const FileInFolder& fileName, const RewriteSource& source
 {
     try {
         read();
-    } catch (const SegmentPastEnd&) {
-        throw;
     } catch (const Error& error) {
-        if (!std::string_view(error.what()).starts_with("Stream read error"))
+        if (error.Kind() != ErrorKind::ReadFailed)
             throw;
         const bool endedEarly = error.Code() == 0;  // a failed read carries the system's reason
         struct stat now {};
         if (endedEarly
             || (source.File.Status(now) && (now.st_size != source.Status.st_size || !SameVersion(now, source.Status))))
-            throw CannotCreateFile(fileName.Path, ChangedDuringSave);
+            throw ChangedDuringSaveError(fileName.Path);
         throw;
     }
 }
@@ -409,7 +403,7 @@ void RequireJpegFileName(const std::string& fileName)
 void RequireCommentFits(std::string_view payload)
 {
     if (payload.size() > MaxCommentPayload)
-        throw Error("Comment too long: a JPEG comment holds at most 65,533 bytes");
+        throw Error(ErrorKind::CommentTooLong, {}, 0);
 }
 
 FileTime ModificationTimeOf(const struct stat& status)
@@ -487,8 +481,10 @@ CommentSegments CommentStore::ReadCommentSegments(const FileInFolder& fileName)
     ChainComments chain;
     try {
         chain = LocateComments(bytes, CommentsReplaced::Every);
-    } catch (const SegmentPastEnd&) {
-        throw Error("Corrupted JPEG image: a comment segment runs past the end of the file");
+    } catch (const Error& error) {
+        if (error.Kind() == ErrorKind::SegmentPastEnd)
+            throw Error(ErrorKind::CorruptedJpeg, fileName.Path, 0);
+        throw;
     }
     CommentSegments segments;
     if (!chain.found.empty()) {

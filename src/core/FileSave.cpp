@@ -72,7 +72,7 @@ FileSave::FileSave(const FileInFolder& file, const StageContent& stage, const Sa
             backup_ = StageBackup(file, folders);
         staged_.emplace(stage(folders));
         if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
-            throw CannotCreateFile(file.Path, ChangedDuringSave);
+            throw ChangedDuringSaveError(file.Path);
         if (options.KeepDate)
             staged_->KeepModificationTime(keptDate);
         if (options.ReadOnly)

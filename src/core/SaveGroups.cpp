@@ -83,7 +83,7 @@ SaveReport WithSystemReasons(const SaveReport& report)
             if (failure)
                 std::rethrow_exception(failure);
         } catch (const Error& error) {
-            if (std::string_view(error.what()).starts_with("Stream write error"))
+            if (error.Kind() == ErrorKind::WriteFailed)
                 failure = std::make_exception_ptr(WithSystemReason(error, fileName));
         } catch (...) {
             // any other failure goes on as it is

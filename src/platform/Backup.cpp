@@ -63,7 +63,8 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
         return backup;
     } catch (const Error& error) {
         // The stream errors name neither the backup nor the reason.
-        if (error.Code() == 0 || !std::string_view(error.what()).starts_with("Stream"))
+        const bool stream = error.Kind() == ErrorKind::ReadFailed || error.Kind() == ErrorKind::WriteFailed;
+        if (error.Code() == 0 || !stream)
             throw;
         throw CannotCreateFile(backupPath, error.Code());
     }

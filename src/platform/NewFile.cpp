@@ -313,8 +313,7 @@ Error NewFile::CannotCreateInFolder(int errnum) const
 {
     if (errnum != EACCES)
         return CannotCreateFile(path_, errnum);
-    return CannotCreateFile(path_, SystemReason(errnum) + ": no new file may be made in the folder \""
-                                       + AbsolutePath(folder_->Path) + "\"");
+    return Error(ErrorKind::FolderRefusesNew, path_, errnum, folder_->Path);
 }
 
 }  // namespace notaline

@@ -12,8 +12,6 @@
 
 namespace notaline {
 
-const char* const OpenedForWriting = "Another program opened it for writing during the save";
-
 namespace {
 
 // The descriptor whose lease a LeaseHold keeps, or -1.
@@ -86,7 +84,7 @@ WriterGuard::WriterGuard(FileDescriptor reader, const std::string& path) : reade
 void WriterGuard::RequireNoWriterSince(const std::string& path) const
 {
     if (WriterCame())
-        throw CannotCreateFile(path, OpenedForWriting);
+        throw OpenedForWritingError(path);
 }
 
 bool WriterGuard::WriterCame() const

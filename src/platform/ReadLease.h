@@ -17,8 +17,6 @@ namespace notaline {
 // no lease can be had (a file of another owner, a file system without
 // leases), the save's check of the file's change time is all there is.
 // Refusals are "Cannot create file "%s". ..." naming `path`.
-// Why a save was refused whose file a writer opened during the save.
-extern const char* const OpenedForWriting;
 
 class WriterGuard {
 public:

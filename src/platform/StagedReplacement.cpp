@@ -18,8 +18,6 @@
 
 namespace notaline {
 
-const char* const ChangedDuringSave = "Another program changed it during the save";
-
 namespace {
 
 // Where a replacement puts its new file: the target's folder, open, and its
@@ -55,7 +53,7 @@ Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders)
     if (!entry.valid() || !entry.Status(status))
         throw CannotCreateFile(file.Path, errno);
     if (!S_ISREG(status.st_mode))
-        throw CannotCreateFile(file.Path, ChangedDuringSave);
+        throw ChangedDuringSaveError(file.Path);
     std::string likenessFrom = PathOfOpenFile(entry);
     return {std::move(folder), file.Name, std::move(likenessFrom), std::move(entry)};
 }
@@ -200,7 +198,7 @@ void StagedReplacement::TakeTargetsPlace()
     const bool writerCame = writers_.WriterCame();
     if (writerCame || !file_.SetAsideIs(writers_.Reader())) {
         file_.PutOldFileBack();
-        throw CannotCreateFile(path_, writerCame ? OpenedForWriting : ChangedDuringSave);
+        throw writerCame ? OpenedForWritingError(path_) : ChangedDuringSaveError(path_);
     }
     file_.CloseInPlace();
     oldSetAside_ = true;
@@ -217,7 +215,7 @@ void StagedReplacement::Settle()
     file_.PutOldFileBack();
     // The group's flush of the folder came before: this rename needs its own.
     (void)::fsync(file_.Folder().Descriptor.get());  // failing, the writer's bytes are there all the same
-    throw CannotCreateFile(path_, OpenedForWriting);
+    throw OpenedForWritingError(path_);
 }
 
 // Another program may have removed, replaced or rewritten the file while the
@@ -239,7 +237,7 @@ void StagedReplacement::RequireTargetUnchanged() const
                       && now.stx_ctime.tv_nsec == static_cast<std::uint32_t>(current_->st_ctim.tv_nsec)
                       && now.stx_size == static_cast<std::uint64_t>(current_->st_size);
     if (!same)
-        throw CannotCreateFile(path_, ChangedDuringSave);
+        throw ChangedDuringSaveError(path_);
 }
 
 bool SameVersion(const struct stat& a, const struct stat& b)

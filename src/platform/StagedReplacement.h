@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/FolderHandle.h"
 #include "platform/GroupFolders.h"
 #include "platform/Inheritance.h"
@@ -123,9 +124,6 @@ private:
     // under the file's name.
     std::optional<std::pair<timespec, timespec>> askedTimes_;
 };
-
-// Why a save was refused whose file another program changed meanwhile.
-extern const char* const ChangedDuringSave;
 
 // Whether two statuses show the same file unchanged: any change to a file
 // moves its change time.

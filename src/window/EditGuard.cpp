@@ -23,7 +23,7 @@ bool EditGuard::MayLeave(const QString& photoName, const std::function<void()>& 
 {
     if (!Edited())
         return true;
-    switch (ask_(photoName)) {
+    switch (ask_(box_.window(), photoName)) {
     case LeaveAnswer::Save:
         save();
         return true;

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
+#include "window/AccessibleNames.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
 #include "window/Divider.h"
@@ -91,6 +92,9 @@ void EditorWindow::CreateControls()
     ShowImageBox->setChecked(true);
     KeepDateBox->setChecked(true);
     SaveButton->setAutoDefault(false);
+    NameFixedControls(*TextDivider, *BottomBar);
+    NameCommentBox(*CommentBox, QString());
+    NamePicture(*Picture, QString());
     SizeToBottomBar();
     KeepOnScreen();
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
@@ -195,7 +199,7 @@ void EditorWindow::ToggleShellEntry()
 {
     RunHandler([this] {
         const bool added = ToggleShellVerb();
-        services_.ShowReport(added ? tr("Application registered") : tr("Application unregistered"));
+        services_.ShowReport(this, added ? tr("Application registered") : tr("Application unregistered"));
     });
     // Reported or failed, the start with Ctrl held ends here.
     ending_ = true;
@@ -218,6 +222,7 @@ void EditorWindow::OpenFile(const std::string& path)
     const auto after = qScopeGuard([this] { AfterOpening(); });
     LoadFileComment(FileName);
     pictures_->Show(FileName);
+    NamePicture(*Picture, PhotoName(FileName));
 }
 
 std::optional<FolderPhotos> EditorWindow::ReadFolder() const noexcept
@@ -258,14 +263,12 @@ void EditorWindow::DecodeNeighboursAhead(const std::optional<FolderPhotos>& phot
 
 void EditorWindow::ShowPlaceAndEdit()
 {
-    // Not in the caption, which stays the file's name, and not among the
-    // controls, which keep their places: the bottom bar's tip.
     QStringList parts;
     if (!place_.isEmpty())
         parts << place_;
     if (editGuard_->Edited())
         parts << tr("comment edited");
-    BottomBar->setToolTip(parts.join(QStringLiteral(", ")));
+    DescribeState(*CommentBox, *BottomBar, parts.join(QStringLiteral(", ")));
 }
 
 bool EditorWindow::MayLeave()
@@ -306,14 +309,17 @@ void EditorWindow::OpenNamedFile(const std::string& name)
     }
     setWindowTitle(tr("File not a JPEG"));
     CommentBox->clear();
+    NameCommentBox(*CommentBox, QString());
     commentText_.Clear();
     pictures_->Clear();
+    NamePicture(*Picture, QString());
     AfterOpening();
 }
 
 void EditorWindow::LoadFileComment(const std::string& path)
 {
     setWindowTitle(PhotoName(path));
+    NameCommentBox(*CommentBox, PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
     commentStore_.ReadComment(path, lines);
 }
@@ -358,7 +364,7 @@ void EditorWindow::Save()
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
     for (const std::string& notice : notices)
-        services_.ShowReport(QString::fromStdString(notice));
+        services_.ShowReport(this, QString::fromStdString(notice));
 }
 
 void EditorWindow::ShowOrHidePicture()
@@ -394,13 +400,13 @@ void EditorWindow::RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowFailure(error.what());
+        services_.ShowError(QString::fromLocal8Bit(WindowText(error)));
     }
 }
 
 void EditorWindow::ShowFailure(const std::string& message)
 {
-    services_.ShowError(QString::fromLocal8Bit(ExceptionText(message)));
+    services_.ShowError(this, QString::fromLocal8Bit(ExceptionText(message)));
 }
 
 }  // namespace notaline

@@ -2,13 +2,14 @@
 #include "window/LeaveQuestion.h"
 
 #include "window/Application.h"
+#include "window/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
 namespace notaline {
 
-LeaveAnswer AskToSaveBox(const QString& photoName)
+LeaveAnswer AskToSaveBox(QWidget* owner, const QString& photoName)
 {
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(ApplicationTitle),
                     QCoreApplication::translate("LeaveQuestion",
@@ -18,7 +19,7 @@ LeaveAnswer AskToSaveBox(const QString& photoName)
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    box.setWindowModality(Qt::ApplicationModal);
+    BelongTo(box, owner);
     switch (box.exec()) {
     case QMessageBox::Save:
         return LeaveAnswer::Save;

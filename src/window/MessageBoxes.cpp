@@ -9,23 +9,36 @@ namespace notaline {
 
 namespace {
 
-void ShowBox(QMessageBox::Icon icon, const QString& text)
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
+    BelongTo(box, owner);
     box.exec();
 }
 
 }  // namespace
 
-void ShowErrorBox(const QString& text)
+void ShowErrorBox(QWidget* owner, const QString& text)
 {
-    ShowBox(QMessageBox::Critical, text);
+    ShowBox(owner, QMessageBox::Critical, text);
 }
 
-void ShowReportBox(const QString& text)
+void ShowReportBox(QWidget* owner, const QString& text)
 {
-    ShowBox(QMessageBox::NoIcon, text);
+    ShowBox(owner, QMessageBox::NoIcon, text);
+}
+
+void BelongTo(QDialog& dialog, QWidget* owner)
+{
+    QWidget* const window = owner != nullptr ? owner->window() : nullptr;
+    if (window == nullptr || !window->isVisible()) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        return;
+    }
+    // A parent makes the dialog transient for the window; the flags are
+    // given again because setParent resets them to a child's.
+    dialog.setParent(window, dialog.windowFlags() | Qt::Dialog);
+    dialog.setWindowModality(Qt::WindowModal);
 }
 
 }  // namespace notaline

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/PhotoDialog.h"
 
+#include "window/MessageBoxes.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -9,15 +11,17 @@ namespace notaline {
 
 std::optional<std::string> ChoosePhotoDialog(QWidget* parent, const std::string& folder)
 {
+    QFileDialog dialog(nullptr, QCoreApplication::translate("PhotoDialog", "Open"), QFile::decodeName(folder.c_str()),
+                       QCoreApplication::translate("PhotoDialog", "JPEG photos (*.jpg *.jpeg *.jpe *.jfif)"));
     // Qt's own dialog: it matches the patterns in any letter case, where a
     // desktop's dialog may not, and would then hide IMG_0001.JPG.
-    const QString chosen = QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("PhotoDialog", "Open"), QFile::decodeName(folder.c_str()),
-        QCoreApplication::translate("PhotoDialog", "JPEG photos (*.jpg *.jpeg *.jpe *.jfif)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
-    if (chosen.isEmpty())
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    BelongTo(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(chosen).toStdString();
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
 }  // namespace notaline

@@ -51,11 +51,11 @@ protected:
     std::unique_ptr<EditorWindow> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
     {
         return std::make_unique<EditorWindow>(
-            arguments, WindowServices{.ShowError = [this](const QString& text) { shown.push_back(text); },
-                                      .ShowReport = [this](const QString& text) { reported.push_back(text); },
+            arguments, WindowServices{.ShowError = [this](QWidget*, const QString& text) { shown.push_back(text); },
+                                      .ShowReport = [this](QWidget*, const QString& text) { reported.push_back(text); },
                                       .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; },
                                       .AskToSave =
-                                          [this](const QString& photoName) {
+                                          [this](QWidget*, const QString& photoName) {
                                               asked.push_back(photoName);
                                               return answer;
                                           },

@@ -33,8 +33,8 @@ protected:
     {
         ASSERT_TRUE(scaledBy2);
         form = std::make_unique<EditorWindow>(std::vector<std::string>{},
-                                              WindowServices{.ShowError = [](const QString&) {},
-                                                             .ShowReport = [](const QString&) {},
+                                              WindowServices{.ShowError = [](QWidget*, const QString&) {},
+                                                             .ShowReport = [](QWidget*, const QString&) {},
                                                              .CtrlKeyHeld = [] { return false; }});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

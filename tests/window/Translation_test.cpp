@@ -31,8 +31,8 @@ protected:
     std::unique_ptr<EditorWindow> Start()
     {
         return std::make_unique<EditorWindow>(std::vector<std::string>{},
-                                              WindowServices{.ShowError = [](const QString&) {},
-                                                             .ShowReport = [](const QString&) {},
+                                              WindowServices{.ShowError = [](QWidget*, const QString&) {},
+                                                             .ShowReport = [](QWidget*, const QString&) {},
                                                              .CtrlKeyHeld = [] { return false; }});
     }
 

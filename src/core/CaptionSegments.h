@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// What begins the payload of each segment that carries a caption.
+inline constexpr std::string_view ExifIdentifier{"Exif\0\0", 6};                        // APP1
+inline constexpr std::string_view XmpIdentifier{"http://ns.adobe.com/xap/1.0/\0", 29};  // APP1
+inline constexpr std::string_view PhotoshopIdentifier{"Photoshop 3.0\0", 14};           // APP13
+
+// The header segments of a photo that hold its description fields, each as
+// the whole payload that follows the segment's length field, identifier
+// included; none where the photo has no such segment. They are all a caption
+// read needs, and what a description rewrite hands back, so that the picture
+// data is never read or touched for a caption.
+struct CaptionSegments {
+    std::optional<std::string> Exif;
+    std::optional<std::string> Xmp;
+    std::optional<std::string> Photoshop;
+
+    bool operator==(const CaptionSegments&) const = default;
+};
+
+// Which of the caption segments a payload of the marker is, by its identifier.
+enum class CaptionSegmentKind { None, Exif, Xmp, Photoshop };
+CaptionSegmentKind CaptionSegmentKindOf(int marker, std::string_view payload);
+
+}  // namespace notaline
