@@ -50,7 +50,7 @@ void ChangeRun::Change(CommentChange change)
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {
-        return Fail(change.File.Path, e.what());
+        return Fail(change.File.Path, MessageFor(e));
     }
     if (effect == SaveEffect::None) {
         ++unchanged_;

@@ -120,8 +120,8 @@ int RunSet(Arguments arguments, bool help)
     const std::optional<std::string> payload = PayloadOf(set, codePage);
     if (!payload)
         return ExitUsage;
-    return EditComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
-                        SaveOptionsOf(set));
+    return SetOrRemoveComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
+                               SaveOptionsOf(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -130,7 +130,18 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return EditComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SaveOptionsOf(remove));
+    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SaveOptionsOf(remove));
+}
+
+int RunEdit(Arguments arguments, bool help)
+{
+    const EditArguments edit = ParseArguments(arguments, EditOptions);
+    if (help || edit.Help)
+        return ShowHelp(EditHelp, EditOptionSpecs);
+    if (edit.Operands.size() != 1)
+        throw UsageError("edit takes one FILE: name the photo whose comment to edit");
+    const std::optional<int> codePage = CodePageOf(edit.Encoding);
+    return EditComment(edit.Operands.front(), edit.DryRun, SaveOptionsOf(edit), codePage);
 }
 
 int RunImport(Arguments arguments, bool help)
@@ -162,9 +173,8 @@ struct Command {
 };
 
 const std::array Commands = {
-    Command{GetHelp, GetOptionSpecs, RunGet},
-    Command{SetHelp, SetOptionSpecs, RunSet},
-    Command{RemoveHelp, RemoveOptionSpecs, RunRemove},
+    Command{GetHelp, GetOptionSpecs, RunGet},          Command{SetHelp, SetOptionSpecs, RunSet},
+    Command{EditHelp, EditOptionSpecs, RunEdit},       Command{RemoveHelp, RemoveOptionSpecs, RunRemove},
     Command{ImportHelp, ImportOptionSpecs, RunImport},
 };
 
@@ -174,7 +184,7 @@ UsageError NotUnderstood(std::string_view argument)
 {
     if (argument.starts_with('-'))
         return UsageError("Unknown option: " + std::string(argument));
-    return UsageError("Unknown command: " + std::string(argument) + " (the commands: get, set, remove, import)");
+    return UsageError("Unknown command: " + std::string(argument) + " (get, set, edit, remove or import)");
 }
 
 // The program's own options, up to the command's name; the command takes the
@@ -211,7 +221,7 @@ int Run(Arguments arguments, const Command*& named)
     }
     if (notUnderstood)
         throw NotUnderstood(*notUnderstood);
-    throw UsageError("A command is required (get, set, remove or import)");
+    throw UsageError("A command is required (get, set, edit, remove or import)");
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ struct RemoveArguments : SaveArguments {
     bool Recursive = false;
 };
 
+struct EditArguments : SaveArguments {
+    std::optional<std::string> Encoding;
+};
+
 struct ImportArguments : SaveArguments {
     bool Json = false;
     bool Csv = false;
@@ -149,6 +153,8 @@ inline constexpr auto SetOptions = WithSaveOptions(std::array{
 
 inline constexpr auto RemoveOptions = WithSaveOptions(std::array{RecursiveOption<RemoveArguments>});
 
+inline constexpr auto EditOptions = WithSaveOptions(std::array{EncodingOption<EditArguments>});
+
 inline constexpr auto ImportOptions = WithSaveOptions(std::array{
     Option<ImportArguments>{.Long = "--json",
                             .Flag = &ImportArguments::Json,
@@ -168,11 +174,13 @@ struct CommandOptions {
 inline constexpr auto GetOptionSpecs = SpecsOf(GetOptions);
 inline constexpr auto SetOptionSpecs = SpecsOf(SetOptions);
 inline constexpr auto RemoveOptionSpecs = SpecsOf(RemoveOptions);
+inline constexpr auto EditOptionSpecs = SpecsOf(EditOptions);
 inline constexpr auto ImportOptionSpecs = SpecsOf(ImportOptions);
 
-inline constexpr std::array<CommandOptions, 4> EveryCommandsOptions = {{
+inline constexpr std::array<CommandOptions, 5> EveryCommandsOptions = {{
     {"get", GetOptionSpecs},
     {"set", SetOptionSpecs},
+    {"edit", EditOptionSpecs},
     {"remove", RemoveOptionSpecs},
     {"import", ImportOptionSpecs},
 }};

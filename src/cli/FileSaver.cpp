@@ -21,7 +21,7 @@ std::string MessageOf(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return MessageFor(e);
     }
 }
 

@@ -71,7 +71,7 @@ std::string UsageText(const CommandHelp& command, std::span<const OptionSpec> op
 std::string ProgramUsageText()
 {
     std::string usage = "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n";
-    for (const CommandHelp* command : {&SetHelp, &RemoveHelp, &ImportHelp})
+    for (const CommandHelp* command : {&SetHelp, &EditHelp, &RemoveHelp, &ImportHelp})
         usage += "       " + std::string(command->Usage.substr(7));
     return usage + "       notaline-cli --help | --version | COMMAND --help\n" + std::string(SaveOptionsUsage);
 }

@@ -25,6 +25,7 @@ inline constexpr std::string_view ProgramHelp =
     "Commands:\n"
     "  get                         Write the comment of each file to standard output\n"
     "  set                         Store a comment in each file\n"
+    "  edit                        Edit the comment of a file in your editor\n"
     "  remove                      Remove every comment segment of each file\n"
     "  import                      Give each file listed in TABLE the table's comment\n"
     "\n"
@@ -43,7 +44,8 @@ inline constexpr std::string_view SaveOptionsUsage =
 
 inline constexpr std::string_view PathsHelp =
     "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
-    "                              case), or folders with -r\n";
+    "                              case), or folders with -r. Every comment\n"
+    "                              segment of a file is replaced or removed.\n";
 
 inline constexpr CommandHelp GetHelp = {
     "get",
@@ -57,6 +59,19 @@ inline constexpr CommandHelp SetHelp = {
     "Store a comment in each file",
     "Usage: notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n",
     PathsHelp,
+};
+
+inline constexpr CommandHelp EditHelp = {
+    "edit",
+    "Edit the comment of a file in your editor ($VISUAL, $EDITOR or vi)",
+    "Usage: notaline-cli edit [SAVE-OPTIONS] [--encoding ENCODING] FILE\n",
+    "  FILE                        A JPEG file (.jpg .jpeg .jpe .jfif, in any letter\n"
+    "                              case). Its comment opens in the editor as a\n"
+    "                              temporary file in the locale's character set;\n"
+    "                              it is saved when the editor ends well and the\n"
+    "                              text changed. A line break the editor adds at\n"
+    "                              the end is not kept. An empty text removes the\n"
+    "                              comment.\n",
 };
 
 inline constexpr CommandHelp RemoveHelp = {

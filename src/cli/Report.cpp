@@ -2,6 +2,7 @@
 #include "cli/Report.h"
 
 #include "cli/Output.h"
+#include "platform/Error.h"
 #include "platform/Terminal.h"
 
 namespace notaline::cli {
@@ -36,6 +37,22 @@ void ReportSummary(const std::string& line)
 {
     if (verbosity == Verbosity::Verbose || (verbosity == Verbosity::Normal && StandardErrorIsTerminal()))
         WriteErrorLine("notaline-cli: " + line);
+}
+
+std::string MessageFor(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const Error*>(&failure);
+    if (error == nullptr)
+        return failure.what();
+    switch (error->Kind()) {
+    case ErrorKind::NotJpegName:
+        return "Not a JPEG by its name: JPEG files are named .jpg, .jpeg, .jpe or .jfif, in any letter case";
+    case ErrorKind::NotJpeg:
+        return "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+               + error->Detail();
+    default:
+        return failure.what();
+    }
 }
 
 void ReportSkippedLink(const std::string& link)

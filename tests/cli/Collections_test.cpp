@@ -31,7 +31,8 @@ std::string Com(std::string_view payload)
 
 const std::string App0 = Segment(0xE0, "JFIF-like header");
 const std::string NotJpegData =
-    "File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment";
+    "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+    "it does not begin with the start-of-image marker FF D8 and a segment";
 
 // A photo whose segments around the comment show whether a save kept them.
 std::string Photo(std::optional<std::string_view> comment)

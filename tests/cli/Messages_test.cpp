@@ -46,7 +46,10 @@ TEST_F(Messages, EachNamesTheProblem)
     const std::string pipe = dir.file("pipe.jpg");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const std::string usage = "Usage: notaline-cli get";
-    const std::string emptyMessage = ": File is not a JPEG: it is empty\n";
+    const std::string emptyMessage =
+        ": "
+        "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+        "it is empty\n";
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
@@ -66,15 +69,15 @@ TEST_F(Messages, EachNamesTheProblem)
              + "\". Not a regular file (a pipe, a device or a socket)\n"},
         {{"import", dir.file("missing.json")}, 2, "notaline-cli: " + dir.file("missing.json") + ": Cannot open file"},
         {{"set", "--from", dir.file("missing.txt"), empty}, 2, "notaline-cli: " + dir.file("missing.txt") + ":"},
-        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (the commands: get, set, remove, import)\n"},
-        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (the commands: get, set, remove, import)\n"},
+        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (get, set, edit, remove or import)\n"},
+        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (get, set, edit, remove or import)\n"},
         {{"--bogus", "get", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "--bogus", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "-dash.jpg"},
          2,
          "notaline-cli: Unknown option: -d (in -dash.jpg); a PATH that begins with - goes after --, or as "
          "./-dash.jpg\n"},
-        {{}, 2, "notaline-cli: A command is required (get, set, remove or import)\n"},
+        {{}, 2, "notaline-cli: A command is required (get, set, edit, remove or import)\n"},
         {{"import", "a.json", "b.json"}, 2, "notaline-cli: Only one TABLE is taken; also given: b.json\n"},
     };
     for (const auto& c : cases) {
