@@ -51,7 +51,10 @@ inline constexpr CommandHelp GetHelp = {
     "get",
     "Write the comment of each file to standard output",
     "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n",
-    PathsHelp,
+    "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
+    "                              case), or folders with -r. The comment's bytes\n"
+    "                              go out as they are; on a terminal, a comment\n"
+    "                              that does not end its line gets a line break.\n",
 };
 
 inline constexpr CommandHelp SetHelp = {
@@ -86,7 +89,11 @@ inline constexpr CommandHelp ImportHelp = {
     "Give each file listed in TABLE the table's comment",
     "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n",
     "  TABLE                       A table as get --json or --csv writes it (- is\n"
-    "                              standard input)\n",
+    "                              standard input), or exiftool; a CSV table may\n"
+    "                              be split by semicolons or tabs, as spreadsheets\n"
+    "                              save it. Each comment replaces every comment\n"
+    "                              segment of its file; a row without one leaves\n"
+    "                              its file as it is.\n",
 };
 
 // The help of a command with the options `options`.

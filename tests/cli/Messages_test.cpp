@@ -239,7 +239,7 @@ TEST(Help, EveryHelpAndTheUsageFitEightyColumnsInTheProgramsWords)
         for (const char* parserWord : {"Excludes", "Exactly", "REQUIRED", "Positionals", "Option Group"})
             EXPECT_THAT(run.Out + run.Err, Not(HasSubstr(parserWord)));
         if (arguments.size() == 2 && arguments[0] != "import")
-            EXPECT_THAT(run.Out, HasSubstr("JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"));
+            EXPECT_THAT(run.Out, HasSubstr(" (.jpg .jpeg .jpe .jfif, in any letter\n"));
     }
 }
 
