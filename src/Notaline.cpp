@@ -39,8 +39,8 @@ constexpr std::array WindowOptions = {
 // options (-platform, -style, ...) are Qt's, and passed over here.
 WindowArguments ParseWindowArguments(int argc, char* argv[])
 {
-    return notaline::ParseArguments(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), WindowOptions,
-                                    notaline::UnknownOptions::Ignored);
+    const std::span<char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+    return notaline::ParseArguments(arguments, WindowOptions, notaline::UnknownOptions::Ignored);
 }
 
 // --help and --version are answered before any display is needed.

@@ -93,6 +93,7 @@ void FileSaver::Skip()
 int FileSaver::Finish()
 {
     SaveWaiting();
+    progress_.Clear();  // what the run says at its end takes the line's place
     return failures_ > 0 ? ExitFailure : ExitSuccess;
 }
 
