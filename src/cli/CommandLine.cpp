@@ -167,15 +167,13 @@ int RunImport(Arguments arguments, bool help)
 
 struct Command {
     const CommandHelp& Help;
-    std::span<const OptionSpec> Options;
     // Runs the command on its arguments; `help` asks for its help instead.
     int (*Run)(Arguments, bool help);
 };
 
 const std::array Commands = {
-    Command{GetHelp, GetOptionSpecs, RunGet},          Command{SetHelp, SetOptionSpecs, RunSet},
-    Command{EditHelp, EditOptionSpecs, RunEdit},       Command{RemoveHelp, RemoveOptionSpecs, RunRemove},
-    Command{ImportHelp, ImportOptionSpecs, RunImport},
+    Command{GetHelp, RunGet},       Command{SetHelp, RunSet},       Command{EditHelp, RunEdit},
+    Command{RemoveHelp, RunRemove}, Command{ImportHelp, RunImport},
 };
 
 // What the program cannot place before the command's name: an option of
@@ -234,7 +232,7 @@ int RunCommandLine(int argc, char** argv)
     } catch (const UsageError& e) {
         WriteErrorLine("notaline-cli: " + std::string(e.what()));
         // That command's usage alone, once it is known.
-        const std::string usage = command ? UsageText(command->Help, command->Options) : ProgramUsageText();
+        const std::string usage = command ? UsageText(command->Help) : ProgramUsageText();
         (void)std::fwrite(usage.data(), 1, usage.size(), stderr);  // as for any line on standard error
         return ExitUsage;
     } catch (const OutputError& e) {

@@ -37,6 +37,7 @@ struct CommandHelp {
     std::string_view Summary;   // its first line
     std::string_view Usage;     // "Usage: ..." lines
     std::string_view Operands;  // help lines for its operands
+    bool Saves = true;          // it takes the SAVE-OPTIONS
 };
 
 inline constexpr std::string_view SaveOptionsUsage =
@@ -55,6 +56,7 @@ inline constexpr CommandHelp GetHelp = {
     "                              case), or folders with -r. The comment's bytes\n"
     "                              go out as they are; on a terminal, a comment\n"
     "                              that does not end its line gets a line break.\n",
+    false,
 };
 
 inline constexpr CommandHelp SetHelp = {
@@ -101,7 +103,7 @@ std::string HelpText(const CommandHelp& command, std::span<const OptionSpec> opt
 
 // What follows the message of a command line of `command` that cannot be
 // run: its usage, and where to learn more.
-std::string UsageText(const CommandHelp& command, std::span<const OptionSpec> options);
+std::string UsageText(const CommandHelp& command);
 
 // The usage of every command, for a command line that names none.
 std::string ProgramUsageText();
