@@ -54,8 +54,8 @@ std::optional<int> CodePageOf(const std::optional<std::string>& encoding)
     return encoding ? std::optional(CodePageNamed(*encoding)) : std::nullopt;
 }
 
-// The save options, and how much the run says.
-SaveOptions SaveOptionsOf(const SaveArguments& save)
+// The options of the save, once the run knows how much to say.
+SaveOptions SetUpSaving(const SaveArguments& save)
 {
     SetVerbosity(save.Quiet ? Verbosity::Quiet : save.Verbose ? Verbosity::Verbose : Verbosity::Normal);
     SaveOptions options;
@@ -121,7 +121,7 @@ int RunSet(Arguments arguments, bool help)
     if (!payload)
         return ExitUsage;
     return SetOrRemoveComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
-                               SaveOptionsOf(set));
+                               SetUpSaving(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -130,7 +130,7 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SaveOptionsOf(remove));
+    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SetUpSaving(remove));
 }
 
 int RunEdit(Arguments arguments, bool help)
@@ -141,7 +141,7 @@ int RunEdit(Arguments arguments, bool help)
     if (edit.Operands.size() != 1)
         throw UsageError("edit takes one FILE: name the photo whose comment to edit");
     const std::optional<int> codePage = CodePageOf(edit.Encoding);
-    return EditComment(edit.Operands.front(), edit.DryRun, SaveOptionsOf(edit), codePage);
+    return EditComment(edit.Operands.front(), edit.DryRun, SetUpSaving(edit), codePage);
 }
 
 int RunImport(Arguments arguments, bool help)
@@ -162,7 +162,7 @@ int RunImport(Arguments arguments, bool help)
     const TableFormat format = TableFormatOf(import.Json, import.Csv);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("A table on standard input needs its format: give --json or --csv");
-    return ImportTable(table, format, import.DryRun, SaveOptionsOf(import), codePage);
+    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage);
 }
 
 struct Command {
