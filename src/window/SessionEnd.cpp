@@ -33,9 +33,9 @@ constexpr int TerminationCheckMs = 200;
 SessionEnd::SessionEnd(EditorWindow& window) : window_(window)
 {
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &SessionEnd::CommitData, Qt::DirectConnection);
-    connect(qGuiApp, &QGuiApplication::saveStateRequest, this,
-            [this](QSessionManager&) { window_.RunHandler([this] { window_.SaveSettings(); }); },
-            Qt::DirectConnection);
+    connect(
+        qGuiApp, &QGuiApplication::saveStateRequest, this,
+        [this](QSessionManager&) { window_.RunHandler([this] { window_.SaveSettings(); }); }, Qt::DirectConnection);
 
     static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler must not take a lock");
     (void)std::signal(SIGTERM, NoteTermination);  // without it SIGTERM ends at once, as before
