@@ -3,6 +3,7 @@
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
 #include "window/EditorWindow.h"
+#include "window/SessionEnd.h"
 #include "window/Translation.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     // reported it: the program ends without showing the window.
     if (form.Ending())
         return 0;
+    const notaline::SessionEnd sessionEnd(form);
     form.show();
     return application->exec();
 }
