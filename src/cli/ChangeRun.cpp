@@ -3,6 +3,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "save/CommentRewrite.h"
 
 #include <exception>
 #include <utility>
@@ -26,7 +27,7 @@ void ChangeRun::Change(CommentChange change)
         change.Payload = PayloadFor(change.Payload, segments);
         effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
         if (effect != SaveEffect::None && dryRun_)
-            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced);
+            CheckCommentRewrite(change.File, change.Payload, change.Replaced);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/FileSaver.h"
-#include "core/SaveComment.h"
+#include "save/SaveComment.h"
 
 #include <cstddef>
 #include <functional>
@@ -20,7 +20,7 @@ namespace notaline::cli {
 // leave it as it is (the same comment, nothing to remove, the read-only
 // state as asked). Such a file is skipped: no rewrite, no new date, no
 // backup. A real run hands the others to the save; a dry run makes the
-// checks the save makes before it writes (CommentStore::CheckRewrite) and
+// checks the save makes before it writes (CheckCommentRewrite) and
 // lists each file it would change on standard output (an OutputError when
 // that cannot be written ends the command). Either way, a file that fails is
 // reported and the others are still done.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/Progress.h"
-#include "core/SaveComment.h"
+#include "save/SaveComment.h"
 
 #include <cstddef>
 #include <optional>

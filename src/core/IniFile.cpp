@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/IniFile.h"
 
-#include "core/SaveComment.h"
 #include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "save/SaveComment.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,13 +2,13 @@
 #include "core/ShellVerb.h"
 
 #include "core/DesktopEntryQuoting.h"
-#include "core/SaveComment.h"
 #include "platform/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/FileDescriptor.h"
 #include "platform/RemoveFile.h"
 #include "platform/RunProgram.h"
 #include "platform/XdgFolders.h"
+#include "save/SaveComment.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ShellVerb.h"
 
-#include "core/SaveComment.h"
 #include "platform/Error.h"
+#include "save/SaveComment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/KilledAtRandom.h"

@@ -6,10 +6,11 @@
 // the saves tell once per file system is told for each case.
 #include "platform/FileSystemLacks.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/RunProgram.h"
+#include "save/SaveComment.h"
 #include "support/CommentSegment.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
@@ -140,11 +141,10 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
             if (withAttributes || (notice != AttributesNotKept && notice != AclNotKept))
                 expected.push_back(notice);
 
-        CommentStore store;
         std::vector<std::string> notices;
-        (void)store.ReadCommentPayload(photo);
+        (void)ReadCommentPayload(photo);
         test::RunWithRefusals(c.refusals, [&] {
-            notices = SaveComment(store, photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
+            notices = SaveComment(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
         });
 
         // The comment is saved, the backup is made, nothing is left beside.
@@ -176,9 +176,8 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
         const std::string photo = dir.file("photo.jpg");
         WriteBytes(photo, old);
         WriteBytes(photo + ".bak", before);
-        CommentStore store;
         test::RunWithRefusals(std::vector{NoUnnamedFiles, NoRenameFlags, NoLinks},
-                              [&] { SaveComment(store, photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
+                              [&] { SaveComment(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
         EXPECT_EQ(ReadBytes(photo + ".bak"), after);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "photo.jpg.bak"));
     }
@@ -253,10 +252,9 @@ TEST(FileSystemLacks, AnAttributeRefusedForAnyOtherReasonFailsTheSaveNamingIt)
         GTEST_SKIP() << "this tmpfs holds no user attributes";
     for (const int error : {ENOSPC, E2BIG, EIO}) {
         SCOPED_TRACE(std::strerror(error));
-        CommentStore store;
         try {
             test::RunWithRefusal({SYS_fsetxattr, error, std::nullopt},
-                                 [&] { SaveComment(store, photo, "abc", {.ReadOnly = std::nullopt}); });
+                                 [&] { SaveComment(photo, "abc", {.ReadOnly = std::nullopt}); });
             ADD_FAILURE() << "saved";
         } catch (const Error& failure) {
             EXPECT_THAT(failure.what(), ::testing::HasSubstr("Its extended attribute \""));
@@ -341,8 +339,7 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
         SaveComments(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
     });
 
-    CommentStore store;
-    EXPECT_THAT(SaveComment(store, photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
+    EXPECT_THAT(SaveComment(photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
     EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
 }
 

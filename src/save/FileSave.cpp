@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "core/FileSave.h"
+#include "save/FileSave.h"
 
-#include "platform/Backup.h"
 #include "platform/FileAttributes.h"
-#include "platform/GroupFlush.h"
+#include "save/Backup.h"
+#include "save/CommentRewrite.h"
+#include "save/GroupFlush.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -42,7 +43,7 @@ std::filesystem::path TidiedFolderOf(const std::string& path)
 
 StageContent FileChange::Stage() const
 {
-    return [this](GroupFolders& folders) { return CommentStore::StageComment(File, Payload, folders, Replaced); };
+    return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced); };
 }
 
 template <typename Step>

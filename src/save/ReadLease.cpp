@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/ReadLease.h"
+#include "save/ReadLease.h"
 
 #include "platform/Error.h"
 

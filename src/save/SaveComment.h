@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
+#include "comment/RewritePlan.h"
+#include "platform/FolderHandle.h"
 
 #include <exception>
 #include <functional>
@@ -32,14 +34,14 @@ struct SaveOptions {
 // own attributes are never touched, so a failed or killed save leaves the
 // file wholly as it was. With a backup asked, FILE.bak holding the old file
 // is on disk before the file is replaced, or the save fails with an error
-// naming the backup. Keep-date puts back the time the store captured at its
-// last read. An empty name does nothing. Answers what the file system did
+// naming the backup. Keep-date puts back `keptDate`, the time the last read
+// captured, or without one the file's own. An empty name does nothing. Answers what the file system did
 // not keep of the date and read-only state asked for, and of the file's
 // extended attributes and ACL (the notices below), each only the first time
 // in the run for that file system: the comment is saved all the same, and
 // the user is to be told.
-std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
-                                     const SaveOptions& options);
+std::vector<std::string> SaveComment(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                                     std::optional<FileTime> keptDate = std::nullopt);
 
 // What a file system did not keep of a save's options: the file was saved.
 inline constexpr const char* DateNotKept =

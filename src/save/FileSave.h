@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/RewritePlan.h"
 #include "platform/Error.h"
-#include "platform/GroupFolders.h"
-#include "platform/StagedReplacement.h"
+#include "save/GroupFolders.h"
+#include "save/SaveComment.h"
+#include "save/StagedReplacement.h"
 
 #include <exception>
 #include <functional>

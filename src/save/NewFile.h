@@ -3,8 +3,8 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
-#include "platform/GroupFolders.h"
-#include "platform/HiddenNames.h"
+#include "save/GroupFolders.h"
+#include "save/HiddenNames.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Backup.h"
+#include "save/Backup.h"
 
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"

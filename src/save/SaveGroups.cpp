@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/SaveGroups.h"
+#include "save/SaveGroups.h"
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"

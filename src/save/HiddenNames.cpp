@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/HiddenNames.h"
+#include "save/HiddenNames.h"
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "platform/StagedReplacement.h"
+#include "save/StagedReplacement.h"
 
 #include "platform/CopyRange.h"
 #include "platform/Error.h"
 #include "platform/FolderHandle.h"
-#include "platform/Inheritance.h"
 #include "platform/LinkTarget.h"
 #include "platform/WritePermission.h"
+#include "save/Inheritance.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "platform/Inheritance.h"
+#include "save/Inheritance.h"
 
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FileSystemLacks.h"
-#include "platform/NewFile.h"
+#include "save/NewFile.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/StagedReplacement.h"
+#include "save/StagedReplacement.h"
 
 #include <optional>
 #include <string>

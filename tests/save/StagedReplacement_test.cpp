@@ -2,12 +2,13 @@
 // How a save puts its new file in the old one's place, on file systems with
 // unnamed files and, through a refusal of O_TMPFILE as vfat and FUSE give
 // it, on those without: each case runs both ways.
-#include "platform/StagedReplacement.h"
+#include "save/StagedReplacement.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "save/SaveComment.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -122,8 +123,7 @@ TEST_P(StagedReplacementTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
     WriteBytes(path, photo);
     {
         test::FileSizeLimit limit(4);
-        CommentStore store;
-        EXPECT_EQ(test::ErrorMessage([&] { RunOn(GetParam(), [&] { SaveComment(store, path, "new comment", {}); }); }),
+        EXPECT_EQ(test::ErrorMessage([&] { RunOn(GetParam(), [&] { SaveComment(path, "new comment", {}); }); }),
                   "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), photo);

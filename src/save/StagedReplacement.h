@@ -3,10 +3,10 @@
 
 #include "platform/Error.h"
 #include "platform/FolderHandle.h"
-#include "platform/GroupFolders.h"
-#include "platform/Inheritance.h"
-#include "platform/NewFile.h"
-#include "platform/ReadLease.h"
+#include "save/GroupFolders.h"
+#include "save/Inheritance.h"
+#include "save/NewFile.h"
+#include "save/ReadLease.h"
 
 #include <cstdint>
 #include <filesystem>

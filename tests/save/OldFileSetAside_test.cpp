@@ -8,9 +8,10 @@
 //
 // The moments are made exact by a stand-in for the C library's renameat,
 // which runs the test's step before or after the rename of a given name.
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
+#include "save/SaveComment.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/SystemCallRefusal.h"
@@ -86,10 +87,7 @@ const std::string New = test::Hex("FF D8") + test::CommentSegment("abc") + Old.s
 
 void Save(const std::string& photo)
 {
-    test::RunWithRefusals(NeitherSwapsNorLinks, [&] {
-        CommentStore store;
-        SaveComment(store, photo, "abc", {});
-    });
+    test::RunWithRefusals(NeitherSwapsNorLinks, [&] { SaveComment(photo, "abc", {}); });
 }
 
 TEST(OldFileSetAside, AWriterThatOpenedThePhotoBeforeItWasSetAsideGetsItBackWithItsBytes)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/GroupFolders.h"
+#include "save/GroupFolders.h"
 
-#include "platform/HiddenNames.h"
+#include "save/HiddenNames.h"
 
 #include <cerrno>
 #include <utility>

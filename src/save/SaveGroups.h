@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/FileSave.h"
-#include "core/SaveComment.h"
+#include "save/FileSave.h"
+#include "save/SaveComment.h"
 
 #include <cstddef>
 #include <functional>

@@ -4,7 +4,7 @@
 //  1. The folders of the saves are opened and listed (platform/GroupFolders).
 //  2. With Backup, a copy of the old file is staged first (platform/Backup).
 //  3. The old file is read and checked, and the new content is written
-//     (comment/CommentStore StageComment; SaveWholeFile below) into a new file
+//     (save/CommentRewrite, from the plan of comment/RewritePlan; SaveWholeFile below) into a new file
 //     beside the file a link leads to (platform/LinkTarget), after the check
 //     that the user could have written the file in place
 //     (platform/WritePermission). The new file is unnamed, or hidden where
@@ -24,15 +24,15 @@
 //     folders are flushed (platform/GroupFlush).
 // A save of many files does these steps a group of files at a time
 // (core/SaveGroups); a single file goes through them alone (SaveAlone).
-#include "core/SaveComment.h"
+#include "save/SaveComment.h"
 
-#include "core/FileSave.h"
-#include "core/SaveGroups.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
-#include "platform/GroupFolders.h"
-#include "platform/StagedReplacement.h"
+#include "save/FileSave.h"
+#include "save/GroupFolders.h"
+#include "save/SaveGroups.h"
+#include "save/StagedReplacement.h"
 
 #include <cerrno>
 #include <exception>
@@ -77,8 +77,8 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
-std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
-                                     const SaveOptions& options)
+std::vector<std::string> SaveComment(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                                     std::optional<FileTime> keptDate)
 {
     if (fileName.empty())
         return {};
@@ -86,7 +86,7 @@ std::vector<std::string> SaveComment(CommentStore& store, const std::string& fil
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
     const FileChange change{fileName, payload, CommentsReplaced::First};
-    return SaveAlone(fileName, change.Stage(), options, store.LastReadModificationTime);
+    return SaveAlone(fileName, change.Stage(), options, keptDate);
 }
 
 void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/NewFile.h"
+#include "save/NewFile.h"
 
 #include "platform/Error.h"
 #include "platform/FileSystemLacks.h"
-#include "platform/HiddenNames.h"
+#include "save/HiddenNames.h"
 
 #include <atomic>
 #include <cerrno>

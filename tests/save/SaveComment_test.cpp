@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/SaveComment.h"
+#include "save/SaveComment.h"
 
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderHandle.h"
@@ -85,12 +86,11 @@ TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
             fs::remove(file);
             WriteBytes(file, rewriteFails ? Hex("FF") : Picture);
             fs::permissions(file, Mode(c.before));
-            CommentStore store;
 
             if (rewriteFails)
-                EXPECT_THROW(SaveComment(store, file, "abc", {.ReadOnly = c.readOnly}), Error);
+                EXPECT_THROW(SaveComment(file, "abc", {.ReadOnly = c.readOnly}), Error);
             else
-                SaveComment(store, file, "abc", {.ReadOnly = c.readOnly});
+                SaveComment(file, "abc", {.ReadOnly = c.readOnly});
 
             EXPECT_EQ(ModeOf(file), Mode(rewriteFails ? c.before : c.after));
             EXPECT_EQ(ReadBytes(file), rewriteFails ? Hex("FF") : PictureWithAbc);
@@ -107,16 +107,15 @@ TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
     const auto lastChange = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(file, lastChange);
     fs::permissions(file, Mode(0444));
-    CommentStore store;
 
-    SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true});
-    SaveComment(store, file, "second", {.Backup = true, .ReadOnly = true});
+    SaveComment(file, "abc", {.Backup = true, .ReadOnly = true});
+    SaveComment(file, "second", {.Backup = true, .ReadOnly = true});
 
     EXPECT_EQ(ReadBytes(backup), Picture);
     EXPECT_EQ(fs::last_write_time(backup), lastChange);
     EXPECT_FALSE(IsReadOnly(ModeOf(backup)));
     EXPECT_TRUE(IsReadOnly(ModeOf(file)));
-    EXPECT_EQ(store.ReadCommentPayload(file), "second");
+    EXPECT_EQ(ReadCommentPayload(file), "second");
 }
 
 TEST(SaveComment, NoBackupUnlessAsked)
@@ -124,9 +123,8 @@ TEST(SaveComment, NoBackupUnlessAsked)
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);
-    CommentStore store;
 
-    SaveComment(store, file, "abc", {});
+    SaveComment(file, "abc", {});
 
     EXPECT_FALSE(fs::exists(file + ".bak"));
 }
@@ -138,10 +136,10 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     WriteBytes(file, Picture);
     const auto opened = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
     fs::last_write_time(file, opened);
-    CommentStore store;
-    store.ReadCommentPayload(file);
+    FileTime readTime{};
+    ReadCommentPayload(file, readTime);
 
-    SaveComment(store, file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt});
+    SaveComment(file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}, readTime);
 
     EXPECT_EQ(fs::last_write_time(file), opened);
     EXPECT_EQ(ReadBytes(file), PictureWithAbc);
@@ -151,18 +149,15 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
 {
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
-    CommentStore store;
 
-    EXPECT_THAT(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = true}); }),
+    EXPECT_THAT(test::ErrorMessage([&] { SaveComment(file, "abc", {.Backup = true, .ReadOnly = true}); }),
                 HasSubstr("Cannot open file \"" + file + "\"."));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
 TEST(SaveComment, EmptyNameDoesNothing)
 {
-    CommentStore store;
-
-    SaveComment(store, "", "abc", {.Backup = true, .ReadOnly = true});
+    SaveComment("", "abc", {.Backup = true, .ReadOnly = true});
 
     EXPECT_FALSE(fs::exists(".bak"));
 }
@@ -464,9 +459,8 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
         for (const auto& [name, value] : c.attributes)
             SetAttribute(file, name, value);
         const fs::perms mode = ModeOf(file);
-        CommentStore store;
 
-        SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
+        SaveComment(file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
 
         EXPECT_EQ(ReadBytes(file), PictureWithAbc);
         EXPECT_EQ(AttributesOf(file), c.attributes);
@@ -486,13 +480,12 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNami
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);
     SetAttribute(file, "user.xdg.tags", "holiday");
-    CommentStore store;
 
     for (const bool backup : {false, true}) {
         SCOPED_TRACE(backup ? "with backup" : "without backup");
         EXPECT_EQ(test::ErrorMessage([&] {
                       test::RunWithRefusal({SYS_fsetxattr, ENOSPC, std::nullopt}, [&] {
-                          SaveComment(store, file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
+                          SaveComment(file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
                       });
                   }),
                   "Cannot create file \"" + file + (backup ? ".bak" : "")
@@ -509,9 +502,8 @@ TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
     WriteBytes(file, Picture);
     const int writer = open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    CommentStore store;
 
-    EXPECT_EQ(test::ErrorMessage([&] { SaveComment(store, file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
+    EXPECT_EQ(test::ErrorMessage([&] { SaveComment(file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
               "Cannot create file \"" + file + "\". Another program has it open for writing");
     // The writer's data goes where the writer meant it to.
     ASSERT_EQ(pwrite(writer, "XY", 2, 4), 2);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "platform/GroupFlush.h"
+#include "save/GroupFlush.h"
 
 #include "platform/FileSystemLacks.h"
-#include "platform/StagedReplacement.h"
+#include "save/StagedReplacement.h"
 
 #include <cerrno>
 #include <map>

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
+#include "core/CommentLines.h"
 
-#include "core/SaveComment.h"
 #include "platform/Error.h"
+#include "save/SaveComment.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -69,7 +71,7 @@ class CommentStoreTest : public ::testing::Test {
 protected:
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
-    CommentStore store;
+    FileTime readTime{};  // what the last read captured, which keep-date puts back
 };
 
 TEST_F(CommentStoreTest, ReadFollowsTheSegmentChain)
@@ -104,9 +106,9 @@ TEST_F(CommentStoreTest, ReadFollowsTheSegmentChain)
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
         RecordedLines lines;
-        store.ReadComment(path, lines);
+        ReadComment(path, readTime, lines);
         EXPECT_EQ(lines.state, c.payload.empty() ? "(cleared)" : c.payload);
-        EXPECT_EQ(store.ReadCommentPayload(path), c.payload);
+        EXPECT_EQ(ReadCommentPayload(path), c.payload);
     }
 }
 
@@ -114,7 +116,7 @@ TEST_F(CommentStoreTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmp
 {
     WriteBytes(path, Soi + Hex("FF FE 00 10 61 62 63"));
     RecordedLines lines;
-    EXPECT_EQ(ErrorMessage([&] { store.ReadComment(path, lines); }), "Stream read error");
+    EXPECT_EQ(ErrorMessage([&] { ReadComment(path, readTime, lines); }), "Stream read error");
     EXPECT_EQ(lines.state, "(cleared)");
 }
 
@@ -127,11 +129,10 @@ TEST_F(CommentStoreTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
     };
     for (const auto& [name, reason] : cases) {
         RecordedLines lines;
-        EXPECT_EQ(ErrorMessage([&] { store.ReadComment(name, lines); }),
+        EXPECT_EQ(ErrorMessage([&] { ReadComment(name, readTime, lines); }),
                   "Cannot open file \"" + name + "\". " + reason);
         EXPECT_EQ(lines.state, "(untouched)");
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, name, "abc", {}); }),
-                  "Cannot open file \"" + name + "\". " + reason);
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(name, "abc", {}); }), "Cannot open file \"" + name + "\". " + reason);
     }
 }
 
@@ -140,7 +141,7 @@ TEST_F(CommentStoreTest, FileMessagesNameTheFullPath)
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     RecordedLines lines;
-    const std::string message = ErrorMessage([&] { store.ReadComment("missing.jpg", lines); });
+    const std::string message = ErrorMessage([&] { ReadComment("missing.jpg", readTime, lines); });
     fs::current_path(before);
     EXPECT_EQ(message, "Cannot open file \"" + dir.file("missing.jpg") + "\". No such file or directory");
 }
@@ -150,16 +151,16 @@ TEST_F(CommentStoreTest, NameFailureComesBeforeAnythingElse)
     const std::string jpeg = dir.file("photo.jpg.bak");
     const std::string original = Soi + CommentSegment("hi") + Picture;
     WriteBytes(jpeg, original);
-    const FileTime captured = store.LastReadModificationTime;
-    const auto nameFailure = MatchesRegex(R"(File is not a JPEG \(CommentStore\.cpp, line [1-9][0-9]*\))");
+    const FileTime captured = readTime;
+    const auto nameFailure = MatchesRegex(R"(File is not a JPEG \(JpegName\.cpp, line [1-9][0-9]*\))");
 
     RecordedLines lines;
-    EXPECT_THAT(ErrorMessage([&] { store.ReadComment(jpeg, lines); }), nameFailure);
-    EXPECT_THAT(ErrorMessage([&] { store.ReadCommentPayload(jpeg); }), nameFailure);
-    EXPECT_THAT(ErrorMessage([&] { SaveComment(store, jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }),
+    EXPECT_THAT(ErrorMessage([&] { ReadComment(jpeg, readTime, lines); }), nameFailure);
+    EXPECT_THAT(ErrorMessage([&] { ReadCommentPayload(jpeg); }), nameFailure);
+    EXPECT_THAT(ErrorMessage([&] { SaveComment(jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }),
                 nameFailure);
     EXPECT_EQ(lines.state, "(untouched)");
-    EXPECT_EQ(store.LastReadModificationTime, captured);
+    EXPECT_EQ(readTime, captured);
     EXPECT_EQ(ReadBytes(jpeg), original);
 }
 
@@ -170,10 +171,10 @@ TEST_F(CommentStoreTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
     fs::last_write_time(path, date);
 
     RecordedLines lines;
-    store.ReadComment(path, lines);
-    EXPECT_EQ(store.LastReadModificationTime, date);
-    EXPECT_THROW(store.ReadComment(dir.file("missing.jpg"), lines), Error);
-    EXPECT_EQ(store.LastReadModificationTime, date);
+    ReadComment(path, readTime, lines);
+    EXPECT_EQ(readTime, date);
+    EXPECT_THROW(ReadComment(dir.file("missing.jpg"), readTime, lines), Error);
+    EXPECT_EQ(readTime, date);
 }
 
 // A file, the text written into it, and the file afterwards.
@@ -212,7 +213,7 @@ TEST_F(CommentStoreTest, RewriteReplacesOnlyTheComment)
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        SaveComment(store, path, c.text, {});
+        SaveComment(path, c.text, {});
         EXPECT_EQ(ReadBytes(path), c.result);
         EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
     }
@@ -246,27 +247,27 @@ TEST_F(CommentStoreTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWha
 {
     WriteBytes(path, Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture
                          + CommentSegment("behind"));
-    const CommentSegments three = CommentStore::ReadCommentSegments(path);
+    const CommentSegments three = ReadCommentSegments(path);
     EXPECT_EQ(three.First, "one");
     EXPECT_EQ(three.Further, 2u);
 
     WriteBytes(path, Soi + App0 + Picture);
-    EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, std::nullopt);
+    EXPECT_EQ(ReadCommentSegments(path).First, std::nullopt);
     WriteBytes(path, Soi + CommentSegment("") + Picture);
-    EXPECT_EQ(CommentStore::ReadCommentSegments(path).First, "");
+    EXPECT_EQ(ReadCommentSegments(path).First, "");
 
     for (const std::string& notJpeg :
          {std::string("\x89PNG\r\n"), std::string("text"), Soi, Soi + Hex("00 FF FE 00 04 68 69")}) {
         WriteBytes(path, notJpeg);
-        EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), NotJpegData);
+        EXPECT_EQ(ErrorMessage([&] { ReadCommentSegments(path); }), NotJpegData);
     }
     WriteBytes(path, "");
-    EXPECT_EQ(ErrorMessage([&] { CommentStore::ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
+    EXPECT_EQ(ErrorMessage([&] { ReadCommentSegments(path); }), "File is not a JPEG: it is empty");
 
     // The content decides, whatever the name: a backup is read too.
     const std::string backup = path + ".bak";
     WriteBytes(backup, Soi + CommentSegment("kept") + Picture);
-    EXPECT_EQ(CommentStore::ReadCommentSegments(backup).First, "kept");
+    EXPECT_EQ(ReadCommentSegments(backup).First, "kept");
 }
 
 TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
@@ -290,7 +291,7 @@ TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, path, c.text, {}); }), c.message);
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(path, c.text, {}); }), c.message);
         EXPECT_EQ(ReadBytes(path), c.file);
     }
 }
@@ -299,9 +300,9 @@ TEST_F(CommentStoreTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
 {
     const std::string text(MaxCommentPayload, 'x');
     WriteBytes(path, Soi + Picture);
-    SaveComment(store, path, text, {});
+    SaveComment(path, text, {});
     EXPECT_EQ(ReadBytes(path), Soi + Hex("FF FE FF FF") + text + Picture);
-    EXPECT_EQ(store.ReadCommentPayload(path), text);
+    EXPECT_EQ(ReadCommentPayload(path), text);
 }
 
 TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
@@ -313,9 +314,9 @@ TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
             fs::last_write_time(path) - std::chrono::hours(1000) + std::chrono::nanoseconds(987654321);
         fs::last_write_time(path, date);
         RecordedLines lines;
-        store.ReadComment(path, lines);
+        ReadComment(path, readTime, lines);
 
-        SaveComment(store, path, "abc", {.KeepDate = keepDate, .ReadOnly = std::nullopt});
+        SaveComment(path, "abc", {.KeepDate = keepDate, .ReadOnly = std::nullopt}, readTime);
         EXPECT_EQ(fs::last_write_time(path) == date, keepDate);
     }
 }
@@ -326,7 +327,7 @@ TEST_F(CommentStoreTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     WriteBytes(path, original);
     {
         test::FileSizeLimit limit(8);
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(store, path, "a longer comment", {}); }), "Stream write error");
+        EXPECT_EQ(ErrorMessage([&] { SaveComment(path, "a longer comment", {}); }), "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
@@ -342,8 +343,8 @@ TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFil
     WriteBytes(path, original);
     const test::SystemCallRefusal badSector{SYS_pread64, EIO, 4096};
     const std::pair<const char*, std::function<void()>> uses[] = {
-        {"read", [&] { (void)store.ReadCommentPayload(path); }},
-        {"rewrite", [&] { SaveComment(store, path, "new", {}); }},
+        {"read", [&] { (void)ReadCommentPayload(path); }},
+        {"rewrite", [&] { SaveComment(path, "new", {}); }},
     };
     for (const auto& [what, use] : uses) {
         SCOPED_TRACE(what);
@@ -363,7 +364,7 @@ TEST_F(CommentStoreTest, ARewriteWhoseReadEndsEarlySaysAnotherProgramChangedTheF
     const std::string original = Soi + Segment(0xE1, std::string(10000, 'x')) + CommentSegment("hi") + Picture;
     WriteBytes(path, original);
     const test::SystemCallRefusal endsEarly{SYS_pread64, 0, 4096};
-    EXPECT_THAT(ErrorMessage([&] { test::RunWithRefusal(endsEarly, [&] { SaveComment(store, path, "new", {}); }); }),
+    EXPECT_THAT(ErrorMessage([&] { test::RunWithRefusal(endsEarly, [&] { SaveComment(path, "new", {}); }); }),
                 ::testing::EndsWith("Another program changed it during the save"));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
