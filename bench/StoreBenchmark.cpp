@@ -6,7 +6,7 @@
 
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 
 #include <benchmark/benchmark.h>
@@ -113,7 +113,7 @@ void SaveComment(benchmark::State& state)
     const std::string comments[] = {"First comment", "The second, longer comment"};
     std::size_t turn = 0;
     for (auto _ : state)
-        notaline::SaveComment(FileOfSize(state), comments[turn++ % 2], {});
+        notaline::SavePhoto(FileOfSize(state), comments[turn++ % 2], {});
     LabelWithSize(state);
     // The whole file is read and written again.
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())

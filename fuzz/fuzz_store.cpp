@@ -17,7 +17,7 @@
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
 #include "platform/Error.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool refused = false;
     try {
-        SaveComment(path, input.text, {});
+        SavePhoto(path, input.text, {});
     } catch (const Error&) {
         refused = true;
     }

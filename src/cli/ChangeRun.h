@@ -3,8 +3,8 @@
 
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
-#include "cli/FileSaver.h"
-#include "save/SaveComment.h"
+#include "cli/SaveQueue.h"
+#include "save/SavePhotos.h"
 
 #include <cstddef>
 #include <functional>
@@ -57,7 +57,7 @@ private:
     // Each payload the legacy rule has written in the legacy code page, by
     // the text given: a run of `set` holds one, whatever its files.
     std::map<std::string, std::string, std::less<>> inLegacy_;
-    FileSaver saver_;
+    SaveQueue saver_;
 };
 
 }  // namespace notaline::cli

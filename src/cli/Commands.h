@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include <optional>
 #include <string>

@@ -5,7 +5,7 @@
 #include "comment/JpegName.h"
 
 #include "cli/Commands.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include <functional>
 #include <string>

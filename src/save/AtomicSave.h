@@ -4,13 +4,13 @@
 // The save: the one way in which the programs write a file.
 //
 // Whoever only wants a file saved calls one of the entries of
-// save/SaveComment.h: SaveComment (one photo), SaveComments (many photos,
-// in groups sharing their flushes) or SaveWholeFile (the program's own
+// save/SavePhotos.h: SavePhoto (one photo), SavePhotos (many photos,
+// in groups sharing their flushes) or SaveOwnFile (the program's own
 // files). Each goes through the steps below and promises the same thing:
 // at every moment, also after a crash or a kill, the file under its name is
 // wholly the old one or wholly the new one.
 //
-// The calling sequence, for one file (FileSave) or a group (SaveGroups):
+// The calling sequence, for one file (OneFileSave) or a group (SaveGroups):
 //
 //  1. GroupFolders::Open opens the file's folder once for the group, looks at
 //     it and tidies it: hidden files that killed saves left are removed, and
@@ -53,8 +53,8 @@
 
 #include "save/Backup.h"
 #include "save/CommentRewrite.h"
-#include "save/FileSave.h"
 #include "save/GroupFlush.h"
 #include "save/GroupFolders.h"
-#include "save/SaveComment.h"
+#include "save/OneFileSave.h"
+#include "save/SavePhotos.h"
 #include "save/StagedReplacement.h"

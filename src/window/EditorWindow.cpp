@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
 #include "window/Divider.h"
@@ -353,7 +353,7 @@ void EditorWindow::Save()
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
     // is saved, once for each file system.
-    const std::vector<std::string> notices = SaveComment(FileName, commentText_.Save(text), options, lastReadTime_);
+    const std::vector<std::string> notices = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();

@@ -4,7 +4,7 @@
 #include "core/CommentLines.h"
 
 #include "platform/Error.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -132,7 +132,7 @@ TEST_F(CommentStoreTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
         EXPECT_EQ(ErrorMessage([&] { ReadComment(name, readTime, lines); }),
                   "Cannot open file \"" + name + "\". " + reason);
         EXPECT_EQ(lines.state, "(untouched)");
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(name, "abc", {}); }), "Cannot open file \"" + name + "\". " + reason);
+        EXPECT_EQ(ErrorMessage([&] { SavePhoto(name, "abc", {}); }), "Cannot open file \"" + name + "\". " + reason);
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(CommentStoreTest, NameFailureComesBeforeAnythingElse)
     RecordedLines lines;
     EXPECT_THAT(ErrorMessage([&] { ReadComment(jpeg, readTime, lines); }), nameFailure);
     EXPECT_THAT(ErrorMessage([&] { ReadCommentPayload(jpeg); }), nameFailure);
-    EXPECT_THAT(ErrorMessage([&] { SaveComment(jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }),
+    EXPECT_THAT(ErrorMessage([&] { SavePhoto(jpeg, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}); }),
                 nameFailure);
     EXPECT_EQ(lines.state, "(untouched)");
     EXPECT_EQ(readTime, captured);
@@ -213,7 +213,7 @@ TEST_F(CommentStoreTest, RewriteReplacesOnlyTheComment)
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        SaveComment(path, c.text, {});
+        SavePhoto(path, c.text, {});
         EXPECT_EQ(ReadBytes(path), c.result);
         EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
     }
@@ -236,7 +236,7 @@ TEST_F(CommentStoreTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothin
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
         const CommentChange change[] = {{path, c.text, CommentsReplaced::Every}};
-        SaveComments(change, {}, [](const std::string&, std::exception_ptr failure, bool) {
+        SavePhotos(change, {}, [](const std::string&, std::exception_ptr failure, bool) {
             EXPECT_FALSE(failure) << "the save failed";
         });
         EXPECT_EQ(ReadBytes(path), c.result);
@@ -291,7 +291,7 @@ TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.file);
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(path, c.text, {}); }), c.message);
+        EXPECT_EQ(ErrorMessage([&] { SavePhoto(path, c.text, {}); }), c.message);
         EXPECT_EQ(ReadBytes(path), c.file);
     }
 }
@@ -300,7 +300,7 @@ TEST_F(CommentStoreTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
 {
     const std::string text(MaxCommentPayload, 'x');
     WriteBytes(path, Soi + Picture);
-    SaveComment(path, text, {});
+    SavePhoto(path, text, {});
     EXPECT_EQ(ReadBytes(path), Soi + Hex("FF FE FF FF") + text + Picture);
     EXPECT_EQ(ReadCommentPayload(path), text);
 }
@@ -316,7 +316,7 @@ TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
         RecordedLines lines;
         ReadComment(path, readTime, lines);
 
-        SaveComment(path, "abc", {.KeepDate = keepDate, .ReadOnly = std::nullopt}, readTime);
+        SavePhoto(path, "abc", {.KeepDate = keepDate, .ReadOnly = std::nullopt}, readTime);
         EXPECT_EQ(fs::last_write_time(path) == date, keepDate);
     }
 }
@@ -327,7 +327,7 @@ TEST_F(CommentStoreTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     WriteBytes(path, original);
     {
         test::FileSizeLimit limit(8);
-        EXPECT_EQ(ErrorMessage([&] { SaveComment(path, "a longer comment", {}); }), "Stream write error");
+        EXPECT_EQ(ErrorMessage([&] { SavePhoto(path, "a longer comment", {}); }), "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
@@ -344,7 +344,7 @@ TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFil
     const test::SystemCallRefusal badSector{SYS_pread64, EIO, 4096};
     const std::pair<const char*, std::function<void()>> uses[] = {
         {"read", [&] { (void)ReadCommentPayload(path); }},
-        {"rewrite", [&] { SaveComment(path, "new", {}); }},
+        {"rewrite", [&] { SavePhoto(path, "new", {}); }},
     };
     for (const auto& [what, use] : uses) {
         SCOPED_TRACE(what);
@@ -364,7 +364,7 @@ TEST_F(CommentStoreTest, ARewriteWhoseReadEndsEarlySaysAnotherProgramChangedTheF
     const std::string original = Soi + Segment(0xE1, std::string(10000, 'x')) + CommentSegment("hi") + Picture;
     WriteBytes(path, original);
     const test::SystemCallRefusal endsEarly{SYS_pread64, 0, 4096};
-    EXPECT_THAT(ErrorMessage([&] { test::RunWithRefusal(endsEarly, [&] { SaveComment(path, "new", {}); }); }),
+    EXPECT_THAT(ErrorMessage([&] { test::RunWithRefusal(endsEarly, [&] { SavePhoto(path, "new", {}); }); }),
                 ::testing::EndsWith("Another program changed it during the save"));
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));

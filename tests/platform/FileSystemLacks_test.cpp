@@ -10,7 +10,7 @@
 #include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/RunProgram.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
@@ -144,7 +144,7 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         std::vector<std::string> notices;
         (void)ReadCommentPayload(photo);
         test::RunWithRefusals(c.refusals, [&] {
-            notices = SaveComment(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
+            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
         });
 
         // The comment is saved, the backup is made, nothing is left beside.
@@ -177,7 +177,7 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
         WriteBytes(photo, old);
         WriteBytes(photo + ".bak", before);
         test::RunWithRefusals(std::vector{NoUnnamedFiles, NoRenameFlags, NoLinks},
-                              [&] { SaveComment(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
+                              [&] { SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
         EXPECT_EQ(ReadBytes(photo + ".bak"), after);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "photo.jpg.bak"));
     }
@@ -222,11 +222,11 @@ TEST(FileSystemLacks, AStepTheFileSystemRefusedIsNotTriedAgainForTheNextFiles)
             }
             std::vector<std::string> failures;
             test::RunWithRefusals(refusals, [&] {
-                SaveComments(photos, "abc", {.Backup = true, .ReadOnly = true},
-                             [&](const std::string& name, std::exception_ptr failure, bool) {
-                                 if (failure)
-                                     failures.push_back(name);
-                             });
+                SavePhotos(photos, "abc", {.Backup = true, .ReadOnly = true},
+                           [&](const std::string& name, std::exception_ptr failure, bool) {
+                               if (failure)
+                                   failures.push_back(name);
+                           });
             });
             EXPECT_THAT(failures, ::testing::IsEmpty()) << "answered " << std::strerror(answer);
             for (const std::string& photo : photos)
@@ -254,7 +254,7 @@ TEST(FileSystemLacks, AnAttributeRefusedForAnyOtherReasonFailsTheSaveNamingIt)
         SCOPED_TRACE(std::strerror(error));
         try {
             test::RunWithRefusal({SYS_fsetxattr, error, std::nullopt},
-                                 [&] { SaveComment(photo, "abc", {.ReadOnly = std::nullopt}); });
+                                 [&] { SavePhoto(photo, "abc", {.ReadOnly = std::nullopt}); });
             ADD_FAILURE() << "saved";
         } catch (const Error& failure) {
             EXPECT_THAT(failure.what(), ::testing::HasSubstr("Its extended attribute \""));
@@ -295,16 +295,16 @@ TEST(FileSystemLacks, AGroupFlushRefusedFlushesEachFileAndAFileFlushRefusedFails
             WriteBytes(photo, old);
         std::vector<int> failures;
         test::RunWithRefusals(c.refusals, [&] {
-            SaveComments(photos, "abc", {.ReadOnly = std::nullopt},
-                         [&](const std::string&, std::exception_ptr failure, bool) {
-                             try {
-                                 if (failure)
-                                     std::rethrow_exception(failure);
-                                 failures.push_back(0);
-                             } catch (const Error& error) {
-                                 failures.push_back(error.Code());
-                             }
-                         });
+            SavePhotos(photos, "abc", {.ReadOnly = std::nullopt},
+                       [&](const std::string&, std::exception_ptr failure, bool) {
+                           try {
+                               if (failure)
+                                   std::rethrow_exception(failure);
+                               failures.push_back(0);
+                           } catch (const Error& error) {
+                               failures.push_back(error.Code());
+                           }
+                       });
         });
         EXPECT_THAT(failures, ElementsAre(c.failure, c.failure));
         for (const std::string& photo : photos)
@@ -336,10 +336,10 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
     WriteBytes(earlier.front(), old);
     WriteBytes(photo, old);
     test::RunWithRefusals(std::vector{NoModes}, [&] {
-        SaveComments(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
+        SavePhotos(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
     });
 
-    EXPECT_THAT(SaveComment(photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
+    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
     EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
 }
 

@@ -11,7 +11,7 @@
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
 #include "platform/Error.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/FlushStandIn.h"
 #include "support/TempDir.h"
 #include "support/WriterOpening.h"
@@ -103,7 +103,7 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
         const PhotoPair photo = MakePhotoPair(path, 64, 48);
 
         beforeNextFileFlush = [&] { other.step(path); };
-        EXPECT_THROW(SaveComment(path, photo.Text[1], {}), Error);
+        EXPECT_THROW(SavePhoto(path, photo.Text[1], {}), Error);
         EXPECT_FALSE(beforeNextFileFlush) << "the save never flushed its new file";
         EXPECT_THAT(FolderNames(dir.path()), ElementsAreArray(other.leaves));
         if (!other.leaves.empty()) {
@@ -145,7 +145,7 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWr
             opening.emplace(opened);
         };
         try {
-            SaveComment(path, photo.Text[1], {});
+            SavePhoto(path, photo.Text[1], {});
             ADD_FAILURE() << "the photo was replaced";
         } catch (const Error& error) {
             EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));

@@ -5,7 +5,7 @@
 
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
     });
     int saves = 0;
     while (saves < MinSaves || (reads < MinReads && saves < MaxSaves))
-        SaveComment(path, photo.Text[++saves % 2], {});
+        SavePhoto(path, photo.Text[++saves % 2], {});
     saving = false;
     reader.join();
 

@@ -3,7 +3,7 @@
 
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -29,7 +29,7 @@ PhotoPair MakePhotoPair(const std::string& path, int width, int height)
     // Different lengths, so that a save also moves every byte after the comment.
     PhotoPair pair{{"first comment", "the second comment, somewhat longer\r\nover two lines"}, {}};
     for (int i : {1, 0}) {
-        SaveComment(path, pair.Text[i], {});
+        SavePhoto(path, pair.Text[i], {});
         pair.Content[i] = ReadBytes(path);
     }
     return pair;

@@ -11,7 +11,7 @@
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
 #include "platform/Error.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/SystemCallRefusal.h"
@@ -87,7 +87,7 @@ const std::string New = test::Hex("FF D8") + test::CommentSegment("abc") + Old.s
 
 void Save(const std::string& photo)
 {
-    test::RunWithRefusals(NeitherSwapsNorLinks, [&] { SaveComment(photo, "abc", {}); });
+    test::RunWithRefusals(NeitherSwapsNorLinks, [&] { SavePhoto(photo, "abc", {}); });
 }
 
 TEST(OldFileSetAside, AWriterThatOpenedThePhotoBeforeItWasSetAsideGetsItBackWithItsBytes)

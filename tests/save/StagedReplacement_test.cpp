@@ -8,7 +8,7 @@
 #include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
@@ -65,7 +65,7 @@ protected:
 
     void Save(const std::string& file, std::string_view content)
     {
-        RunOn(GetParam(), [&] { SaveWholeFile(file, content, 0666); });
+        RunOn(GetParam(), [&] { SaveOwnFile(file, content, 0666); });
     }
 
     TempDir dir;
@@ -123,7 +123,7 @@ TEST_P(StagedReplacementTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
     WriteBytes(path, photo);
     {
         test::FileSizeLimit limit(4);
-        EXPECT_EQ(test::ErrorMessage([&] { RunOn(GetParam(), [&] { SaveComment(path, "new comment", {}); }); }),
+        EXPECT_EQ(test::ErrorMessage([&] { RunOn(GetParam(), [&] { SavePhoto(path, "new comment", {}); }); }),
                   "Stream write error");
     }
     EXPECT_EQ(ReadBytes(path), photo);
@@ -182,14 +182,14 @@ TEST(StagedReplacement, KeepsTheHiddenFileOfASaveStillUnderWay)
     const test::FlushStandIn atTheFirstFlush(test::Flush::File, [&](int fd) {
         if (!std::exchange(secondSaveRan, true)) {
             named = FolderNames(dir.path());
-            SaveWholeFile(path, "second", 0666);
+            SaveOwnFile(path, "second", 0666);
             const FileDescriptor hidden(open(dir.file(named[0]).c_str(), O_RDONLY | O_CLOEXEC));
             hiddenFileLocked = flock(hidden.get(), LOCK_EX | LOCK_NB) != 0;
         }
         return test::SystemFlush(test::Flush::File, fd);
     });
     const std::string message =
-        test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveWholeFile(path, "first", 0666); }); });
+        test::ErrorMessage([&] { RunOn(NewFileStart::Named, [&] { SaveOwnFile(path, "first", 0666); }); });
 
     ASSERT_EQ(named.size(), 2u);
     EXPECT_TRUE(named[0].starts_with(".photo.jpg.notaline."));

@@ -1,37 +1,37 @@
 // SPDX-License-Identifier: MIT
 // The save, the one way in which the programs write a file. Its steps, in
 // order, and where each is done:
-//  1. The folders of the saves are opened and listed (platform/GroupFolders).
-//  2. With Backup, a copy of the old file is staged first (platform/Backup).
+//  1. The folders of the saves are opened and listed (save/GroupFolders).
+//  2. With Backup, a copy of the old file is staged first (save/Backup).
 //  3. The old file is read and checked, and the new content is written
-//     (save/CommentRewrite, from the plan of comment/RewritePlan; SaveWholeFile below) into a new file
+//     (save/CommentRewrite, from the plan of comment/RewritePlan; SaveOwnFile below) into a new file
 //     beside the file a link leads to (platform/LinkTarget), after the check
 //     that the user could have written the file in place
 //     (platform/WritePermission). The new file is unnamed, or hidden where
 //     the file system has no unnamed files, and hidden files that killed
-//     saves left are removed (platform/NewFile, platform/HiddenNames).
+//     saves left are removed (save/NewFile, save/HiddenNames).
 //  4. The new file takes the old one's owner, group, ACL, extended
-//     attributes and mode (platform/Inheritance, platform/ExtendedAttributes),
-//     and the date and read-only state asked for (core/FileSave).
+//     attributes and mode (save/Inheritance, platform/ExtendedAttributes),
+//     and the date and read-only state asked for (save/OneFileSave).
 //  5. The old file stays open under a read lease, which tells of writers
-//     (platform/ReadLease).
+//     (save/ReadLease).
 //  6. The new files and backups are flushed to disk, once per file system
-//     for a group (platform/GroupFlush).
+//     for a group (save/GroupFlush).
 //  7. Each backup takes its name, which must be free, and its folder is
-//     flushed (platform/StagedReplacement, platform/NewFile).
+//     flushed (save/StagedReplacement, save/NewFile).
 //  8. Each new file is renamed over its old file, unless the old one changed
-//     or a writer opened it meanwhile (platform/StagedReplacement), and the
-//     folders are flushed (platform/GroupFlush).
+//     or a writer opened it meanwhile (save/StagedReplacement), and the
+//     folders are flushed (save/GroupFlush).
 // A save of many files does these steps a group of files at a time
-// (core/SaveGroups); a single file goes through them alone (SaveAlone).
-#include "save/SaveComment.h"
+// (save/SaveInBatches); a single file goes through them alone (SaveOneFile).
+#include "save/SavePhotos.h"
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
-#include "save/FileSave.h"
 #include "save/GroupFolders.h"
-#include "save/SaveGroups.h"
+#include "save/OneFileSave.h"
+#include "save/SaveInBatches.h"
 #include "save/StagedReplacement.h"
 
 #include <cerrno>
@@ -46,17 +46,17 @@ namespace {
 
 // Saves one file on its own: no group, no second thread, nothing learnt of
 // its file system kept for later saves. Answers what its file system did not
-// keep, as SaveComment says.
-std::vector<std::string> SaveAlone(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
-                                   std::optional<FileTime> keptDate)
+// keep, as SavePhoto says.
+std::vector<std::string> SaveOneFile(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+                                     std::optional<FileTime> keptDate)
 {
     // One file has nothing to learn for the next: it asks its file system
     // afresh, which costs a refused call at most, where a file system that
     // took the place of an earlier one since would otherwise be taken for it.
     ForgetLacks();
     GroupFolders folders;
-    FileSave save(fileName, stage, options, keptDate, folders);
-    FileSave* const saves[] = {&save};
+    OneFileSave save(fileName, stage, options, keptDate, folders);
+    OneFileSave* const saves[] = {&save};
     std::exception_ptr failure;
     std::vector<std::string> notKept;
     PutInPlace(
@@ -77,8 +77,8 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
-std::vector<std::string> SaveComment(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                                     std::optional<FileTime> keptDate)
+std::vector<std::string> SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                                   std::optional<FileTime> keptDate)
 {
     if (fileName.empty())
         return {};
@@ -86,26 +86,26 @@ std::vector<std::string> SaveComment(const std::string& fileName, std::string_vi
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
     const FileChange change{fileName, payload, CommentsReplaced::First};
-    return SaveAlone(fileName, change.Stage(), options, keptDate);
+    return SaveOneFile(fileName, change.Stage(), options, keptDate);
 }
 
-void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report, const NoticeReport& notices)
+void SavePhotos(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                const SaveReport& report, const NoticeReport& notices)
 {
-    SaveInGroups(fileNames.size(), SameComment(fileNames, payload), options, report, notices);
+    SaveInBatches(fileNames.size(), SameComment(fileNames, payload), options, report, notices);
 }
 
-void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
-                  const NoticeReport& notices)
+void SavePhotos(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
+                const NoticeReport& notices)
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
         return FileChange{change.File, change.Payload, change.Replaced};
     };
-    SaveInGroups(changes.size(), changeAt, options, report, notices);
+    SaveInBatches(changes.size(), changeAt, options, report, notices);
 }
 
-void SaveWholeFile(const std::string& path, std::string_view content, mode_t newFileMode)
+void SaveOwnFile(const std::string& path, std::string_view content, mode_t newFileMode)
 {
     const StageContent whole = [&](GroupFolders& folders) {
         const std::optional<struct stat> current = StatusOf(path);
@@ -116,7 +116,7 @@ void SaveWholeFile(const std::string& path, std::string_view content, mode_t new
         return replacement;
     };
     try {
-        (void)SaveAlone(path, whole, {}, std::nullopt);  // the program's own files ask for no date or mode
+        (void)SaveOneFile(path, whole, {}, std::nullopt);  // the program's own files ask for no date or mode
     } catch (const Error& error) {
         throw WithSystemReason(error, path);
     }

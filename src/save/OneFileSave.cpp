@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "save/FileSave.h"
+#include "save/OneFileSave.h"
 
 #include "platform/FileAttributes.h"
 #include "save/Backup.h"
@@ -47,7 +47,7 @@ StageContent FileChange::Stage() const
 }
 
 template <typename Step>
-void FileSave::Try(Step step)
+void OneFileSave::Try(Step step)
 {
     try {
         step();
@@ -56,8 +56,8 @@ void FileSave::Try(Step step)
     }
 }
 
-FileSave::FileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
-                   std::optional<FileTime> keptDate, GroupFolders& folders)
+OneFileSave::OneFileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
+                         std::optional<FileTime> keptDate, GroupFolders& folders)
     : fileName_(file.Path)
 {
     Try([&] {
@@ -81,14 +81,14 @@ FileSave::FileSave(const FileInFolder& file, const StageContent& stage, const Sa
     });
 }
 
-std::optional<FileKey> FileSave::Key() const
+std::optional<FileKey> OneFileSave::Key() const
 {
     if (!staged_)
         return std::nullopt;
     return FileKey{staged_->Source().st_dev, staged_->Source().st_ino};
 }
 
-void FileSave::NameBackup()
+void OneFileSave::NameBackup()
 {
     if (StagedReplacement* backup = Backup())
         Try([backup] {
@@ -101,27 +101,27 @@ void FileSave::NameBackup()
         });
 }
 
-void FileSave::Commit()
+void OneFileSave::Commit()
 {
     if (StagedReplacement* staged = Staged())
         Try([staged] { staged->Commit(); });
     detachedLinks_ = !failure_ && staged_ && staged_->Source().st_nlink > 1;
 }
 
-void FileSave::Settle()
+void OneFileSave::Settle()
 {
     if (StagedReplacement* staged = Staged())
         Try([staged] { staged->Settle(); });
     detachedLinks_ = detachedLinks_ && !failure_;
 }
 
-void FileSave::Release()
+void OneFileSave::Release()
 {
     backup_.reset();
     staged_.reset();
 }
 
-void FileSave::Report(const SaveReport& report, const NoticeReport& notices) const
+void OneFileSave::Report(const SaveReport& report, const NoticeReport& notices) const
 {
     report(fileName_, failure_, detachedLinks_);
     if (failure_ || !staged_ || !notices)
@@ -142,10 +142,10 @@ namespace {
 
 // The new contents and backups of `saves`, or after the commits those
 // committed when `withBackups` is false.
-std::vector<StagedReplacement*> Waiting(std::span<FileSave* const> saves, bool withBackups)
+std::vector<StagedReplacement*> Waiting(std::span<OneFileSave* const> saves, bool withBackups)
 {
     std::vector<StagedReplacement*> waiting;
-    for (FileSave* save : saves) {
+    for (OneFileSave* save : saves) {
         if (StagedReplacement* replacement = save->Staged())
             waiting.push_back(replacement);
         if (StagedReplacement* backup = withBackups ? save->Backup() : nullptr)
@@ -154,10 +154,10 @@ std::vector<StagedReplacement*> Waiting(std::span<FileSave* const> saves, bool w
     return waiting;
 }
 
-std::vector<StagedReplacement*> Backups(std::span<FileSave* const> saves)
+std::vector<StagedReplacement*> Backups(std::span<OneFileSave* const> saves)
 {
     std::vector<StagedReplacement*> backups;
-    for (FileSave* save : saves)
+    for (OneFileSave* save : saves)
         if (StagedReplacement* backup = save->Backup())
             backups.push_back(backup);
     return backups;
@@ -165,18 +165,18 @@ std::vector<StagedReplacement*> Backups(std::span<FileSave* const> saves)
 
 }  // namespace
 
-void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report, const NoticeReport& notices)
+void PutInPlace(std::span<OneFileSave* const> saves, const SaveReport& report, const NoticeReport& notices)
 {
     FlushStaged(Waiting(saves, true));
-    for (FileSave* save : saves)
+    for (OneFileSave* save : saves)
         save->NameBackup();
     FlushFolders(Backups(saves));
-    for (FileSave* save : saves)
+    for (OneFileSave* save : saves)
         save->Commit();
     FlushFolders(Waiting(saves, false));
-    for (FileSave* save : saves)
+    for (OneFileSave* save : saves)
         save->Settle();
-    for (const FileSave* save : saves)
+    for (const OneFileSave* save : saves)
         save->Report(report, notices);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include "comment/CommentRead.h"
 #include "comment/JpegName.h"
@@ -88,9 +88,9 @@ TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
             fs::permissions(file, Mode(c.before));
 
             if (rewriteFails)
-                EXPECT_THROW(SaveComment(file, "abc", {.ReadOnly = c.readOnly}), Error);
+                EXPECT_THROW(SavePhoto(file, "abc", {.ReadOnly = c.readOnly}), Error);
             else
-                SaveComment(file, "abc", {.ReadOnly = c.readOnly});
+                SavePhoto(file, "abc", {.ReadOnly = c.readOnly});
 
             EXPECT_EQ(ModeOf(file), Mode(rewriteFails ? c.before : c.after));
             EXPECT_EQ(ReadBytes(file), rewriteFails ? Hex("FF") : PictureWithAbc);
@@ -108,8 +108,8 @@ TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
     fs::last_write_time(file, lastChange);
     fs::permissions(file, Mode(0444));
 
-    SaveComment(file, "abc", {.Backup = true, .ReadOnly = true});
-    SaveComment(file, "second", {.Backup = true, .ReadOnly = true});
+    SavePhoto(file, "abc", {.Backup = true, .ReadOnly = true});
+    SavePhoto(file, "second", {.Backup = true, .ReadOnly = true});
 
     EXPECT_EQ(ReadBytes(backup), Picture);
     EXPECT_EQ(fs::last_write_time(backup), lastChange);
@@ -124,7 +124,7 @@ TEST(SaveComment, NoBackupUnlessAsked)
     const std::string file = dir.file("photo.jpg");
     WriteBytes(file, Picture);
 
-    SaveComment(file, "abc", {});
+    SavePhoto(file, "abc", {});
 
     EXPECT_FALSE(fs::exists(file + ".bak"));
 }
@@ -139,7 +139,7 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     FileTime readTime{};
     ReadCommentPayload(file, readTime);
 
-    SaveComment(file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}, readTime);
+    SavePhoto(file, "abc", {.KeepDate = true, .ReadOnly = std::nullopt}, readTime);
 
     EXPECT_EQ(fs::last_write_time(file), opened);
     EXPECT_EQ(ReadBytes(file), PictureWithAbc);
@@ -150,14 +150,14 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
 
-    EXPECT_THAT(test::ErrorMessage([&] { SaveComment(file, "abc", {.Backup = true, .ReadOnly = true}); }),
+    EXPECT_THAT(test::ErrorMessage([&] { SavePhoto(file, "abc", {.Backup = true, .ReadOnly = true}); }),
                 HasSubstr("Cannot open file \"" + file + "\"."));
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
 TEST(SaveComment, EmptyNameDoesNothing)
 {
-    SaveComment("", "abc", {.Backup = true, .ReadOnly = true});
+    SavePhoto("", "abc", {.Backup = true, .ReadOnly = true});
 
     EXPECT_FALSE(fs::exists(".bak"));
 }
@@ -168,7 +168,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
                                                          const SaveOptions& options)
 {
     std::vector<std::pair<std::string, std::string>> reports;
-    SaveComments(files, "abc", options, [&](const std::string& file, std::exception_ptr failure, bool) {
+    SavePhotos(files, "abc", options, [&](const std::string& file, std::exception_ptr failure, bool) {
         reports.emplace_back(file, failure ? test::ErrorMessage([&] { std::rethrow_exception(failure); }) : "");
     });
     return reports;
@@ -214,10 +214,10 @@ TEST(SaveComments, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
     SaveOptions withBackup;
     withBackup.Backup = true;
     std::vector<std::tuple<std::string, bool, bool>> reports;  // name, saved, links detached
-    SaveComments(std::vector{first, link}, "abc", withBackup,
-                 [&](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
-                     reports.emplace_back(file, !failure, detachedLinks);
-                 });
+    SavePhotos(std::vector{first, link}, "abc", withBackup,
+               [&](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
+                   reports.emplace_back(file, !failure, detachedLinks);
+               });
 
     EXPECT_THAT(reports, ElementsAre(std::tuple(first, true, true), std::tuple(link, true, false)));
     for (const std::string& file : {first, link}) {
@@ -287,11 +287,11 @@ TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
         swap.swap(dir.path());
 
         std::string failure;
-        SaveComments(change, {.Backup = true, .ReadOnly = std::nullopt},
-                     [&](const std::string&, std::exception_ptr failed, bool) {
-                         if (failed)
-                             failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
-                     });
+        SavePhotos(change, {.Backup = true, .ReadOnly = std::nullopt},
+                   [&](const std::string&, std::exception_ptr failed, bool) {
+                       if (failed)
+                           failure = test::ErrorMessage([&] { std::rethrow_exception(failed); });
+                   });
 
         EXPECT_THAT(FolderNames(dir.path() / "outside"), ElementsAre("x.jpg")) << swap.what;
         EXPECT_EQ(ReadBytes(dir.file("outside/x.jpg")), Picture) << swap.what;
@@ -373,7 +373,7 @@ TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst
 
     std::vector<std::string> failures;
     std::size_t reported = 0;
-    SaveComments(changes, {}, [&](const std::string& file, std::exception_ptr failure, bool) {
+    SavePhotos(changes, {}, [&](const std::string& file, std::exception_ptr failure, bool) {
         ++reported;
         if (failure)
             failures.push_back(file + ": " + test::ErrorMessage([&] { std::rethrow_exception(failure); }));
@@ -460,7 +460,7 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
             SetAttribute(file, name, value);
         const fs::perms mode = ModeOf(file);
 
-        SaveComment(file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
+        SavePhoto(file, "abc", {.Backup = true, .ReadOnly = std::nullopt});
 
         EXPECT_EQ(ReadBytes(file), PictureWithAbc);
         EXPECT_EQ(AttributesOf(file), c.attributes);
@@ -485,7 +485,7 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNami
         SCOPED_TRACE(backup ? "with backup" : "without backup");
         EXPECT_EQ(test::ErrorMessage([&] {
                       test::RunWithRefusal({SYS_fsetxattr, ENOSPC, std::nullopt}, [&] {
-                          SaveComment(file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
+                          SavePhoto(file, "abc", {.Backup = backup, .ReadOnly = std::nullopt});
                       });
                   }),
                   "Cannot create file \"" + file + (backup ? ".bak" : "")
@@ -503,7 +503,7 @@ TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
     const int writer = open(file.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
 
-    EXPECT_EQ(test::ErrorMessage([&] { SaveComment(file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
+    EXPECT_EQ(test::ErrorMessage([&] { SavePhoto(file, "abc", {.Backup = true, .ReadOnly = std::nullopt}); }),
               "Cannot create file \"" + file + "\". Another program has it open for writing");
     // The writer's data goes where the writer meant it to.
     ASSERT_EQ(pwrite(writer, "XY", 2, 4), 2);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/Progress.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include <cstddef>
 #include <optional>
@@ -17,12 +17,12 @@ namespace notaline::cli {
 // that fails is reported in its place among the others, and the progress
 // line (on a terminal, for a run that takes a while) counts them apart from
 // those done.
-class FileSaver {
+class SaveQueue {
 public:
     // `total`: how many files there will be, when that is known beforehand.
-    FileSaver(const SaveOptions& options, std::optional<std::size_t> total);
-    FileSaver(const FileSaver&) = delete;
-    FileSaver& operator=(const FileSaver&) = delete;
+    SaveQueue(const SaveOptions& options, std::optional<std::size_t> total);
+    SaveQueue(const SaveQueue&) = delete;
+    SaveQueue& operator=(const SaveQueue&) = delete;
 
     void Save(CommentChange change);
     // A file, or a folder, that failed before its save.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "save/SaveGroups.h"
+#include "save/SaveInBatches.h"
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
@@ -94,7 +94,7 @@ SaveReport WithSystemReasons(const SaveReport& report)
 
 // Files saved together: all staged, with their backup copies, on two
 // threads, then put in their places together (PutInPlace).
-class SaveGroup {
+class SaveBatch {
 public:
     // Stages the saves of `changes` in the group and answers how many of them
     // it holds: all, or those before the first file that the group holds
@@ -123,8 +123,8 @@ public:
     // ended. The old files stay open until Release.
     void Finish(const SaveReport& report, const NoticeReport& notices)
     {
-        std::vector<FileSave*> saves;
-        for (std::optional<FileSave>& save : saves_)
+        std::vector<OneFileSave*> saves;
+        for (std::optional<OneFileSave>& save : saves_)
             saves.push_back(&*save);
         PutInPlace(saves, report, notices);
     }
@@ -143,12 +143,12 @@ public:
 
 private:
     GroupFolders folders_;  // each folder opened and listed once for the group; outlives the saves
-    std::vector<std::optional<FileSave>> saves_;  // each staged in its place, never moved
+    std::vector<std::optional<OneFileSave>> saves_;  // each staged in its place, never moved
 };
 
 // Closes the old files of a finished group on a thread of its own, so that
 // the next group is staged meanwhile. Without a thread, here.
-std::jthread ReleaseMeanwhile(std::shared_ptr<SaveGroup> group)
+std::jthread ReleaseMeanwhile(std::shared_ptr<SaveBatch> group)
 {
     try {
         return std::jthread([group] { group->Release(); });
@@ -211,8 +211,8 @@ std::size_t DescriptorShare()
     return *limit > UncountedDescriptors ? (*limit - UncountedDescriptors) / 4 : 0;
 }
 
-void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report,
-                  const NoticeReport& notices)
+void SaveInBatches(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
+                   const SaveReport& report, const NoticeReport& notices)
 {
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
@@ -220,7 +220,7 @@ void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOpt
     std::jthread releasing;  // closing the old files of the group before
     for (std::size_t next = 0; next < count;) {
         const std::vector<FileChange> changes = NextGroup(next, count, changeAt, options.Backup);
-        auto group = std::make_shared<SaveGroup>();
+        auto group = std::make_shared<SaveBatch>();
         next += group->Stage(changes, options);
         group->Finish(WithSystemReasons(report), notices);
         if (releasing.joinable())

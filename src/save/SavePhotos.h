@@ -40,8 +40,8 @@ struct SaveOptions {
 // extended attributes and ACL (the notices below), each only the first time
 // in the run for that file system: the comment is saved all the same, and
 // the user is to be told.
-std::vector<std::string> SaveComment(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                                     std::optional<FileTime> keptDate = std::nullopt);
+std::vector<std::string> SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                                   std::optional<FileTime> keptDate = std::nullopt);
 
 // What a file system did not keep of a save's options: the file was saved.
 inline constexpr const char* DateNotKept =
@@ -62,16 +62,16 @@ using SaveReport = std::function<void(const std::string& fileName, std::exceptio
 using NoticeReport = std::function<void(const std::string& fileName, const std::string& notice)>;
 
 // Stores `payload` as the comment of each file, each through the steps of
-// SaveComment, where keep-date keeps each file's own modification time. A
+// SavePhoto, where keep-date keeps each file's own modification time. A
 // file that fails does not stop the others. The files are saved in groups
 // whose new contents and backups go to disk with one flush per file system,
 // ahead of any of them taking its file's place: far faster than a flush per
 // file, and still no file is ever replaced by content that is not on disk.
 // `report` hears of every file once, in the order of the names, at the end
 // of its group; a failure names the system's reason. `notices` hears, after
-// a file's report, what its file system did not keep, as SaveComment answers.
-void SaveComments(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
-                  const SaveReport& report, const NoticeReport& notices = {});
+// a file's report, what its file system did not keep, as SavePhoto answers.
+void SavePhotos(std::span<const std::string> fileNames, std::string_view payload, const SaveOptions& options,
+                const SaveReport& report, const NoticeReport& notices = {});
 
 // One file of a many-file save where each file gets a comment of its own.
 struct CommentChange {
@@ -82,8 +82,8 @@ struct CommentChange {
 
 // SaveComments with each file's own comment, and the comment segments each
 // one loses.
-void SaveComments(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
-                  const NoticeReport& notices = {});
+void SavePhotos(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
+                const NoticeReport& notices = {});
 
 // How many descriptors each of the four parts of a many-file save may hold:
 // the group being staged, the group whose old files are being closed
@@ -98,6 +98,6 @@ std::size_t DescriptorShare();
 // with `newFileMode` less the umask; an existing one keeps its mode, owner
 // and attributes. Every failure is "Cannot create file "%s". %s" with the
 // system's reason.
-void SaveWholeFile(const std::string& path, std::string_view content, mode_t newFileMode);
+void SaveOwnFile(const std::string& path, std::string_view content, mode_t newFileMode);
 
 }  // namespace notaline

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "save/FileSave.h"
-#include "save/SaveComment.h"
+#include "save/OneFileSave.h"
+#include "save/SavePhotos.h"
 
 #include <cstddef>
 #include <functional>
@@ -17,7 +17,7 @@ using FileChangeAt = std::function<FileChange(std::size_t index)>;
 // its place, while the old files of the group before are closed on a
 // thread of their own. The groups are as large as the descriptor budget
 // allows (DescriptorShare). `report` hears of every file once, in order.
-void SaveInGroups(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options, const SaveReport& report,
-                  const NoticeReport& notices);
+void SaveInBatches(std::size_t count, const FileChangeAt& changeAt, const SaveOptions& options,
+                   const SaveReport& report, const NoticeReport& notices);
 
 }  // namespace notaline

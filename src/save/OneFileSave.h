@@ -5,7 +5,7 @@
 #include "comment/RewritePlan.h"
 #include "platform/Error.h"
 #include "save/GroupFolders.h"
-#include "save/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "save/StagedReplacement.h"
 
 #include <exception>
@@ -39,12 +39,12 @@ using FileKey = std::pair<dev_t, ino_t>;
 // with its final mode, and the backup copy when asked. A failure at any step
 // ends the file's way there and is kept for its report; the file itself is
 // then left as it was, attributes included.
-class FileSave {
+class OneFileSave {
 public:
     // `keptDate` is the time keep-date gives the file; without one, the
     // file's own.
-    FileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
-             std::optional<FileTime> keptDate, GroupFolders& folders);
+    OneFileSave(const FileInFolder& file, const StageContent& stage, const SaveOptions& options,
+                std::optional<FileTime> keptDate, GroupFolders& folders);
 
     // Which file the name stood for when it was read: none where the save
     // failed before.
@@ -89,7 +89,7 @@ private:
 // on: all flushed to disk at once; the backups named and their folders
 // flushed; then each file put in its place, and the renames flushed. Then
 // tells `report` how each one's save ended. The old files stay open.
-void PutInPlace(std::span<FileSave* const> saves, const SaveReport& report, const NoticeReport& notices);
+void PutInPlace(std::span<OneFileSave* const> saves, const SaveReport& report, const NoticeReport& notices);
 
 // `error` as it names `path` and the system's reason: the stream errors name
 // neither. An error without a system reason (another program's change)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/FileSaver.h"
+#include "cli/SaveQueue.h"
 
 #include "cli/Commands.h"
 #include "cli/ExitStatus.h"
@@ -33,7 +33,7 @@ void ReportDetachedLinks(const std::string& file)
 
 }  // namespace
 
-FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> total) : options_(options), progress_(total)
+SaveQueue::SaveQueue(const SaveOptions& options, std::optional<std::size_t> total) : options_(options), progress_(total)
 {
     // A many-file save holds descriptors for each file and folder of a group
     // until the group is flushed, and a group is kept to its share of the
@@ -43,7 +43,7 @@ FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> tota
         RaiseOpenFileLimit();
 }
 
-void FileSaver::Save(CommentChange change)
+void SaveQueue::Save(CommentChange change)
 {
     progress_.Found();
     // A file found by a walk holds its folder open until it is saved; the
@@ -58,7 +58,7 @@ void FileSaver::Save(CommentChange change)
         SaveWaiting();
 }
 
-void FileSaver::Fail(const std::string& what, const std::string& message)
+void SaveQueue::Fail(const std::string& what, const std::string& message)
 {
     progress_.Found();
     Say(what, message);
@@ -66,35 +66,35 @@ void FileSaver::Fail(const std::string& what, const std::string& message)
     progress_.Failed();
 }
 
-void FileSaver::Note(const std::string& what, const std::string& message)
+void SaveQueue::Note(const std::string& what, const std::string& message)
 {
     progress_.Found();
     Say(what, message);
     progress_.Done();
 }
 
-void FileSaver::Say(const std::string& what, const std::string& message)
+void SaveQueue::Say(const std::string& what, const std::string& message)
 {
     SaveWaiting();
     progress_.Clear();
     ReportFailure(what, message);
 }
 
-void FileSaver::Skip()
+void SaveQueue::Skip()
 {
     progress_.Found();
     progress_.Done();
 }
 
-int FileSaver::Finish()
+int SaveQueue::Finish()
 {
     SaveWaiting();
     return failed_ ? ExitFailure : ExitSuccess;
 }
 
-void FileSaver::SaveWaiting()
+void SaveQueue::SaveWaiting()
 {
-    SaveComments(
+    SavePhotos(
         waiting_, options_,
         [this](const std::string& file, std::exception_ptr failure, bool detachedLinks) {
             if (failure) {
