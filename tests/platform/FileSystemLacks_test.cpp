@@ -12,6 +12,7 @@
 #include "platform/RunProgram.h"
 #include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
+#include "support/MinimalJpeg.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -122,7 +123,7 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         {"sshfs", {NoUnnamedFiles, NoRenameFlags, NoAttributes}, {AttributesNotKept, AclNotKept}},
         {"rclone", {NoUnnamedFiles, NoRenameFlags, LinksAnswerIoError, ModesIgnored}, {ReadOnlyNotKept}},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     // All mounted till the end: a file system mounted after another one is
     // gone may get its device number.
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
@@ -165,7 +166,7 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     const std::pair<std::string, std::string> backups[] = {
         {"", old},  // a placeholder that a killed save left: replaced
         {"an older backup", "an older backup"},
@@ -203,7 +204,7 @@ TEST(FileSystemLacks, AStepTheFileSystemRefusedIsNotTriedAgainForTheNextFiles)
         {"attributes", {}, NoAttributes},
         {"syncfs", {}, NoGroupFlush},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -246,7 +247,7 @@ TEST(FileSystemLacks, AnAttributeRefusedForAnyOtherReasonFailsTheSaveNamingIt)
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string photo = disk.File("photo.jpg");
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     WriteBytes(photo, old);
     if (!GiveAttributes(photo))
         GTEST_SKIP() << "this tmpfs holds no user attributes";
@@ -283,7 +284,7 @@ TEST(FileSystemLacks, AGroupFlushRefusedFlushesEachFileAndAFileFlushRefusedFails
         {"syncfs and fsync refused", {NoGroupFlush, {SYS_fsync, EINVAL, std::nullopt}}, EINVAL},
         {"syncfs failing", {{SYS_syncfs, EIO, std::nullopt}}, EIO},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileSystem);
@@ -330,7 +331,7 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
     const OwnFileSystem disk;
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     const std::vector<std::string> earlier = {disk.File("earlier.jpg")};
     const std::string photo = disk.File("photo.jpg");
     WriteBytes(earlier.front(), old);

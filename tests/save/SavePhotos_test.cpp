@@ -8,6 +8,7 @@
 #include "platform/FolderHandle.h"
 #include "support/ErrorMessage.h"
 #include "support/FlushStandIn.h"
+#include "support/MinimalJpeg.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -56,8 +57,8 @@ fs::perms ModeOf(const std::string& path)
     return fs::status(path).permissions() & fs::perms::mask;
 }
 
-const std::string Picture = Hex("FF D8 FF DB 00 04 01 02 FF D9");
-const std::string PictureWithAbc = Hex("FF D8 FF FE 00 05 61 62 63 FF DB 00 04 01 02 FF D9");
+const std::string Picture = test::MinimalJpeg;
+const std::string PictureWithAbc = test::JpegWithComment("abc");
 
 struct AttributeCase {
     unsigned before;
@@ -381,7 +382,7 @@ TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst
 
     EXPECT_THAT(failures, ElementsAre());
     EXPECT_EQ(reported, changes.size());
-    const std::string pictureWithXyz = Hex("FF D8 FF FE 00 05 78 79 7A FF DB 00 04 01 02 FF D9");
+    const std::string pictureWithXyz = test::JpegWithComment("xyz");
     for (const std::string& again : {early, late})
         EXPECT_EQ(ReadBytes(again), pictureWithXyz) << again;
     EXPECT_EQ(ReadBytes(changes[1].File.Path), PictureWithAbc);

@@ -13,6 +13,7 @@
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/FlushStandIn.h"
+#include "support/MinimalJpeg.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -119,7 +120,7 @@ TEST_P(StagedReplacementTest, KeepsModeAndOwner)
 
 TEST_P(StagedReplacementTest, FailedWriteLeavesTheFileAsItWasAndNothingBeside)
 {
-    const std::string photo = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string photo = test::MinimalJpeg;
     WriteBytes(path, photo);
     {
         test::FileSizeLimit limit(4);
