@@ -4,13 +4,16 @@
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/SaveQueue.h"
+#include "save/FolderTidy.h"
 #include "save/SavePhotos.h"
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace notaline::cli {
 
@@ -34,6 +37,10 @@ public:
     ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total, LegacyRule* legacyRule,
               bool namedFiles);
 
+    // Tidies what killed saves left in a folder the run enters, before it is
+    // read (save/FolderTidy.h); a dry run lists what it would tidy. A named
+    // file's folder is tidied by Change.
+    void EnterFolder(const FolderHandle& folder);
     // `change.Payload` is held by the caller until Finish.
     void Change(CommentChange change);
     // A file, or a folder, that failed before its change.
@@ -47,6 +54,7 @@ public:
     int Finish();
 
 private:
+    void ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied);
     std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
     void ReportWouldChange(const CommentChange& change, SaveEffect effect);
 
@@ -58,6 +66,7 @@ private:
     // the text given: a run of `set` holds one, whatever its files.
     std::map<std::string, std::string, std::less<>> inLegacy_;
     SaveQueue saver_;
+    std::set<std::string> tidiedFolders_;  // the folders of named files, tidied once
 };
 
 }  // namespace notaline::cli

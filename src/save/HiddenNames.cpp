@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "save/HiddenNames.h"
 
+#include "comment/JpegName.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
+#include "platform/SaveMark.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
@@ -65,13 +68,71 @@ bool HasHiddenShape(std::string_view name, std::string_view tag)
            && ending.find_first_not_of(TempNameLetters) == std::string_view::npos;
 }
 
+// The target named in a hidden name of the shape of `tag`.
+std::string_view TargetIn(std::string_view name, std::string_view tag)
+{
+    return name.substr(1, name.size() - 1 - tag.size() - TempNameEndingLength);
+}
+
+// Whether a hidden name's target is one a save of ours names: a photo, a
+// photo's backup, or a name cut to fit the longest name (TempNamePrefix).
+bool NamesOurTarget(std::string_view name, std::string_view target)
+{
+    constexpr std::string_view BackupEnding = ".bak";
+    if (target.ends_with(BackupEnding))
+        target.remove_suffix(BackupEnding.size());
+    return IsJpegFileName(target) || name.size() == NAME_MAX;
+}
+
+// Whether `name` has the exact shape of one of our hidden names.
+bool IsOurHiddenName(std::string_view name)
+{
+    return HasHiddenShape(name, TempNameTag) || HasHiddenShape(name, SetAsideTag);
+}
+
+// Whether the hidden name of our shape names a photo's (or its backup's).
+bool NamesPhoto(std::string_view name)
+{
+    const std::string_view tag = HasHiddenShape(name, SetAsideTag) ? SetAsideTag : TempNameTag;
+    return NamesOurTarget(name, TargetIn(name, tag));
+}
+
 // The target whose old file was set aside under `name`, or nothing when
 // `name` has not that shape.
 std::optional<std::string> SetAsideFrom(std::string_view name)
 {
     if (!HasHiddenShape(name, SetAsideTag))
         return std::nullopt;
-    return std::string(name.substr(1, name.size() - 1 - SetAsideTag.size() - TempNameEndingLength));
+    return std::string(TargetIn(name, SetAsideTag));
+}
+
+// Whether a file of that owner may be ours: the user's own, or any for root,
+// whose saves give the new file the photo's owner.
+bool OursToTidy(const struct stat& status)
+{
+    const uid_t self = ::geteuid();
+    return self == 0 || status.st_uid == self;
+}
+
+// Whether the open file's content is what a save of ours writes: a JPEG, or
+// nothing yet where the save was killed before its first write.
+bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
+{
+    if (status.st_size == 0)
+        return true;
+    char head[3] = {};
+    return file.ReadAt({head, sizeof head}, 0) == sizeof head && head[0] == '\xFF' && head[1] == '\xD8'
+           && head[2] == '\xFF';
+}
+
+// Whether the file carries the mark of our new files, or, unmarked, is what
+// a save of ours sets aside or leaves where marks are not kept: a photo's
+// whole copy, or an empty file, under a photo's hidden name.
+bool CarriesOurMark(std::string_view name, const FileDescriptor& file, const struct stat& status)
+{
+    if (SaveMarkOf(file.get()) == SaveMark::Marked)
+        return true;
+    return NamesPhoto(name) && HoldsWhatWeWrite(file, status);
 }
 
 // Opens the hidden file `name` in `folder` and hands it to `tidy` if it is a
@@ -86,7 +147,8 @@ void IfAbandoned(int folder, const char* name, Tidy tidy)
     // O_NONBLOCK: a FIFO under such a name must not hold up the save.
     const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat locked {};
-    if (!file.valid() || !file.Status(locked) || !S_ISREG(locked.st_mode))
+    if (!file.valid() || !file.Status(locked) || !S_ISREG(locked.st_mode) || !OursToTidy(locked)
+        || !CarriesOurMark(name, file, locked))
         return;
     // Busy (EWOULDBLOCK): its saver lives. Any other failure, such as a file
     // system without locks, leaves the file alone as well.
@@ -136,34 +198,41 @@ std::optional<std::string> SetAsideNameFor(const std::string& targetName)
     return "." + targetName + std::string(SetAsideTag) + RandomEnding();
 }
 
-void TidyAbandonedHiddenFiles(int folder)
+std::vector<AbandonedFile> TidyAbandonedHiddenFiles(int folder, bool onlyList)
 {
     std::vector<std::string> names;
     const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
-        return;
+        return {};
     DIR* const entries = ::fdopendir(listing);
     if (entries == nullptr) {
         (void)::close(listing);  // a listing that fails to close has read nothing wrong
-        return;
+        return {};
     }
     while (const dirent* entry = ::readdir(entries)) {
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN)
-            && (HasHiddenShape(entry->d_name, TempNameTag) || HasHiddenShape(entry->d_name, SetAsideTag)))
+        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) && IsOurHiddenName(entry->d_name))
             names.emplace_back(entry->d_name);
     }
-    (void)::closedir(entries);  // as above
+    (void)::closedir(entries);              // as above
+    std::sort(names.begin(), names.end());  // the same order on every run, as a dry run lists them
     // Tidied after the listing: a folder changed while it is read may list
     // some of its entries twice or not at all.
+    std::vector<AbandonedFile> tidied;
     for (const std::string& name : names) {
         const std::optional<std::string> target = SetAsideFrom(name);
         IfAbandoned(folder, name.c_str(), [&] {
+            struct stat existing {};
+            const bool free = target && ::fstatat(folder, target->c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0;
+            tidied.push_back({name, free ? target : std::nullopt});
+            if (onlyList)
+                return;
             if (target)
                 PutBackOrRemove(folder, name.c_str(), *target);
             else
                 (void)::unlinkat(folder, name.c_str(), 0);  // as in PutBackOrRemove
         });
     }
+    return tidied;
 }
 
 }  // namespace notaline

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystemLacks.h"
+#include "platform/SaveMark.h"
 #include "save/HiddenNames.h"
 
 #include <atomic>
@@ -78,6 +79,7 @@ void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
         if (file_.valid()) {
             // Nobody else can reach an unnamed file: its lock is never busy.
             (void)Lock();
+            (void)MarkAsSaves(file_.get());  // for the hidden name it gets just before its rename
             return;
         }
         // File systems without unnamed files (vfat, FUSE, some network ones)
@@ -106,6 +108,7 @@ bool NewFile::CreateNamed(const std::string& name, mode_t mode)
         errno = EEXIST;
         return false;
     }
+    (void)MarkAsSaves(file_.get());  // where the file system keeps no mark, the housekeeping looks closer
     return true;
 }
 
@@ -125,6 +128,7 @@ void NewFile::ReplaceTarget()
     // An unnamed file gets a hidden name only now, just before the rename.
     if (hiddenName_.empty())
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
+    RemoveSaveMark(file_.get());
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();
@@ -136,6 +140,7 @@ bool NewFile::SwapWithTarget(const FileDescriptor& old)
     if (hiddenName_.empty())
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
+    RemoveSaveMark(file_.get());
     if (!Lacks(Device(), SaveStep::SwapNames)) {
         if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0) {
             oldName_ = std::exchange(hiddenName_, {});
@@ -217,6 +222,7 @@ void NewFile::PutOldFileBack()
 // refused once is not tried again in the run.
 void NewFile::TakeFreeName()
 {
+    RemoveSaveMark(file_.get());
     if (!NameUnlessTaken() && !(errno == EEXIST && ReplaceEmptyTarget()))
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();

@@ -155,8 +155,9 @@ TEST_P(StagedReplacementTest, RemovesAbandonedHiddenFilesOfAnyPhotoButNoOtherFil
     };
     for (const char* name : kept)
         WriteBytes(dir.file(name), "whole new content");
-    WriteBytes(dir.file(".photo.jpg.notaline.Ab12cd"), "whole new content of a killed save");
-    WriteBytes(dir.file(".other.jpg.notaline.Ab12cd"), "another photo's, of a killed save");
+    // Unmarked, a killed save's copy shows by its content: a photo's.
+    WriteBytes(dir.file(".photo.jpg.notaline.Ab12cd"), test::MinimalJpeg);
+    WriteBytes(dir.file(".other.jpg.notaline.Ab12cd"), test::JpegWithComment("another photo's"));
     const FileDescriptor liveSaver(open(dir.file(".photo.jpg.notaline.Live99").c_str(), O_WRONLY | O_CLOEXEC));
     ASSERT_EQ(flock(liveSaver.get(), LOCK_EX), 0);
 
