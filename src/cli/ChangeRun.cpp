@@ -3,8 +3,10 @@
 
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "save/CommentRewrite.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace notaline::cli {
@@ -15,8 +17,48 @@ ChangeRun::ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std:
 {
 }
 
+namespace {
+
+// The folder a named file's path names: "." for a bare name.
+std::string FolderOfNamed(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The path of an entry `name` of the folder at `folder`.
+std::string EntryPath(const std::string& folder, const std::string& name)
+{
+    return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
+
+void ChangeRun::ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied)
+{
+    if (!dryRun_)
+        return;
+    for (const AbandonedFile& file : tidied) {
+        if (file.PutBackAs)
+            WriteOutput("would put back " + EntryPath(folder, file.Name) + " as " + EntryPath(folder, *file.PutBackAs)
+                        + ", set aside by a killed save\n");
+        else
+            WriteOutput("would remove " + EntryPath(folder, file.Name) + ", left by a killed save\n");
+    }
+}
+
+void ChangeRun::EnterFolder(const FolderHandle& folder)
+{
+    ReportTidied(folder.Path, TidyFolder(folder, dryRun_));
+}
+
 void ChangeRun::Change(CommentChange change)
 {
+    if (!change.File.Folder) {
+        const std::string folder = FolderOfNamed(change.File.Path);
+        if (tidiedFolders_.insert(folder).second)
+            ReportTidied(folder, TidyFolder(folder, dryRun_));
+    }
     SaveEffect effect = SaveEffect::None;
     try {
         // The name test comes first, so that a refused file is not even opened.
@@ -26,7 +68,7 @@ void ChangeRun::Change(CommentChange change)
         change.Payload = PayloadFor(change.Payload, segments);
         effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
         if (effect != SaveEffect::None && dryRun_)
-            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced);
+            CheckCommentRewrite(change.File, change.Payload, change.Replaced);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {

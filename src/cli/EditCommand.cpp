@@ -28,6 +28,7 @@ int EditComments(const FileSelection& files, const CommentEdit& edit, const Save
         },
         [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
         [&](const std::string& link) { run.SkipLink(link); });
+    walk.OnFolderEntered([&](const FolderHandle& folder) { run.EnterFolder(folder); });
     for (const std::string& path : files.Paths)
         walk.Walk(path);
     return run.Finish();

@@ -11,4 +11,9 @@ std::string ExceptionText(std::string_view message)
     return text;
 }
 
+std::string WindowText(const std::exception& failure)
+{
+    return ExceptionText(failure.what());
+}
+
 }  // namespace notaline

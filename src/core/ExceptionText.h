@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@ namespace notaline {
 // the last byte is enough for UTF-8: the last byte of a multi-byte character
 // is above "." just as the character is.
 std::string ExceptionText(std::string_view message);
+
+// The window's text for a failure: the one place that turns an error into
+// what the window shows. An Error's message (platform/Error.h) is made from
+// its kind, path and system error as the window has always said it.
+std::string WindowText(const std::exception& failure);
 
 }  // namespace notaline

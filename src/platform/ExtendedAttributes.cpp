@@ -78,9 +78,7 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
         if (::fsetxattr(to.get(), name.c_str(), value.data(), value.size(), 0) != 0) {
             const int refusal = errno;
             if (!RememberIfLacking(device, step, refusal))
-                throw Error("Cannot create file \"" + AbsolutePath(path) + "\". Its extended attribute \"" + name
-                                + "\" cannot be kept: " + SystemReason(refusal),
-                            refusal);
+                throw Error(ErrorKind::AttributeNotKept, path, refusal, name);
             lost = true;
         } else if (!Holds(to, name, value)) {
             lost = true;

@@ -4,10 +4,10 @@
 #include "core/BottomBarLayout.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
-#include "core/SaveComment.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
+#include "save/SavePhotos.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
 #include "window/Divider.h"
@@ -315,7 +315,7 @@ void EditorWindow::LoadFileComment(const std::string& path)
 {
     setWindowTitle(PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
-    commentStore_.ReadComment(path, lines);
+    ReadComment(path, lastReadTime_, lines);
 }
 
 void EditorWindow::LoadSettings()
@@ -353,7 +353,7 @@ void EditorWindow::Save()
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
     // is saved, once for each file system.
-    const std::vector<std::string> notices = SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    const std::vector<std::string> notices = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
@@ -394,7 +394,7 @@ void EditorWindow::RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowFailure(error.what());
+        services_.ShowError(QString::fromLocal8Bit(WindowText(error)));
     }
 }
 
