@@ -2,6 +2,7 @@
 #include "save/CommentRewrite.h"
 
 #include "comment/CommentRead.h"
+#include "comment/FileOffsetEdits.h"
 #include "comment/JpegName.h"
 #include "comment/JpegSegments.h"
 #include "platform/Error.h"
@@ -77,8 +78,13 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
                                       CommentsReplaced replaced)
 {
     RewriteSource source = OpenForRewrite(photo, payload, replaced);
-    const std::vector<SegmentEdit> edits = CommentEdits(payload, source.Old);
-    const RewritePlan plan = PlanRewrite(static_cast<std::uint64_t>(source.Photo.Status.st_size), edits);
+    const auto size = static_cast<std::uint64_t>(source.Photo.Status.st_size);
+    std::vector<SegmentEdit> edits = CommentEdits(payload, source.Old);
+    ReadUnlessChanged(photo.Path, source.Photo.File, source.Photo.Status, [&] {
+        FileBytes bytes(source.Photo.File, size);
+        FollowFileOffsets(bytes, edits);
+    });
+    const RewritePlan plan = PlanRewrite(size, edits);
     StagedReplacement staged(photo, source.Photo.Status, folders);
     WritePlan(staged, plan, source.Photo.File, source.Photo.Status, photo.Path);
     staged.GuardAgainstWriters(std::move(source.Photo.File));
