@@ -4,10 +4,10 @@
 #include "core/BottomBarLayout.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
-#include "core/SaveComment.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
+#include "save/SavePhotos.h"
 #include "window/AccessibleNames.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
@@ -333,7 +333,7 @@ void EditorWindow::LoadFileComment(const std::string& path)
     setWindowTitle(PhotoName(path));
     NameCommentBox(*CommentBox, PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
-    commentStore_.ReadComment(path, lines);
+    ReadComment(path, lastReadTime_, lines);
 }
 
 void EditorWindow::LoadSettings()
@@ -371,7 +371,7 @@ void EditorWindow::Save()
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
     // is saved, once for each file system.
-    const std::vector<std::string> notices = SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    const std::vector<std::string> notices = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
