@@ -9,7 +9,8 @@
 #   bench/first-picture.sh [BUILD-FOLDER]     (default: build; configured with
 #                                             -DNOTALINE_BENCHMARKS=ON)
 #
-# RUNS sets the number of runs of each program (default 11). The photo is
+# RUNS sets the number of runs of each program (default 11). BEFORE names
+# another notaline program, an earlier build, to time beside them. The photo is
 # mostly red, which is how the timer tells the picture from an empty window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,11 +35,12 @@ convert -size 1500x1000 plasma:fractal -resize 6000x4000 -attenuate 0.3 +noise G
 echo "photo: $(identify -format '%w x %h' "$photo"), $(($(stat -c %s "$photo") / 1024)) KiB"
 
 declare -A commands=([notaline]="$notaline $photo")
+[[ -n "${BEFORE:-}" ]] && commands[before]="$(realpath "$BEFORE") $photo"
 have() { command -v "$1" >/dev/null; }
 have feh && commands[feh]="feh $photo"
 have nsxiv && commands[nsxiv]="nsxiv $photo"
 names=(notaline)
-for name in feh nsxiv; do [[ -n "${commands[$name]:-}" ]] && names+=("$name"); done
+for name in before feh nsxiv; do [[ -n "${commands[$name]:-}" ]] && names+=("$name"); done
 
 # A run of each first, so that every program and the photo are in the page cache.
 for name in "${names[@]}"; do
