@@ -51,8 +51,28 @@ QString PhotoName(const std::string& path)
 EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServices services)
     : services_(std::move(services))
 {
+    ClientArea = new QWidget(this);
+    Picture = new PicturePane(ClientArea);
+    pictures_ = std::make_unique<PanePictures>(*Picture);
+    DecodeNamedPhotoFirst(arguments);
     CreateControls();
     Initialize(arguments);
+}
+
+void EditorWindow::DecodeNamedPhotoFirst(const std::vector<std::string>& arguments)
+{
+    // The decode takes longer than building the window: started before it,
+    // the picture is ready about when the window appears. Not for a start
+    // with Ctrl held, nor for a pane the settings hide.
+    if (arguments.empty() || !IsJpegFileName(arguments.front()) || services_.CtrlKeyHeld())
+        return;
+    try {
+        if (!ReadSettings(SettingsFilePath()).Show)
+            return;
+    } catch (const std::exception&) {  // LoadSettings reports it
+        return;
+    }
+    pictures_->DecodeFirst(arguments.front());
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -63,8 +83,6 @@ void EditorWindow::CreateControls()
                    | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     move(WindowLeft, WindowTop);
-
-    ClientArea = new QWidget(this);
 
     CommentBox = new QPlainTextEdit(ClientArea);
     CommentBox->setTabChangesFocus(true);
@@ -78,7 +96,6 @@ void EditorWindow::CreateControls()
     TextDivider = new Divider(ClientArea);
     connect(TextDivider, &Divider::TextBoxHeightRequested, this, &EditorWindow::SetTextBoxHeight);
 
-    Picture = new PicturePane(ClientArea);
     connect(Picture, &PicturePane::DecodeFailed, this,
             [this](const QString& message) { ShowFailure(message.toStdString()); });
     connect(Picture, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { OpenInViewer(); }); });
@@ -100,7 +117,6 @@ void EditorWindow::CreateControls()
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
     editGuard_ = std::make_unique<EditGuard>(*CommentBox, services_.AskToSave);
-    pictures_ = std::make_unique<PanePictures>(*Picture);
     connect(CommentBox, &QPlainTextEdit::textChanged, this, &EditorWindow::ShowPlaceAndEdit);
 
     // The focus order differs from the bar's left-to-right order on purpose.

@@ -121,6 +121,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Starts decoding the photo the command line names, if it is to be shown.
+    void DecodeNamedPhotoFirst(const std::vector<std::string>& arguments);
     void CreateControls();
     void CreateShortcuts();
     // Places the bottom bar's controls for their captions, and sizes the
