@@ -83,6 +83,7 @@ private:
     std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
     bool detachedLinks_ = false;
+    bool backupKept_ = false;  // a backup was asked for, and one made before holds its name
 };
 
 // Puts the staged files of `saves` in their places, the steps from the flush

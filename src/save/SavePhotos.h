@@ -50,6 +50,8 @@ inline constexpr const char* ReadOnlyNotKept =
     "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
 inline constexpr const char* AttributesNotKept =
     "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
+// The backup asked for exists from an earlier save, and is kept as it was.
+inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
 inline constexpr const char* AclNotKept =
     "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
 
