@@ -332,6 +332,7 @@ void EditorWindow::LoadSettings()
     KeepDateBox->setChecked(settings.Date);
     ShowImageBox->setChecked(settings.Show);
     ReadOnlyBox->setChecked(settings.ReadOnly);
+    alsoDescription_ = settings.AlsoDescription;
 }
 
 void EditorWindow::SaveSettings()
@@ -343,6 +344,7 @@ void EditorWindow::SaveSettings()
     settings.Show = ShowImageBox->isChecked();
     settings.ReadOnly = ReadOnlyBox->isChecked();
     settings.LegacyCodePage = legacyCodePage_;
+    settings.AlsoDescription = alsoDescription_;
     WriteSettings(SettingsFilePath(), settings);
 }
 

@@ -15,7 +15,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\nLegacyCodePage=0\n";
+const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\nAlsoDescription=0\nLegacyCodePage=0\n";
 
 TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
 {
@@ -27,6 +27,7 @@ TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
     EXPECT_TRUE(settings.Date);
     EXPECT_TRUE(settings.Show);
     EXPECT_TRUE(settings.ReadOnly);
+    EXPECT_FALSE(settings.AlsoDescription);
 
     WriteSettings(path, settings);
     EXPECT_EQ(ReadBytes(path), CreatedFile);
