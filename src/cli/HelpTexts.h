@@ -48,14 +48,15 @@ inline constexpr std::string_view PathsHelp =
 inline constexpr CommandHelp GetHelp = {
     "get",
     "Write the comment of each file to standard output",
-    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n",
+    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] [--captions] PATH...\n",
     PathsHelp,
 };
 
 inline constexpr CommandHelp SetHelp = {
     "set",
     "Store a comment in each file",
-    "Usage: notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n",
+    "Usage: notaline-cli set [-r] [SAVE-OPTIONS] [--description]\n"
+    "                        (--text TEXT | --from FILE | --from-description) PATH...\n",
     PathsHelp,
 };
 
@@ -69,7 +70,7 @@ inline constexpr CommandHelp RemoveHelp = {
 inline constexpr CommandHelp ImportHelp = {
     "import",
     "Give each file listed in TABLE the table's comment",
-    "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n",
+    "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] [--description] TABLE\n",
     "  TABLE                       A table as get --json or --csv writes it (- is\n"
     "                              standard input)\n",
 };
