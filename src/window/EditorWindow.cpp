@@ -402,7 +402,7 @@ void EditorWindow::RunHandler(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        services_.ShowError(QString::fromLocal8Bit(WindowText(error)));
+        services_.ShowError(this, QString::fromLocal8Bit(WindowText(error)));
     }
 }
 
