@@ -4,7 +4,7 @@
 # a desktop's disk has them, on a loop device, and prints where. The disks of
 # build machines are often mounted otherwise (no journal, `discard`), which
 # changes what freeing and flushing files cost; the many-file figures in the
-# README are taken on such a scratch file system.
+# docs/BENCHMARKS.md are taken on such a scratch file system.
 #
 #   dir=$(bench/scratch-ext4.sh [SIZE]) && NOTALINE_BENCH_DIR=$dir bench/compare.sh
 #   bench/scratch-ext4.sh --remove

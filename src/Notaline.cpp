@@ -3,6 +3,7 @@
 #include "window/Application.h"
 #include "window/DisplayConnection.h"
 #include "window/EditorWindow.h"
+#include "window/SessionEnd.h"
 #include "window/Translation.h"
 
 #include <QApplication>
@@ -39,8 +40,8 @@ constexpr std::array WindowOptions = {
 // options (-platform, -style, ...) are Qt's, and passed over here.
 WindowArguments ParseWindowArguments(int argc, char* argv[])
 {
-    return notaline::ParseArguments(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)), WindowOptions,
-                                    notaline::UnknownOptions::Ignored);
+    const std::span<char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
+    return notaline::ParseArguments(arguments, WindowOptions, notaline::UnknownOptions::Ignored);
 }
 
 // --help and --version are answered before any display is needed.
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     // reported it: the program ends without showing the window.
     if (form.Ending())
         return 0;
+    const notaline::SessionEnd sessionEnd(form);
     form.show();
     return application->exec();
 }

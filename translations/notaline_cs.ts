@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ" sourcelanguage="en">
 <context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Divider</source>
+        <translation>Oddělovač</translation>
+    </message>
+    <message>
+        <source>Drag it to change the height of the comment</source>
+        <translation>Tažením změníte výšku komentáře</translation>
+    </message>
+    <message>
+        <source>Save options</source>
+        <translation>Možnosti uložení</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Komentář</translation>
+    </message>
+    <message>
+        <source>Comment of &quot;%1&quot;</source>
+        <translation>Komentář souboru „%1“</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Obrázek</translation>
+    </message>
+    <message>
+        <source>Picture of &quot;%1&quot;</source>
+        <translation>Obrázek souboru „%1“</translation>
+    </message>
+</context>
+<context>
     <name>LeaveQuestion</name>
     <message>
         <source>The comment of &quot;%1&quot; has been edited.

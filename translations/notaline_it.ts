@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en">
 <context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Divider</source>
+        <translation>Separatore</translation>
+    </message>
+    <message>
+        <source>Drag it to change the height of the comment</source>
+        <translation>Trascinalo per cambiare l’altezza del commento</translation>
+    </message>
+    <message>
+        <source>Save options</source>
+        <translation>Opzioni di salvataggio</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Commento</translation>
+    </message>
+    <message>
+        <source>Comment of &quot;%1&quot;</source>
+        <translation>Commento di «%1»</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Immagine</translation>
+    </message>
+    <message>
+        <source>Picture of &quot;%1&quot;</source>
+        <translation>Immagine di «%1»</translation>
+    </message>
+</context>
+<context>
     <name>LeaveQuestion</name>
     <message>
         <source>The comment of &quot;%1&quot; has been edited.

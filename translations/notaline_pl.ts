@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL" sourcelanguage="en">
 <context>
+    <name>AccessibleNames</name>
+    <message>
+        <source>Divider</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Drag it to change the height of the comment</source>
+        <translation>Przeciągnij, aby zmienić wysokość komentarza</translation>
+    </message>
+    <message>
+        <source>Save options</source>
+        <translation>Opcje zapisu</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Komentarz</translation>
+    </message>
+    <message>
+        <source>Comment of &quot;%1&quot;</source>
+        <translation>Komentarz pliku „%1”</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Picture of &quot;%1&quot;</source>
+        <translation>Obraz pliku „%1”</translation>
+    </message>
+</context>
+<context>
     <name>LeaveQuestion</name>
     <message>
         <source>The comment of &quot;%1&quot; has been edited.

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# bash completion for notaline-cli: its commands, their options, .jpg files
-# and folders, and .json and .csv tables for import.
+# bash completion for notaline-cli: its commands, their options, JPEG files
+# (.jpg .jpeg .jpe .jfif, any case) and folders, and .json and .csv tables
+# for import.
 
 _notaline_cli_files()
 {
@@ -21,7 +22,7 @@ _notaline_cli()
     local command="" word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
         case $word in
-        get | set | remove | import)
+        get | set | edit | remove | import)
             command=$word
             break
             ;;
@@ -29,15 +30,16 @@ _notaline_cli()
     done
     COMPREPLY=()
 
-    local save="-n --dry-run --backup --keep-date --readonly --writable -h --help"
+    local save="-n --dry-run --backup --keep-date --readonly --writable -q --quiet -v --verbose -h --help"
     local options
     case $command in
     "")
-        COMPREPLY=($(compgen -W "get set remove import -h --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "get set edit remove import -h --help --version" -- "$cur"))
         return
         ;;
     get) options="-r --recursive --json --csv --decode --captions -h --help" ;;
     set) options="-r --recursive --text --from --from-description --encoding --description $save" ;;
+    edit) options="--encoding $save" ;;
     remove) options="-r --recursive $save" ;;
     import) options="--json --csv --encoding --description $save" ;;
     esac
@@ -60,7 +62,7 @@ _notaline_cli()
     elif [[ $command == import ]]; then
         _notaline_cli_files "$cur" '*.[jJ][sS][oO][nN]' '*.[cC][sS][vV]'
     else
-        _notaline_cli_files "$cur" '*.[jJ][pP][gG]'
+        _notaline_cli_files "$cur" '*.[jJ][pP][gG]' '*.[jJ][pP][eE][gG]' '*.[jJ][pP][eE]' '*.[jJ][fF][iI][fF]'
     fi
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ChangeRun.h"
 
-#include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Report.h"
 
@@ -16,13 +15,33 @@ ChangeRun::ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std:
 {
 }
 
+namespace {
+
+// The comment segments that a change takes out of a file holding `segments`.
+std::size_t SegmentsTakenOut(const CommentSegments& segments)
+{
+    return (segments.First ? 1 : 0) + segments.Further;
+}
+
+// What a run says of a file that held several comment segments, once its
+// change is made: the user sees that none was left behind.
+std::string SegmentsNote(std::string_view payload, std::size_t segments)
+{
+    const std::string count = std::to_string(segments) + " comment segments";
+    return payload.empty() ? count + " removed" : count + " replaced by the new comment";
+}
+
+}  // namespace
+
 void ChangeRun::Change(CommentChange change)
 {
     SaveEffect effect = SaveEffect::None;
+    std::size_t segmentsOut = 0;
     try {
         // The name test comes first, so that a refused file is not even opened.
         RequireJpegFileName(change.File.Path);
         const CommentSegments segments = ReadFileComments(change.File);
+        segmentsOut = SegmentsTakenOut(segments);
         // The legacy rule needs the file's comment before the payload is chosen.
         change.Payload = PayloadFor(change.Payload, segments);
         effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
@@ -31,13 +50,17 @@ void ChangeRun::Change(CommentChange change)
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {
-        return Fail(change.File.Path, e.what());
+        return Fail(change.File.Path, MessageFor(e));
     }
-    if (effect == SaveEffect::None)
+    if (effect == SaveEffect::None) {
+        ++unchanged_;
         return saver_.Skip();
+    }
+    const bool several = effect == SaveEffect::Comment && segmentsOut > 1;
     if (!dryRun_)
-        return saver_.Save(std::move(change));
-    ReportWouldChange(change, effect);
+        return saver_.Save(change, several ? SegmentsNote(change.Payload, segmentsOut) : std::string());
+    ++wouldChange_;
+    ReportWouldChange(change, effect, several ? segmentsOut : 0);
     saver_.Skip();
 }
 
@@ -60,14 +83,43 @@ void ChangeRun::LeaveAlone(const std::string& file, const std::string& reason)
 {
     if (dryRun_)
         FlushOutput();
+    ++leftAlone_;
     saver_.Note(file, "left as it is: " + reason);
+}
+
+void ChangeRun::LeaveAloneUnlessCommented(const std::string& file, const std::string& reason)
+{
+    try {
+        const CommentSegments segments = CommentStore::ReadCommentSegments(file);
+        if (SegmentsTakenOut(segments) == 0) {
+            // The file agrees with its row: nothing to say.
+            ++unchanged_;
+            return saver_.Skip();
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be read is left as it is all the same.
+    }
+    LeaveAlone(file, reason);
 }
 
 int ChangeRun::Finish()
 {
     if (dryRun_)
         FlushOutput();
-    return saver_.Finish();
+    const int status = saver_.Finish();
+    ReportSummary();
+    return status;
+}
+
+void ChangeRun::ReportSummary() const
+{
+    const auto photos = [](std::size_t count) { return std::to_string(count) + (count == 1 ? " photo" : " photos"); };
+    std::string summary = dryRun_ ? photos(wouldChange_) + " would change" : photos(saver_.Saved()) + " changed";
+    summary += ", " + std::to_string(unchanged_) + " already as asked";
+    summary += ", " + std::to_string(saver_.Failures()) + " failed";
+    if (leftAlone_ > 0)
+        summary += ", " + std::to_string(leftAlone_) + " left as " + (leftAlone_ == 1 ? "it is" : "they are");
+    cli::ReportSummary(summary);
 }
 
 std::string_view ChangeRun::PayloadFor(std::string_view payload, const CommentSegments& segments)
@@ -83,15 +135,18 @@ std::string_view ChangeRun::PayloadFor(std::string_view payload, const CommentSe
     return held->second;
 }
 
-void ChangeRun::ReportWouldChange(const CommentChange& change, SaveEffect effect)
+void ChangeRun::ReportWouldChange(const CommentChange& change, SaveEffect effect, std::size_t segments)
 {
     const std::string& file = change.File.Path;
+    const std::string several = segments > 1 ? std::string(change.Payload.empty() ? " (removing" : " (replacing")
+                                                   + " its " + std::to_string(segments) + " comment segments)"
+                                             : "";
     if (effect == SaveEffect::Mode)
         WriteOutput("would make " + file + (*options_.ReadOnly ? " read-only\n" : " writable\n"));
     else if (change.Payload.empty())
-        WriteOutput("would remove the comment of " + file + "\n");
+        WriteOutput("would remove the comment of " + file + several + "\n");
     else
-        WriteOutput("would set " + file + "\n");
+        WriteOutput("would set " + file + several + "\n");
 }
 
 }  // namespace notaline::cli

@@ -23,7 +23,9 @@ namespace notaline::cli {
 // checks the save makes before it writes (CommentStore::CheckRewrite) and
 // lists each file it would change on standard output (an OutputError when
 // that cannot be written ends the command). Either way, a file that fails is
-// reported and the others are still done.
+// reported and the others are still done; a file whose change takes out
+// more than one comment segment is said to, and the run ends with its
+// summary (cli/Report.h).
 class ChangeRun {
 public:
     // `total`: how many files there will be, when that is known beforehand.
@@ -43,12 +45,16 @@ public:
     void SkipLink(const std::string& link);
     // A file left as it is, and why, on standard error; not a failure.
     void LeaveAlone(const std::string& file, const std::string& reason);
+    // A file that a table row without a comment leaves as it is: said as
+    // LeaveAlone does, unless the file has no comment either.
+    void LeaveAloneUnlessCommented(const std::string& file, const std::string& reason);
     // Saves what is still waiting and answers the exit status.
     int Finish();
 
 private:
     std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
-    void ReportWouldChange(const CommentChange& change, SaveEffect effect);
+    void ReportWouldChange(const CommentChange& change, SaveEffect effect, std::size_t segments);
+    void ReportSummary() const;
 
     SaveOptions options_;
     bool dryRun_;
@@ -58,6 +64,9 @@ private:
     // the text given: a run of `set` holds one, whatever its files.
     std::map<std::string, std::string, std::less<>> inLegacy_;
     FileSaver saver_;
+    std::size_t unchanged_ = 0;    // already as asked
+    std::size_t wouldChange_ = 0;  // in a dry run
+    std::size_t leftAlone_ = 0;    // by the table's word
 };
 
 }  // namespace notaline::cli

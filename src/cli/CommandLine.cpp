@@ -54,8 +54,10 @@ std::optional<int> CodePageOf(const std::optional<std::string>& encoding)
     return encoding ? std::optional(CodePageNamed(*encoding)) : std::nullopt;
 }
 
-SaveOptions SaveOptionsOf(const SaveArguments& save)
+// The options of the save, once the run knows how much to say.
+SaveOptions SetUpSaving(const SaveArguments& save)
 {
+    SetVerbosity(save.Quiet ? Verbosity::Quiet : save.Verbose ? Verbosity::Verbose : Verbosity::Normal);
     SaveOptions options;
     options.Backup = save.Backup;
     options.KeepDate = save.KeepDate;
@@ -118,8 +120,8 @@ int RunSet(Arguments arguments, bool help)
     const std::optional<std::string> payload = PayloadOf(set, codePage);
     if (!payload)
         return ExitUsage;
-    return EditComments({set.Operands, set.Recursive},
-                        {*payload, CommentsReplaced::First, set.DryRun, !codePage.has_value()}, SaveOptionsOf(set));
+    return SetOrRemoveComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
+                               SetUpSaving(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -128,8 +130,18 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return EditComments({remove.Operands, remove.Recursive}, {"", CommentsReplaced::Every, remove.DryRun},
-                        SaveOptionsOf(remove));
+    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SetUpSaving(remove));
+}
+
+int RunEdit(Arguments arguments, bool help)
+{
+    const EditArguments edit = ParseArguments(arguments, EditOptions);
+    if (help || edit.Help)
+        return ShowHelp(EditHelp, EditOptionSpecs);
+    if (edit.Operands.size() != 1)
+        throw UsageError("edit takes one FILE: name the photo whose comment to edit");
+    const std::optional<int> codePage = CodePageOf(edit.Encoding);
+    return EditComment(edit.Operands.front(), edit.DryRun, SetUpSaving(edit), codePage);
 }
 
 int RunImport(Arguments arguments, bool help)
@@ -150,21 +162,18 @@ int RunImport(Arguments arguments, bool help)
     const TableFormat format = TableFormatOf(import.Json, import.Csv);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("A table on standard input needs its format: give --json or --csv");
-    return ImportTable(table, format, import.DryRun, SaveOptionsOf(import), codePage);
+    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage);
 }
 
 struct Command {
     const CommandHelp& Help;
-    std::span<const OptionSpec> Options;
     // Runs the command on its arguments; `help` asks for its help instead.
     int (*Run)(Arguments, bool help);
 };
 
 const std::array Commands = {
-    Command{GetHelp, GetOptionSpecs, RunGet},
-    Command{SetHelp, SetOptionSpecs, RunSet},
-    Command{RemoveHelp, RemoveOptionSpecs, RunRemove},
-    Command{ImportHelp, ImportOptionSpecs, RunImport},
+    Command{GetHelp, RunGet},       Command{SetHelp, RunSet},       Command{EditHelp, RunEdit},
+    Command{RemoveHelp, RunRemove}, Command{ImportHelp, RunImport},
 };
 
 // What the program cannot place before the command's name: an option of
@@ -173,7 +182,7 @@ UsageError NotUnderstood(std::string_view argument)
 {
     if (argument.starts_with('-'))
         return UsageError("Unknown option: " + std::string(argument));
-    return UsageError("Unknown command: " + std::string(argument) + " (the commands: get, set, remove, import)");
+    return UsageError("Unknown command: " + std::string(argument) + " (get, set, edit, remove or import)");
 }
 
 // The program's own options, up to the command's name; the command takes the
@@ -210,7 +219,7 @@ int Run(Arguments arguments, const Command*& named)
     }
     if (notUnderstood)
         throw NotUnderstood(*notUnderstood);
-    throw UsageError("A command is required (get, set, remove or import)");
+    throw UsageError("A command is required (get, set, edit, remove or import)");
 }
 
 }  // namespace
@@ -223,7 +232,7 @@ int RunCommandLine(int argc, char** argv)
     } catch (const UsageError& e) {
         WriteErrorLine("notaline-cli: " + std::string(e.what()));
         // That command's usage alone, once it is known.
-        const std::string usage = command ? UsageText(command->Help, command->Options) : ProgramUsageText();
+        const std::string usage = command ? UsageText(command->Help) : ProgramUsageText();
         (void)std::fwrite(usage.data(), 1, usage.size(), stderr);  // as for any line on standard error
         return ExitUsage;
     } catch (const OutputError& e) {

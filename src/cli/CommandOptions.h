@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace notaline::cli {
 
@@ -33,6 +34,8 @@ struct SaveArguments : CommandArguments {
     bool KeepDate = false;
     bool ReadOnly = false;
     bool Writable = false;
+    bool Quiet = false;
+    bool Verbose = false;
 };
 
 struct SetArguments : SaveArguments {
@@ -46,6 +49,10 @@ struct SetArguments : SaveArguments {
 
 struct RemoveArguments : SaveArguments {
     bool Recursive = false;
+};
+
+struct EditArguments : SaveArguments {
+    std::optional<std::string> Encoding;
 };
 
 struct ImportArguments : SaveArguments {
@@ -93,7 +100,7 @@ constexpr Option<Fields> DescriptionOption = {
 template <class Fields, std::size_t Own>
 constexpr auto WithSaveOptions(const std::array<Option<Fields>, Own>& own)
 {
-    const std::array<Option<Fields>, 5> save = {{
+    const std::array<Option<Fields>, 7> save = {{
         {.Long = "--dry-run",
          .Short = 'n',
          .Flag = &Fields::DryRun,
@@ -110,8 +117,18 @@ constexpr auto WithSaveOptions(const std::array<Option<Fields>, Own>& own)
          .Flag = &Fields::Writable,
          .Choice = "mode",
          .Help = "Leave each file writable (not with --readonly)"},
+        {.Long = "--quiet",
+         .Short = 'q',
+         .Flag = &Fields::Quiet,
+         .Choice = "verbosity",
+         .Help = "Say only failures and warnings: no notes, no\nsummary"},
+        {.Long = "--verbose",
+         .Short = 'v',
+         .Flag = &Fields::Verbose,
+         .Choice = "verbosity",
+         .Help = "End with the summary even where standard error\nis no terminal"},
     }};
-    std::array<Option<Fields>, Own + 5> all{};
+    std::array<Option<Fields>, Own + std::tuple_size_v<decltype(save)>> all{};
     std::ranges::copy(save, std::ranges::copy(own, all.begin()).out);
     return all;
 }
@@ -161,6 +178,8 @@ inline constexpr auto SetOptions = WithSaveOptions(std::array{
 
 inline constexpr auto RemoveOptions = WithSaveOptions(std::array{RecursiveOption<RemoveArguments>});
 
+inline constexpr auto EditOptions = WithSaveOptions(std::array{EncodingOption<EditArguments>});
+
 inline constexpr auto ImportOptions = WithSaveOptions(std::array{
     Option<ImportArguments>{.Long = "--json",
                             .Flag = &ImportArguments::Json,
@@ -185,11 +204,13 @@ struct CommandOptions {
 inline constexpr auto GetOptionSpecs = SpecsOf(GetOptions);
 inline constexpr auto SetOptionSpecs = SpecsOf(SetOptions);
 inline constexpr auto RemoveOptionSpecs = SpecsOf(RemoveOptions);
+inline constexpr auto EditOptionSpecs = SpecsOf(EditOptions);
 inline constexpr auto ImportOptionSpecs = SpecsOf(ImportOptions);
 
-inline constexpr std::array<CommandOptions, 4> EveryCommandsOptions = {{
+inline constexpr std::array<CommandOptions, 5> EveryCommandsOptions = {{
     {"get", GetOptionSpecs},
     {"set", SetOptionSpecs},
+    {"edit", EditOptionSpecs},
     {"remove", RemoveOptionSpecs},
     {"import", ImportOptionSpecs},
 }};

@@ -26,20 +26,26 @@ struct FileSelection {
 int GetComments(const FileSelection& files, TableFormat format, bool decode);
 
 // What `set` and `remove` do to each file.
-struct CommentEdit {
-    std::string Payload;                                  // the new comment; empty removes it
-    CommentsReplaced Replaced = CommentsReplaced::First;  // the comment segments that go
-    bool DryRun = false;                                  // only list the files that would change
+struct SetOrRemove {
+    std::string Payload;  // the new comment in place of every comment segment; empty removes them
+    bool DryRun = false;  // only list the files that would change
     // Where the file's comment is in the legacy code page, the payload goes
     // in it too when it fits (cli/CommentEncoding.h); false when --encoding
     // has chosen, and the payload is stored as it is.
     bool ByLegacyRule = true;
 };
 
-// `set` and `remove`: each file gets the edit through the save sequence; a
+// `set` and `remove`: each file gets the change through the save sequence; a
 // file that fails is reported and the others are still done. Answers the
 // exit status.
-int EditComments(const FileSelection& files, const CommentEdit& edit, const SaveOptions& options);
+int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, const SaveOptions& options);
+
+// `edit`: the comment of the file at `path` in the user's editor, as a
+// temporary file in the locale's character set (as `get --decode` shows
+// it), saved as `set` saves a text when the editor ends well and the text
+// changed: in the code page `codePage`, or by the legacy rule where none is
+// given. Answers the exit status.
+int EditComment(const std::string& path, bool dryRun, const SaveOptions& options, std::optional<int> codePage);
 
 // `import`: every file listed in the table gets the table's comment. The
 // table is the file `table`, or standard input for "-"; `format` None takes

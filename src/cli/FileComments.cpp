@@ -90,7 +90,8 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
             } catch (const OutputError&) {
                 throw;  // not the file's failure: it ends the command
             } catch (const std::exception& e) {
-                return failed(file.Path, files.Recursive ? e.what() : ExplainFailure(file.Path, e.what()));
+                const std::string message = MessageFor(e);
+                return failed(file.Path, files.Recursive ? message : ExplainFailure(file.Path, message));
             }
             read(file.Path, segments);
         },

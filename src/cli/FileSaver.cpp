@@ -21,7 +21,7 @@ std::string MessageOf(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return e.what();
+        return MessageFor(e);
     }
 }
 
@@ -45,8 +45,10 @@ FileSaver::FileSaver(const SaveOptions& options, std::optional<std::size_t> tota
         RaiseOpenFileLimit();
 }
 
-void FileSaver::Save(CommentChange change)
+void FileSaver::Save(CommentChange change, std::string whenSaved)
 {
+    if (!whenSaved.empty())
+        notesWhenSaved_.insert_or_assign(change.File.Path, std::move(whenSaved));
     progress_.Found();
     // A file found by a walk holds its folder open until it is saved; the
     // files of one folder come one after the other.
@@ -64,7 +66,7 @@ void FileSaver::Fail(const std::string& what, const std::string& message)
 {
     progress_.Found();
     Say(ReportKind::Failure, what, message);
-    failed_ = true;
+    ++failures_;
     progress_.Failed();
 }
 
@@ -91,7 +93,8 @@ void FileSaver::Skip()
 int FileSaver::Finish()
 {
     SaveWaiting();
-    return failed_ ? ExitFailure : ExitSuccess;
+    progress_.Clear();  // what the run says at its end takes the line's place
+    return failures_ > 0 ? ExitFailure : ExitSuccess;
 }
 
 void FileSaver::SaveWaiting()
@@ -102,12 +105,17 @@ void FileSaver::SaveWaiting()
             if (failure) {
                 progress_.Clear();
                 ReportFailure(file, MessageOf(failure));
-                failed_ = true;
+                ++failures_;
                 return progress_.Failed();
             }
+            ++saved_;
             if (detachedLinks) {
                 progress_.Clear();
                 ReportDetachedLinks(file);
+            }
+            if (const auto note = notesWhenSaved_.find(file); note != notesWhenSaved_.end()) {
+                progress_.Clear();
+                ReportNote(file, note->second);
             }
             progress_.Done();
         },
@@ -117,6 +125,7 @@ void FileSaver::SaveWaiting()
             Report(ReportKind::Notice, file, notice);
         });
     waiting_.clear();
+    notesWhenSaved_.clear();
     foldersWaiting_ = 0;
 }
 

@@ -6,6 +6,7 @@
 #include "core/SaveComment.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
     FileSaver(const FileSaver&) = delete;
     FileSaver& operator=(const FileSaver&) = delete;
 
-    void Save(CommentChange change);
+    // `whenSaved`: a note said in the file's place once it is saved, if any.
+    void Save(CommentChange change, std::string whenSaved = {});
     // A file, or a folder, that failed before its save.
     void Fail(const std::string& what, const std::string& message);
     // A file that needs no save, said on standard error in its place.
@@ -35,6 +37,10 @@ public:
     // Saves what is still waiting and answers the exit status.
     int Finish();
 
+    // The files saved, and those that failed, so far.
+    std::size_t Saved() const { return saved_; }
+    std::size_t Failures() const { return failures_; }
+
 private:
     // Standard error in the file's place, after the saves waiting before it.
     void Say(ReportKind kind, const std::string& what, const std::string& message);
@@ -43,8 +49,10 @@ private:
     SaveOptions options_;
     Progress progress_;
     std::vector<CommentChange> waiting_;
+    std::map<std::string, std::string, std::less<>> notesWhenSaved_;
     std::size_t foldersWaiting_ = 0;  // the folders held open for them
-    bool failed_ = false;
+    std::size_t saved_ = 0;
+    std::size_t failures_ = 0;
 };
 
 }  // namespace notaline::cli

@@ -7,6 +7,7 @@
 #include "comment/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
+#include "platform/Terminal.h"
 
 #include <memory>
 
@@ -22,22 +23,44 @@ public:
     virtual void End() {}
 };
 
-// One file given: its comment's bytes alone, nothing added.
-class PlainWriter : public CommentWriter {
+// Plain comments: their bytes alone, nothing added, into a pipe or a file.
+// On a terminal, a last comment that does not end its line gets a line
+// break, so that the prompt does not stick to it.
+class PlainCommentsWriter : public CommentWriter {
 public:
-    void File(const std::string&, const std::optional<std::string>& comment) override
+    void End() override
+    {
+        if (!endsLine_ && StandardOutputIsTerminal())
+            WriteOutput("\n");
+    }
+
+protected:
+    void WriteComment(const std::optional<std::string>& comment)
     {
         WriteOutput(comment.value_or(""));
+        if (comment && !comment->empty())
+            endsLine_ = comment->back() == '\n';
+        else
+            endsLine_ = true;  // the prompt follows a header, or nothing
     }
+
+private:
+    bool endsLine_ = true;
+};
+
+// One file given: its comment.
+class PlainWriter : public PlainCommentsWriter {
+public:
+    void File(const std::string&, const std::optional<std::string>& comment) override { WriteComment(comment); }
 };
 
 // Several files: each under a line with its name, as head(1) writes them.
-class HeadedWriter : public CommentWriter {
+class HeadedWriter : public PlainCommentsWriter {
 public:
     void File(const std::string& path, const std::optional<std::string>& comment) override
     {
         WriteOutput((first_ ? "==> " : "\n==> ") + path + " <==\n");
-        WriteOutput(comment.value_or(""));
+        WriteComment(comment);
         first_ = false;
     }
 

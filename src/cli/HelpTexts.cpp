@@ -10,11 +10,6 @@ namespace {
 // Help lines put the description at this column, as the program's help does.
 constexpr std::size_t DescriptionColumn = 30;
 
-bool TakesSaveOptions(std::span<const OptionSpec> options)
-{
-    return std::ranges::find(options, std::string_view("--dry-run"), &OptionSpec::Long) != options.end();
-}
-
 // "  -r,--recursive    Walk each ..." with the description's further lines
 // below its first; a name too long for its column has the description below.
 std::string OptionLines(const OptionSpec& option)
@@ -42,10 +37,10 @@ std::string OptionLines(const OptionSpec& option)
     return lines;
 }
 
-std::string Usage(const CommandHelp& command, std::span<const OptionSpec> options)
+std::string Usage(const CommandHelp& command)
 {
     std::string usage(command.Usage);
-    if (TakesSaveOptions(options))
+    if (command.Saves)
         usage += SaveOptionsUsage;
     return usage;
 }
@@ -54,7 +49,7 @@ std::string Usage(const CommandHelp& command, std::span<const OptionSpec> option
 
 std::string HelpText(const CommandHelp& command, std::span<const OptionSpec> options)
 {
-    std::string help = std::string(command.Summary) + "\n" + Usage(command, options);
+    std::string help = std::string(command.Summary) + "\n" + Usage(command);
     help += "\nArguments:\n" + std::string(command.Operands);
     help += "\nOptions:\n  -h,--help                   Print this help message and exit\n";
     for (const OptionSpec& option : options)
@@ -62,16 +57,15 @@ std::string HelpText(const CommandHelp& command, std::span<const OptionSpec> opt
     return help + "\n";
 }
 
-std::string UsageText(const CommandHelp& command, std::span<const OptionSpec> options)
+std::string UsageText(const CommandHelp& command)
 {
-    return Usage(command, options) + "\"notaline-cli " + std::string(command.Name)
-           + " --help\" describes every option.\n";
+    return Usage(command) + "\"notaline-cli " + std::string(command.Name) + " --help\" describes every option.\n";
 }
 
 std::string ProgramUsageText()
 {
     std::string usage = "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n";
-    for (const CommandHelp* command : {&SetHelp, &RemoveHelp, &ImportHelp})
+    for (const CommandHelp* command : {&SetHelp, &EditHelp, &RemoveHelp, &ImportHelp})
         usage += "       " + std::string(command->Usage.substr(7));
     return usage + "       notaline-cli --help | --version | COMMAND --help\n" + std::string(SaveOptionsUsage);
 }

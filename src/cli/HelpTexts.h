@@ -25,6 +25,7 @@ inline constexpr std::string_view ProgramHelp =
     "Commands:\n"
     "  get                         Write the comment of each file to standard output\n"
     "  set                         Store a comment in each file\n"
+    "  edit                        Edit the comment of a file in your editor\n"
     "  remove                      Remove every comment segment of each file\n"
     "  import                      Give each file listed in TABLE the table's comment\n"
     "\n"
@@ -36,20 +37,26 @@ struct CommandHelp {
     std::string_view Summary;   // its first line
     std::string_view Usage;     // "Usage: ..." lines
     std::string_view Operands;  // help lines for its operands
+    bool Saves = true;          // it takes the SAVE-OPTIONS
 };
 
 inline constexpr std::string_view SaveOptionsUsage =
-    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable]\n";
+    "SAVE-OPTIONS: [-n] [--backup] [--keep-date] [--readonly | --writable] [-q | -v]\n";
 
 inline constexpr std::string_view PathsHelp =
     "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
-    "                              case), or folders with -r\n";
+    "                              case), or folders with -r. Every comment\n"
+    "                              segment of a file is replaced or removed.\n";
 
 inline constexpr CommandHelp GetHelp = {
     "get",
     "Write the comment of each file to standard output",
     "Usage: notaline-cli get [-r] [--json | --csv] [--decode] [--captions] PATH...\n",
-    PathsHelp,
+    "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
+    "                              case), or folders with -r. The comment's bytes\n"
+    "                              go out as they are; on a terminal, a comment\n"
+    "                              that does not end its line gets a line break.\n",
+    false,
 };
 
 inline constexpr CommandHelp SetHelp = {
@@ -58,6 +65,19 @@ inline constexpr CommandHelp SetHelp = {
     "Usage: notaline-cli set [-r] [SAVE-OPTIONS] [--description]\n"
     "                        (--text TEXT | --from FILE | --from-description) PATH...\n",
     PathsHelp,
+};
+
+inline constexpr CommandHelp EditHelp = {
+    "edit",
+    "Edit the comment of a file in your editor ($VISUAL, $EDITOR or vi)",
+    "Usage: notaline-cli edit [SAVE-OPTIONS] [--encoding ENCODING] FILE\n",
+    "  FILE                        A JPEG file (.jpg .jpeg .jpe .jfif, in any letter\n"
+    "                              case). Its comment opens in the editor as a\n"
+    "                              temporary file in the locale's character set;\n"
+    "                              it is saved when the editor ends well and the\n"
+    "                              text changed. A line break the editor adds at\n"
+    "                              the end is not kept. An empty text removes the\n"
+    "                              comment.\n",
 };
 
 inline constexpr CommandHelp RemoveHelp = {
@@ -72,7 +92,11 @@ inline constexpr CommandHelp ImportHelp = {
     "Give each file listed in TABLE the table's comment",
     "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] [--description] TABLE\n",
     "  TABLE                       A table as get --json or --csv writes it (- is\n"
-    "                              standard input)\n",
+    "                              standard input), or exiftool; a CSV table may\n"
+    "                              be split by semicolons or tabs, as spreadsheets\n"
+    "                              save it. Each comment replaces every comment\n"
+    "                              segment of its file; a row without one leaves\n"
+    "                              its file as it is.\n",
 };
 
 // The help of a command with the options `options`.
@@ -80,7 +104,7 @@ std::string HelpText(const CommandHelp& command, std::span<const OptionSpec> opt
 
 // What follows the message of a command line of `command` that cannot be
 // run: its usage, and where to learn more.
-std::string UsageText(const CommandHelp& command, std::span<const OptionSpec> options);
+std::string UsageText(const CommandHelp& command);
 
 // The usage of every command, for a command line that names none.
 std::string ProgramUsageText();

@@ -23,13 +23,11 @@ TableFormat FormatOfName(const std::string& table)
     return TableFormat::None;
 }
 
-// The comment a row asks for, and the comment segments it replaces: an
-// empty comment takes every comment segment out, as `remove` does; a
-// comment replaces the first, as `set` does.
+// The comment a row asks for, in place of every comment segment of its
+// file, as `set` does; an empty comment takes them out, as `remove` does.
 CommentChange ChangeOf(const TableRow& row)
 {
-    const std::string_view payload = *row.Comment;
-    return {row.SourceFile, payload, payload.empty() ? CommentsReplaced::Every : CommentsReplaced::First};
+    return {row.SourceFile, *row.Comment, CommentsReplaced::Every};
 }
 
 // Every comment of the table in the code page that --encoding names.
@@ -52,7 +50,7 @@ int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions
         if (row.ReadError)
             run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
         else if (!row.Comment)
-            run.LeaveAlone(row.SourceFile, "its row gives no comment");
+            run.LeaveAloneUnlessCommented(row.SourceFile, "its row gives no comment");
         else
             run.Change(ChangeOf(row));
     }

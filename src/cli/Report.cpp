@@ -2,12 +2,14 @@
 #include "cli/Report.h"
 
 #include "cli/Output.h"
+#include "platform/Error.h"
+#include "platform/Terminal.h"
 
 namespace notaline::cli {
 
 namespace {
 
-bool notesShown = true;
+Verbosity verbosity = Verbosity::Normal;
 
 }  // namespace
 
@@ -20,15 +22,37 @@ void Report(ReportKind kind, const std::string& what, const std::string& message
     case ReportKind::Warning:
         return WriteErrorLine("notaline-cli: " + what + ": warning: " + message);
     case ReportKind::Note:
-        if (notesShown)
+        if (verbosity != Verbosity::Quiet)
             WriteErrorLine("notaline-cli: " + what + ": " + message);
         return;
     }
 }
 
-void ShowNotes(bool shown)
+void SetVerbosity(Verbosity chosen)
 {
-    notesShown = shown;
+    verbosity = chosen;
+}
+
+void ReportSummary(const std::string& line)
+{
+    if (verbosity == Verbosity::Verbose || (verbosity == Verbosity::Normal && StandardErrorIsTerminal()))
+        WriteErrorLine("notaline-cli: " + line);
+}
+
+std::string MessageFor(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const Error*>(&failure);
+    if (error == nullptr)
+        return failure.what();
+    switch (error->Kind()) {
+    case ErrorKind::NotJpegName:
+        return "Not a JPEG by its name: JPEG files are named .jpg, .jpeg, .jpe or .jfif, in any letter case";
+    case ErrorKind::NotJpeg:
+        return "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+               + error->Detail();
+    default:
+        return failure.what();
+    }
 }
 
 void ReportSkippedLink(const std::string& link)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace notaline::cli {
@@ -30,8 +31,20 @@ inline void ReportNote(const std::string& what, const std::string& message)
     Report(ReportKind::Note, what, message);
 }
 
-// Whether notes are said: -q says no.
-void ShowNotes(bool shown);
+// How much a run that changes files says besides its failures, warnings
+// and notices: -q nothing more; by default its notes, and its summary when
+// standard error is a terminal; -v its notes and its summary.
+enum class Verbosity { Quiet, Normal, Verbose };
+void SetVerbosity(Verbosity verbosity);
+
+// "notaline-cli: LINE" on standard error, where the verbosity asks for the
+// summary of a run.
+void ReportSummary(const std::string& line);
+
+// The message of a failure in notaline-cli's words: the window's own texts
+// for the kinds it words for its users (the name test, the first bytes) are
+// said here as a command line user needs them; the others as they are.
+std::string MessageFor(const std::exception& failure);
 
 // The note for a symbolic link that a walk skipped because it leads outside
 // the walked folder.

@@ -39,7 +39,11 @@ constexpr std::size_t MaxFieldBytes = 7 + (MaxCommentPayload + 2) / 3 * 4;
 // each begins on.
 class RecordReader {
 public:
-    explicit RecordReader(TableInput& input) : input_(input) {}
+    // `separator`: the byte between fields; `line`: the line the input begins on.
+    RecordReader(TableInput& input, char separator, std::size_t line = 1)
+        : input_(input), separator_(separator), line_(line)
+    {
+    }
 
     bool AtEnd() { return input_.AtEnd(); }
     std::size_t Line() const { return line_; }
@@ -69,13 +73,13 @@ public:
     }
 
 private:
-    // A field, up to and not including the comma or line feed after it.
+    // A field, up to and not including the separator or line feed after it.
     std::string NextField(bool kept)
     {
         if (input_.Peek() == '"')
             return QuotedField(kept);
         std::string field;
-        for (int c = input_.Peek(); c >= 0 && c != ',' && c != '\n'; c = input_.Peek())
+        for (int c = input_.Peek(); c >= 0 && c != separator_ && c != '\n'; c = input_.Peek())
             Keep(field, static_cast<char>(input_.Get()), kept);
         const int next = input_.Peek();
         if (lastByte_ == '\r' && length_ > 0 && (next < 0 || next == '\n')) {
@@ -109,7 +113,7 @@ private:
             if (input_.Peek() != '\n')
                 throw TableError(line_, "Text after the closing quote of a field");
         }
-        if (const int next = input_.Peek(); next >= 0 && next != ',' && next != '\n')
+        if (const int next = input_.Peek(); next >= 0 && next != separator_ && next != '\n')
             throw TableError(line_, "Text after the closing quote of a field");
         return field;
     }
@@ -126,7 +130,8 @@ private:
     }
 
     TableInput& input_;
-    std::size_t line_ = 1;
+    char separator_;
+    std::size_t line_;
     std::size_t length_ = 0;  // the bytes of the field being read, kept or not
     char lastByte_ = 0;       // the field's last byte so far
     bool emptyLine_ = false;
@@ -147,6 +152,61 @@ std::optional<std::size_t> ColumnOf(const std::vector<std::string>& header, Name
         found = column;
     }
     return found;
+}
+
+// The header line as it stands, with its line feed (one inside quotes
+// belongs to the line), and the line the rows begin on.
+struct HeaderLine {
+    std::string Text;
+    std::size_t RowsLine = 2;
+};
+
+HeaderLine ReadHeaderLine(TableInput& input)
+{
+    HeaderLine header;
+    bool quoted = false;
+    for (int c = input.Get(); c >= 0; c = input.Get()) {
+        if (header.Text.size() == MaxFieldBytes)
+            throw TableError(1, "A field longer than any comment or file name");
+        header.Text += static_cast<char>(c);
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\n' && !quoted)
+            break;
+        else if (c == '\n')
+            ++header.RowsLine;
+    }
+    return header;
+}
+
+// Spreadsheets save CSV with the separator of their locale: a comma, or in
+// much of Europe a semicolon, or a tab. The header alone tells which: the
+// first of them that splits it into a SourceFile column.
+constexpr std::string_view Separators = ",;\t";
+
+struct Header {
+    char Separator;
+    std::vector<std::string> Columns;
+    std::size_t SourceColumn;
+};
+
+Header SplitHeader(const std::string& line)
+{
+    for (const char separator : Separators) {
+        TableInput input(line);
+        RecordReader reader(input, separator);
+        std::vector<std::string> columns;
+        try {
+            columns = reader.AtEnd() ? std::vector<std::string>{} : reader.Next();
+        } catch (const TableError&) {
+            continue;  // '"SourceFile";"Comment"' split at commas: text after a quote
+        }
+        const std::optional<std::size_t> source = ColumnOf(
+            columns, [](std::string_view name) { return NamesTag(name, "SourceFile"); }, "SourceFile");
+        if (source)
+            return {separator, std::move(columns), *source};
+    }
+    throw TableError(1, "The header has no SourceFile column, split at commas, semicolons or tabs");
 }
 
 }  // namespace
@@ -185,14 +245,10 @@ std::string CsvCaptionsRow(std::string_view sourceFile, std::optional<std::strin
 
 std::vector<TableRow> ReadCsvTable(TableInput& input, bool descriptions)
 {
-    RecordReader reader(input);
-    const std::vector<std::string> header = reader.AtEnd() ? std::vector<std::string>{} : reader.Next();
-    const std::optional<std::size_t> sourceColumn = ColumnOf(
-        header, [](std::string_view name) { return NamesTag(name, "SourceFile"); }, "SourceFile");
+    const HeaderLine line = ReadHeaderLine(input);
+    const auto [separator, header, sourceColumn] = SplitHeader(line.Text);
     const std::optional<std::size_t> commentColumn = ColumnOf(header, IsCommentKey, "Comment");
     const std::optional<std::size_t> errorColumn = ColumnOf(header, IsErrorKey, "Error");
-    if (!sourceColumn)
-        throw TableError(1, "The header has no SourceFile column");
     std::array<std::optional<std::size_t>, 3> descriptionColumns;
     if (descriptions) {
         for (std::size_t kind = 0; kind < descriptionColumns.size(); ++kind)
@@ -209,13 +265,14 @@ std::vector<TableRow> ReadCsvTable(TableInput& input, bool descriptions)
         throw TableError(1, "The header has no Comment column");
 
     std::vector<bool> kept(header.size());
-    for (const std::optional<std::size_t> column : {sourceColumn, commentColumn, errorColumn})
+    for (const std::optional<std::size_t> column : {std::optional(sourceColumn), commentColumn, errorColumn})
         if (column)
             kept[*column] = true;
     for (const std::optional<std::size_t> column : descriptionColumns)
         if (column)
             kept[*column] = true;
 
+    RecordReader reader(input, separator, line.RowsLine);
     std::vector<TableRow> rows;
     while (!reader.AtEnd()) {
         const std::size_t line = reader.Line();

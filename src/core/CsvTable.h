@@ -28,7 +28,9 @@ std::string CsvCaptionsRow(std::string_view sourceFile, std::optional<std::strin
 
 // The rows of a CSV table: RFC 4180 and exiftool's variant (rows ending in
 // LF or CR LF, line breaks inside quoted fields), after a UTF-8 byte-order
-// mark if there is one. The columns are found by the header as exiftool's
+// mark if there is one. The fields are separated by commas, or by
+// semicolons or tabs as spreadsheets in many locales save them: the first
+// of these that splits the header into a SourceFile column. The columns are found by the header as exiftool's
 // import finds them (IsCommentKey, IsErrorKey, SourceFile in any letter
 // case); other columns are ignored. An empty Comment field is an empty
 // comment; a row too short to reach the Comment column gives none.

@@ -5,32 +5,26 @@
 #include <QWidget>
 
 namespace notaline {
-namespace {
-
-QString Translate(const char* text)
-{
-    return QCoreApplication::translate("AccessibleNames", text);
-}
-
-}  // namespace
-
 void NameFixedControls(QWidget& divider, QWidget& bottomBar)
 {
-    divider.setAccessibleName(Translate("Divider"));
-    divider.setAccessibleDescription(Translate("Drag it to change the height of the comment"));
-    bottomBar.setAccessibleName(Translate("Save options"));
+    divider.setAccessibleName(QCoreApplication::translate("AccessibleNames", "Divider"));
+    divider.setAccessibleDescription(
+        QCoreApplication::translate("AccessibleNames", "Drag it to change the height of the comment"));
+    bottomBar.setAccessibleName(QCoreApplication::translate("AccessibleNames", "Save options"));
 }
 
 void NameCommentBox(QWidget& commentBox, const QString& photoName)
 {
-    commentBox.setAccessibleName(photoName.isEmpty() ? Translate("Comment")
-                                                     : Translate("Comment of \"%1\"").arg(photoName));
+    commentBox.setAccessibleName(
+        photoName.isEmpty() ? QCoreApplication::translate("AccessibleNames", "Comment")
+                            : QCoreApplication::translate("AccessibleNames", "Comment of \"%1\"").arg(photoName));
 }
 
 void NamePicture(QWidget& picture, const QString& photoName)
 {
-    picture.setAccessibleName(photoName.isEmpty() ? Translate("Picture")
-                                                  : Translate("Picture of \"%1\"").arg(photoName));
+    picture.setAccessibleName(photoName.isEmpty()
+                                  ? QCoreApplication::translate("AccessibleNames", "Picture")
+                                  : QCoreApplication::translate("AccessibleNames", "Picture of \"%1\"").arg(photoName));
 }
 
 void DescribeState(QWidget& commentBox, QWidget& bottomBar, const QString& state)

@@ -136,10 +136,22 @@ void EditorWindow::KeepOnScreen()
 void EditorWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The frame's size is known once the window is shown, on some platforms
-    // only after the window system has answered.
+    // Some platforms know the frame once the window is shown, some only after
+    // the window system has answered.
     KeepOnScreen();
     QTimer::singleShot(0, this, &EditorWindow::KeepOnScreen);
+}
+
+void EditorWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A window manager reparents the window into its frame after the window
+    // has appeared, which moves it, and tells the frame's extents: from then
+    // on the frame counts, once. Without a window manager there is no frame.
+    if (placedWithFrame_ || !isVisible() || frameGeometry() == geometry())
+        return;
+    placedWithFrame_ = true;
+    KeepOnScreen();
 }
 
 void EditorWindow::SizeToBottomBar()

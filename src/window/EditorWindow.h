@@ -114,9 +114,10 @@ protected:
     // Writes the settings; the window closes even when that fails.
     // Not after a start with Ctrl held, which leaves the settings alone.
     void closeEvent(QCloseEvent* event) override;
-    // Once the window manager has framed the window, the frame is kept on
-    // the screen too.
+    // Keeps the window on the screen as it appears, and once more when the
+    // window manager has framed it: the frame is kept on the screen too.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CreateControls();
@@ -158,6 +159,9 @@ private:
     // The client area's width: as designed, or wider for a translation's
     // captions.
     int clientWidth_ = ClientWidth;
+    // Whether the window has been placed with its frame, which a window
+    // manager adds after the window has appeared; the user moves it after.
+    bool placedWithFrame_ = false;
 };
 
 }  // namespace notaline

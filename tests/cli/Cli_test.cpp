@@ -24,7 +24,9 @@ using ::testing::StartsWith;
 const std::string Uncommented = JpegWithComment(std::nullopt);
 
 // The comment store's one message for a name outside the JPEG family.
-const std::string NameFailure = ErrorMessage([] { RequireJpegFileName("x.png"); });
+// The name test and the first bytes' test in notaline-cli's words.
+const std::string NameFailure =
+    "Not a JPEG by its name: JPEG files are named .jpg, .jpeg, .jpe or .jfif, in any letter case";
 
 // Bytes no text conversion leaves alone: CR LF, a lone CR, an escape
 // sequence, a byte that is not UTF-8, a tab.
@@ -248,9 +250,8 @@ TEST_F(Cli, GetGoesByTheContentAndTheOthersByTheNameToo)
     EXPECT_THAT(missing.Err, StartsWith("notaline-cli: " + dir.file("missing.jpg") + ": Cannot open file"));
     const CliRun notJpeg = RunCli({"get", text});
     EXPECT_EQ(notJpeg.ExitCode, 1);
-    EXPECT_EQ(notJpeg.Err, "notaline-cli: " + text
-                               + ": File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a "
-                                 "segment\n");
+    EXPECT_EQ(notJpeg.Err, "notaline-cli: " + text + ": " + "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+                               "it does not begin with the start-of-image marker FF D8 and a segment\n");
     EXPECT_EQ(notJpeg.Out, "");
 
     for (const std::vector<std::string>& edit :

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -29,7 +31,8 @@ std::string Com(std::string_view payload)
 
 const std::string App0 = Segment(0xE0, "JFIF-like header");
 const std::string NotJpegData =
-    "File is not a JPEG: it does not begin with the start-of-image marker FF D8 and a segment";
+    "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+    "it does not begin with the start-of-image marker FF D8 and a segment";
 
 // A photo whose segments around the comment show whether a save kept them.
 std::string Photo(std::optional<std::string_view> comment)
@@ -89,6 +92,11 @@ TEST_F(Collections, GetThenImportOfEachTableRestoresEveryFileByteForByte)
         ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
         const std::string table = dir.file(format == std::string("--json") ? "table.json" : "table.CSV");
         WriteBytes(table, exported.Out);
+        // The files agree with their own table, the one without a comment
+        // with its row without one: nothing to change, nothing to say.
+        const CliRun agreed = RunCli({"import", "-n", table});
+        EXPECT_EQ(agreed.ExitCode, 0);
+        EXPECT_EQ(agreed.Out + agreed.Err, "");
         for (const auto& [path, bytes] : original) {
             if (path != unchanged) {
                 ASSERT_EQ(RunCli({"set", "--text", "changed", path}).ExitCode, 0);
@@ -148,17 +156,59 @@ TEST_F(Collections, GetOfSeveralFilesNamesEachAndReportsWhatItCannotShow)
                                           + none + R"("}])"));
 }
 
-TEST_F(Collections, RemoveTakesEveryCommentSegmentAndSetOnlyTheFirst)
+// A comment written in several segments (as exiftool writes a long one) is
+// replaced or removed whole, and the run says how many segments went; the
+// dry run says the same and leaves the file as it was.
+TEST_F(Collections, EveryCommandTakesEveryCommentSegmentAndSaysHowMany)
 {
     const std::string more = Hex("FF D8") + Com("one") + App0 + Com("two") + Picture;
-    const std::string removed = Put("removed.jpg", more);
-    const std::string set = Put("set.jpg", more);
+    const std::string table = dir.file("t.csv");
+    const struct {
+        std::string name;
+        std::vector<std::string> arguments;  // the file's path follows them
+        std::string after;
+        std::string note;
+        std::string wouldSay;
+    } cases[] = {
+        {"set",
+         {"set", "--text", "new"},
+         Hex("FF D8") + Com("new") + App0 + Picture,
+         ": 2 comment segments replaced by the new comment\n",
+         " (replacing its 2 comment segments)\n"},
+        {"remove",
+         {"remove"},
+         Hex("FF D8") + App0 + Picture,
+         ": 2 comment segments removed\n",
+         " (removing its 2 comment segments)\n"},
+        {"import",
+         {"import", table},
+         Hex("FF D8") + Com("new") + App0 + Picture,
+         ": 2 comment segments replaced by the new comment\n",
+         " (replacing its 2 comment segments)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Put(c.name + ".jpg", more);
+        std::ofstream(table, std::ios::binary) << "SourceFile,Comment\n" << file << ",new\n";
+        const auto arguments = [&](std::vector<std::string> options) {
+            std::vector<std::string> all = c.arguments;
+            all.insert(all.begin() + 1, options.begin(), options.end());
+            if (c.name != "import")
+                all.push_back(file);
+            return all;
+        };
 
-    EXPECT_EQ(RunCli({"remove", removed}).ExitCode, 0);
-    EXPECT_EQ(RunCli({"set", "--text", "new", set}).ExitCode, 0);
+        const CliRun dry = RunCli(arguments({"-n"}));
+        EXPECT_EQ(ReadBytes(file), more);
+        const CliRun real = RunCli(arguments({"-v"}));
 
-    EXPECT_EQ(ReadBytes(removed), Hex("FF D8") + App0 + Picture);
-    EXPECT_EQ(ReadBytes(set), Hex("FF D8") + Com("new") + App0 + Com("two") + Picture);
+        EXPECT_EQ(dry.ExitCode, 0);
+        EXPECT_THAT(dry.Out, EndsWith(file + c.wouldSay));
+        EXPECT_EQ(real.ExitCode, 0);
+        EXPECT_EQ(real.Err,
+                  "notaline-cli: " + file + c.note + "notaline-cli: 1 photo changed, 0 already as asked, 0 failed\n");
+        EXPECT_EQ(ReadBytes(file), c.after);
+    }
 }
 
 TEST_F(Collections, EachFileIsSavedOnceHoweverManyNamesLeadToIt)

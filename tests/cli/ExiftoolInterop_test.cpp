@@ -112,5 +112,20 @@ TEST_F(ExiftoolInterop, WeTakeTheCommentsThatExiftoolsImportTakes)
     }
 }
 
+// exiftool writes a comment longer than one segment holds as several; set
+// replaces them all, so exiftool sees no tail of the old one.
+TEST_F(ExiftoolInterop, SetReplacesACommentExiftoolWroteInSeveralSegments)
+{
+    const std::string photo = photos + "/a.jpg";
+    Ok(RunProgram({"exiftool", "-q", "-overwrite_original", "-Comment=" + std::string(70000, 'x'), photo}));
+    ASSERT_EQ(RunCli({"get", photo}).Err,
+              "notaline-cli: " + photo + ": 1 further comment segment not shown (remove takes them all)\n");
+
+    const CliRun set = RunCli({"set", "--text", "short", photo});
+
+    EXPECT_EQ(set.Err, "notaline-cli: " + photo + ": 2 comment segments replaced by the new comment\n");
+    EXPECT_EQ(Ok(RunProgram({"exiftool", "-a", "-s3", "-Comment", photo})), "short\n");
+}
+
 }  // namespace
 }  // namespace notaline::test

@@ -46,7 +46,10 @@ TEST_F(Messages, EachNamesTheProblem)
     const std::string pipe = dir.file("pipe.jpg");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const std::string usage = "Usage: notaline-cli get";
-    const std::string emptyMessage = ": File is not a JPEG: it is empty\n";
+    const std::string emptyMessage =
+        ": "
+        "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
+        "it is empty\n";
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
@@ -66,15 +69,15 @@ TEST_F(Messages, EachNamesTheProblem)
              + "\". Not a regular file (a pipe, a device or a socket)\n"},
         {{"import", dir.file("missing.json")}, 2, "notaline-cli: " + dir.file("missing.json") + ": Cannot open file"},
         {{"set", "--from", dir.file("missing.txt"), empty}, 2, "notaline-cli: " + dir.file("missing.txt") + ":"},
-        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (the commands: get, set, remove, import)\n"},
-        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (the commands: get, set, remove, import)\n"},
+        {{"bogus"}, 2, "notaline-cli: Unknown command: bogus (get, set, edit, remove or import)\n"},
+        {{"Get", empty}, 2, "notaline-cli: Unknown command: Get (get, set, edit, remove or import)\n"},
         {{"--bogus", "get", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "--bogus", empty}, 2, "notaline-cli: Unknown option: --bogus\n"},
         {{"get", "-dash.jpg"},
          2,
          "notaline-cli: Unknown option: -d (in -dash.jpg); a PATH that begins with - goes after --, or as "
          "./-dash.jpg\n"},
-        {{}, 2, "notaline-cli: A command is required (get, set, remove or import)\n"},
+        {{}, 2, "notaline-cli: A command is required (get, set, edit, remove or import)\n"},
         {{"import", "a.json", "b.json"}, 2, "notaline-cli: Only one TABLE is taken; also given: b.json\n"},
     };
     for (const auto& c : cases) {
@@ -189,6 +192,30 @@ TEST_F(Messages, StandardErrorIsEscapedOnATerminalAsStandardOutputIs)
     EXPECT_THAT(run.Out, Not(HasSubstr("\x1b]0;")));
 }
 
+// On a terminal, a person reads: `get` ends the comment's line, and a run
+// that changes files ends with its summary unless -q silences it. Into
+// pipes the bytes stay exact and the run is silent unless -v asks.
+TEST_F(Messages, ATerminalGetsALastLineBreakAndTheSummary)
+{
+    const std::string a = dir.write("a.jpg", Whole("abc"));
+    const std::string b = dir.write("b.jpg", Whole("x"));
+    const ScopedEnvironment cli("NOTALINE_TEST_CLI", CliPath());
+    const ScopedEnvironment files("NOTALINE_TEST_FILES", a + " " + b);
+    const auto onTerminal = [](const std::string& arguments) {
+        return RunProgram({"script", "-qec", "\"$NOTALINE_TEST_CLI\" " + arguments, "/dev/null"}).Out;
+    };
+
+    EXPECT_EQ(onTerminal("get $NOTALINE_TEST_FILES"), "==> " + a + " <==\r\nabc\r\n==> " + b + " <==\r\nx\r\n");
+    EXPECT_EQ(RunCli({"get", a}).Out, "abc");
+    EXPECT_EQ(onTerminal("set --text x $NOTALINE_TEST_FILES"),
+              "notaline-cli: 1 photo changed, 1 already as asked, 0 failed\r\n");
+    EXPECT_EQ(onTerminal("set -q --text y $NOTALINE_TEST_FILES"), "");
+    EXPECT_EQ(RunCli({"remove", a, b}).Err, "");
+    EXPECT_EQ(RunCli({"set", "-v", "--text", "z", a, dir.file("c.jpg")}).Err,
+              "notaline-cli: " + dir.file("c.jpg") + ": Cannot open file \"" + dir.file("c.jpg")
+                  + "\". No such file or directory\nnotaline-cli: 1 photo changed, 0 already as asked, 1 failed\n");
+}
+
 // Every help and usage fits a terminal, speaks in the program's words rather
 // than a parser's, and a command that takes photos names the whole family
 // of names it takes them by.
@@ -212,7 +239,7 @@ TEST(Help, EveryHelpAndTheUsageFitEightyColumnsInTheProgramsWords)
         for (const char* parserWord : {"Excludes", "Exactly", "REQUIRED", "Positionals", "Option Group"})
             EXPECT_THAT(run.Out + run.Err, Not(HasSubstr(parserWord)));
         if (arguments.size() == 2 && arguments[0] != "import")
-            EXPECT_THAT(run.Out, HasSubstr("JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"));
+            EXPECT_THAT(run.Out, HasSubstr(" (.jpg .jpeg .jpe .jfif, in any letter\n"));
     }
 }
 

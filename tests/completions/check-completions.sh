@@ -31,7 +31,7 @@ expect() {
   [[ "$got" == "$wanted" ]] || fail "for '$*' bash offers '$got', not '$wanted'"
 }
 
-expect "--help --version -h get import remove set" notaline-cli ""
+expect "--help --version -h edit get import remove set" notaline-cli ""
 expect "--help --version" notaline-cli --
 expect "--captions --csv --decode --help --json --recursive" notaline-cli get --
 expect "--keep-date" notaline-cli remove -r --k
@@ -41,17 +41,23 @@ expect "--from --from-description" notaline-cli set -r --fr
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/folder"
-touch "$scratch/a.jpg" "$scratch/B.JPG" "$scratch/notes.txt" "$scratch/t.json" "$scratch/t.CSV"
+touch "$scratch/a.jpg" "$scratch/B.JPG" "$scratch/c.jpeg" "$scratch/d e.Jpe" "$scratch/f.JFIF" \
+  "$scratch/notes.txt" "$scratch/t.json" "$scratch/t.CSV"
 cd "$scratch"
-expect "B.JPG a.jpg folder" notaline-cli set --text x ""
+photos="B.JPG a.jpg c.jpeg d e.Jpe f.JFIF folder"
+expect "$photos" notaline-cli set --text x ""
+expect "$photos" notaline-cli edit ""
 expect "folder t.CSV t.json" notaline-cli import -n ""
-expect "B.JPG a.jpg folder notes.txt t.CSV t.json" notaline-cli set --from ""
+expect "B.JPG a.jpg c.jpeg d e.Jpe f.JFIF folder notes.txt t.CSV t.json" notaline-cli set --from ""
 
 if command -v zsh >/dev/null; then
   zsh -n "$completions/_notaline-cli" || fail "zsh cannot parse _notaline-cli"
 fi
 if command -v fish >/dev/null; then
   fish -n "$completions/notaline-cli.fish" || fail "fish cannot parse notaline-cli.fish"
+  got=$(fish -c 'source $argv[1]; complete -C"notaline-cli get "' "$completions/notaline-cli.fish" |
+    cut -f1 | LC_ALL=C sort | paste -sd ' ')
+  [[ "$got" == "B.JPG a.jpg c.jpeg d e.Jpe f.JFIF folder/" ]] || fail "for 'get' fish offers '$got'"
 fi
 
 if ((failures)); then

@@ -163,6 +163,36 @@ TEST(CsvTable, TakesExiftoolsVariantAndOtherColumns)
     EXPECT_EQ(rows[3].Comment, std::nullopt);  // asks for nothing
 }
 
+// A spreadsheet saves CSV with its locale's separator; the header tells
+// which, and a comma or a semicolon inside a field is then text.
+TEST(CsvTable, TakesTheSeparatorThatSplitsTheHeader)
+{
+    const struct {
+        const char* name;
+        std::string table;
+        std::vector<std::string> comments;
+    } cases[] = {
+        {"semicolons",
+         "\xEF\xBB\xBF\"SourceFile\";\"Comment\"\r\na.jpg;one, two\r\nb.jpg;\"x;y\"\r\n",
+         {"one, two", "x;y"}},
+        {"tabs", "SourceFile\tOther\tComment\na.jpg\t;\tone; two\n", {"one; two"}},
+        {"commas, with a semicolon in a name", "Source;Notes,SourceFile,Comment\nx,a.jpg,one;two\n", {"one;two"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> comments;
+        for (const TableRow& row : ReadCsvTable(c.table))
+            comments.push_back(row.Comment.value_or("(none)"));
+        EXPECT_EQ(comments, c.comments);
+    }
+    try {
+        (void)ReadCsvTable("File;Comment\na.jpg;x\n");
+        ADD_FAILURE() << "taken";
+    } catch (const TableError& e) {
+        EXPECT_STREQ(e.what(), "The header has no SourceFile column, split at commas, semicolons or tabs");
+    }
+}
+
 // The keys exiftool writes (-G gives "File:Comment") and those its import
 // takes, each as the table's only comment key; both kinds of table, with and
 // without a byte-order mark.

@@ -187,7 +187,7 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
 TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
 {
     if (!GetParam().BackupMayBeUnreadable.empty())
-        GTEST_SKIP() << GetParam().BackupMayBeUnreadable << " (README, \"File systems tried\")";
+        GTEST_SKIP() << GetParam().BackupMayBeUnreadable << " (docs/FILESYSTEMS.md, \"File systems tried\")";
     const int Count = GetParam().ManyFiles;
     for (int i = 0; i < Count; ++i)
         WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);
@@ -241,7 +241,7 @@ TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
 TEST_P(OnFileSystem, AWriterAppendingDuringSavesLosesNoByte)
 {
     if (!GetParam().WriterMayLose.empty())
-        GTEST_SKIP() << GetParam().WriterMayLose << " (README, \"File systems tried\")";
+        GTEST_SKIP() << GetParam().WriterMayLose << " (docs/FILESYSTEMS.md, \"File systems tried\")";
     const std::string path = File("photo.jpg");
     WriteBytes(path, Photo);
     std::atomic<bool> stop = false;
