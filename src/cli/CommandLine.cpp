@@ -72,7 +72,7 @@ int RunGet(Arguments arguments, bool help)
     if (help || get.Help)
         return ShowHelp(GetHelp, GetOptionSpecs);
     RequirePaths(get);
-    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode);
+    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode, get.Captions);
 }
 
 // The comment that --text gives, or that --from reads, as `set` stores it.

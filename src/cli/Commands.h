@@ -22,8 +22,9 @@ struct FileSelection {
 // `get`: the comments of the files on standard output, plain or as a table;
 // with `decode`, the plain comments in the locale's character set by the
 // window's rule (UTF-8 when it is valid, else the legacy code page), while
-// tables keep the bytes. Answers the exit status.
-int GetComments(const FileSelection& files, TableFormat format, bool decode);
+// tables keep the bytes. With `captions`, each file's caption fields too
+// (core/CaptionFields.h), by exiftool's names. Answers the exit status.
+int GetComments(const FileSelection& files, TableFormat format, bool decode, bool captions);
 
 // What `set` and `remove` do to each file.
 struct SetOrRemove {
