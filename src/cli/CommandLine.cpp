@@ -114,9 +114,14 @@ int RunSet(Arguments arguments, bool help)
     if (help || set.Help)
         return ShowHelp(SetHelp, SetOptionSpecs);
     RequirePaths(set);
-    if (!set.Text && !set.From)
-        throw UsageError("The comment is required: give it as --text TEXT, or --from FILE");
+    if (!set.Text && !set.From && !set.FromDescription)
+        throw UsageError("The comment is required: give it as --text TEXT, --from FILE or --from-description");
     const std::optional<int> codePage = CodePageOf(set.Encoding);
+    if (set.FromDescription) {
+        if (set.Description)
+            throw UsageError("--description and --from-description do not go together: the description stays");
+        return SetFromDescriptions({set.Operands, set.Recursive}, set.DryRun, SetUpSaving(set), codePage);
+    }
     const std::optional<std::string> payload = PayloadOf(set, codePage);
     if (!payload)
         return ExitUsage;

@@ -41,6 +41,13 @@ struct SetOrRemove {
 // exit status.
 int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, const SaveOptions& options);
 
+// `set --from-description`: each file's own description (in the Metadata
+// Working Group's reading order) becomes its comment, in the code page
+// `codePage` or by the legacy rule; a file without one is left as it is and
+// counted. Answers the exit status.
+int SetFromDescriptions(const FileSelection& files, bool dryRun, const SaveOptions& options,
+                        std::optional<int> codePage);
+
 // `edit`: the comment of the file at `path` in the user's editor, as a
 // temporary file in the locale's character set (as `get --decode` shows
 // it), saved as `set` saves a text when the editor ends well and the text
