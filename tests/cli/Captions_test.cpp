@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "support/CaptionPhotos.h"
+#include "support/CliProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+namespace notaline::test {
+namespace {
+
+using Json = nlohmann::json;
+
+// Photos of every caption layout, each with a comment, and the tables of
+// their captions that notaline-cli and exiftool write.
+class CliCaptions : public ::testing::Test {
+protected:
+    TempDir dir;
+    const std::string photos = dir.file("photos");
+
+    void SetUp() override
+    {
+        for (const CaptionLayout layout : EveryCaptionLayout) {
+            const std::string path = photos + "/" + CaptionLayoutName(layout) + ".jpg";
+            std::filesystem::create_directories(photos);
+            MakeCaptionPhoto(path, layout);
+            Ok(RunCli({"set", "--text", std::string("comment of ") + CaptionLayoutName(layout), path}));
+        }
+    }
+
+    static std::string Ok(const CliRun& run)
+    {
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        return run.Out;
+    }
+
+    // Each file's fields, by SourceFile, from a JSON table.
+    static std::map<std::string, Json> ByFile(const std::string& table)
+    {
+        std::map<std::string, Json> files;
+        for (Json row : Json::parse(table)) {
+            const std::string source = row["SourceFile"];
+            files[source] = row;
+        }
+        return files;
+    }
+
+    std::string OurTable() { return Ok(RunCli({"get", "--captions", "-r", "--json", photos})); }
+
+    std::string ExiftoolTable()
+    {
+        return Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", "-EXIF:ImageDescription", "-XMP-dc:Description",
+                              "-IPTC:Caption-Abstract", "-XPTitle", "-XPComment", "-UserComment", photos}));
+    }
+};
+
+TEST_F(CliCaptions, GetListsWhatExiftoolLists)
+{
+    EXPECT_EQ(ByFile(OurTable()), ByFile(ExiftoolTable()));
+}
+
+// exiftool takes our tables back: with every tag of the photos gone, its
+// import of our JSON or CSV gives each photo the fields it had.
+TEST_F(CliCaptions, ExiftoolTakesOurTablesBack)
+{
+    const std::string before = OurTable();
+    for (const char* format : {"json", "csv"}) {
+        SCOPED_TRACE(format);
+        const std::string table = dir.write(
+            std::string("ours.") + format, Ok(RunCli({"get", "--captions", "-r", std::string("--") + format, photos})));
+        Ok(RunProgram({"exiftool", "-q", "-overwrite_original", "-r", "-all=", photos}));
+        Ok(RunProgram(
+            {"exiftool", "-q", "-overwrite_original", "-r", "-" + std::string(format) + "=" + table, photos}));
+        EXPECT_EQ(ByFile(OurTable()), ByFile(before));
+    }
+}
+
+// Each photo's comment becomes its description as exiftool's MWG:Description
+// reads it; a photo without one (none, camera) keeps its comment and is
+// counted.
+TEST_F(CliCaptions, SetFromDescriptionTakesEachPhotosOwnDescription)
+{
+    const std::string mwg = Ok(RunProgram({"exiftool", "-r", "-json", "-MWG:Description", photos}));
+    const CliRun dryRun = RunCli({"set", "-n", "-v", "--from-description", "-r", photos});
+    EXPECT_NE(dryRun.Err.find("2 left as they are"), std::string::npos) << dryRun.Err;
+
+    const CliRun run = RunCli({"set", "-v", "--from-description", "-r", photos});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("none.jpg: left as it is: it has no description"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("2 left as they are"), std::string::npos) << run.Err;
+
+    const auto comments = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})));
+    for (const auto& [file, row] : ByFile(mwg)) {
+        const std::string own = "comment of " + std::filesystem::path(file).stem().string();
+        const Json expected = row.contains("Description") ? row["Description"] : Json(own);
+        EXPECT_EQ(comments.at(file)["Comment"], expected) << file;
+    }
+}
+
+}  // namespace
+}  // namespace notaline::test
