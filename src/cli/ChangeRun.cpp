@@ -3,6 +3,7 @@
 
 #include "cli/Output.h"
 #include "cli/Report.h"
+#include "core/CaptionFile.h"
 
 #include <exception>
 #include <utility>
@@ -45,8 +46,11 @@ void ChangeRun::Change(CommentChange change)
         // The legacy rule needs the file's comment before the payload is chosen.
         change.Payload = PayloadFor(change.Payload, segments);
         effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
+        // A description to write changes the file where the comment stays.
+        if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
+            effect = SaveEffect::Comment;
         if (effect != SaveEffect::None && dryRun_)
-            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced);
+            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced, change.More);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "cli/Report.h"
 #include "comment/CommentStore.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -75,8 +76,9 @@ int RunGet(Arguments arguments, bool help)
     return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode, get.Captions);
 }
 
-// The comment that --text gives, or that --from reads, as `set` stores it.
-std::optional<std::string> PayloadOf(const SetArguments& set, const std::optional<int>& codePage)
+// The comment that --text gives, or that --from reads, as `set` stores it;
+// `text` gets the text as given, before any --encoding.
+std::optional<std::string> PayloadOf(const SetArguments& set, const std::optional<int>& codePage, std::string& text)
 {
     std::string payload = set.Text.value_or("");
     if (set.From) {
@@ -90,6 +92,7 @@ std::optional<std::string> PayloadOf(const SetArguments& set, const std::optiona
             return std::nullopt;
         }
     }
+    text = payload;
     if (codePage) {
         // The same text for every file: one that cannot be stored is a
         // command line that cannot be run.
@@ -108,6 +111,15 @@ std::optional<std::string> PayloadOf(const SetArguments& set, const std::optiona
     return payload;
 }
 
+// The text as the description, which is UTF-8 in every photo: a text in
+// another character set cannot be one.
+std::string DescriptionText(const std::string& text)
+{
+    if (!IsValidUtf8(text))
+        throw UsageError("--description needs the text in UTF-8");
+    return text;
+}
+
 int RunSet(Arguments arguments, bool help)
 {
     const SetArguments set = ParseArguments(arguments, SetOptions);
@@ -122,11 +134,14 @@ int RunSet(Arguments arguments, bool help)
             throw UsageError("--description and --from-description do not go together: the description stays");
         return SetFromDescriptions({set.Operands, set.Recursive}, set.DryRun, SetUpSaving(set), codePage);
     }
-    const std::optional<std::string> payload = PayloadOf(set, codePage);
+    std::string text;
+    const std::optional<std::string> payload = PayloadOf(set, codePage, text);
     if (!payload)
         return ExitUsage;
-    return SetOrRemoveComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
-                               SetUpSaving(set));
+    SetOrRemove change{*payload, set.DryRun, !codePage.has_value()};
+    if (set.Description)
+        change.Description = DescriptionText(text);
+    return SetOrRemoveComments({set.Operands, set.Recursive}, change, SetUpSaving(set));
 }
 
 int RunRemove(Arguments arguments, bool help)

@@ -34,6 +34,8 @@ struct SetOrRemove {
     // in it too when it fits (cli/CommentEncoding.h); false when --encoding
     // has chosen, and the payload is stored as it is.
     bool ByLegacyRule = true;
+    // The text to write as the description too (UTF-8), with --description.
+    std::optional<std::string> Description;
 };
 
 // `set` and `remove`: each file gets the change through the save sequence; a

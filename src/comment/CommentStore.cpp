@@ -433,12 +433,22 @@ void CommentStore::ReadComment(const std::string& fileName, CommentLines& lines)
 }
 
 StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::string_view payload,
-                                             GroupFolders& folders, CommentsReplaced replaced)
+                                             GroupFolders& folders, CommentsReplaced replaced, const MoreEdits& more)
 {
     RewriteSource source = OpenForRewrite(fileName, payload, replaced);
+    const auto size = static_cast<std::uint64_t>(source.Status.st_size);
+    // The other edits are planned, and may refuse, before anything is
+    // written; with the old comment segments taken out they make one list in
+    // file order, an insertion ahead of a range that begins where it goes.
+    std::vector<SegmentEdit> edits = more ? more(source.File, size) : std::vector<SegmentEdit>{};
+    for (const SegmentRange& segment : source.Old)
+        edits.push_back({segment.begin, segment.end, {}});
+    std::stable_sort(edits.begin(), edits.end(), [](const SegmentEdit& a, const SegmentEdit& b) {
+        return a.Begin < b.Begin || (a.Begin == b.Begin && a.End < b.End);
+    });
     // The new segment goes directly after the start-of-image marker; an empty
     // text writes none, which removes the comment. The rest of the file
-    // follows without the old segments.
+    // follows without the old segments, with the other edits made.
     std::string head(StartOfImageBytes);
     if (!payload.empty()) {
         const std::size_t length = payload.size() + 2;
@@ -447,12 +457,12 @@ StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::
     }
     StagedReplacement staged(fileName, source.Status, folders);
     staged.Write(head);
-    const auto size = static_cast<std::uint64_t>(source.Status.st_size);
     ReadUnlessChanged(fileName, source, [&] {
         std::uint64_t kept = 2;
-        for (const SegmentRange& segment : source.Old) {
-            staged.CopyFrom(source.File, kept, segment.begin - kept);
-            kept = segment.end;
+        for (const SegmentEdit& edit : edits) {
+            staged.CopyFrom(source.File, kept, edit.Begin - kept);
+            staged.Write(edit.Inserted);
+            kept = edit.End;
         }
         staged.CopyFrom(source.File, kept, size - kept);
     });
@@ -460,9 +470,12 @@ StagedReplacement CommentStore::StageComment(const FileInFolder& fileName, std::
     return staged;
 }
 
-void CommentStore::CheckRewrite(const FileInFolder& fileName, std::string_view payload, CommentsReplaced replaced)
+void CommentStore::CheckRewrite(const FileInFolder& fileName, std::string_view payload, CommentsReplaced replaced,
+                                const MoreEdits& more)
 {
     const RewriteSource source = OpenForRewrite(fileName, payload, replaced);
+    if (more)
+        (void)more(source.File, static_cast<std::uint64_t>(source.Status.st_size));
     // The new file is made and given the old one's owner and attributes,
     // as a save does, and dropped before any content goes into it: every
     // refusal of the folder, the permission rule or the owner comes as the

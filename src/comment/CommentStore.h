@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -51,6 +53,21 @@ enum class CommentsReplaced {
     First,  // the first on the segment chain; further ones stay as they are
     Every,  // all of them, so that no comment the user did not see is left behind
 };
+
+// A change a rewrite makes besides the comment's: the old bytes [Begin, End)
+// give way to `Inserted`; an empty range inserts at Begin, empty bytes remove.
+struct SegmentEdit {
+    std::uint64_t Begin = 0;
+    std::uint64_t End = 0;
+    std::string Inserted;
+};
+
+// Plans the edits a rewrite makes besides the comment's from the photo's own
+// bytes, read through the descriptor the rewrite copies from, of `size`
+// bytes: the caption segments (core/CaptionFile.h). Their ranges lie after
+// the start-of-image marker and apart from the comment segments. It raises
+// where they cannot be made, before anything is written.
+using MoreEdits = std::function<std::vector<SegmentEdit>(const FileDescriptor& photo, std::uint64_t size)>;
 
 // What a read saw of damage to a file, which still has its comment read and
 // may still be saved: a save keeps every other byte as it is.
@@ -95,15 +112,17 @@ public:
     // `folders` holds the folders open for the group of saves this
     // one belongs to. With CommentsReplaced::Every, every comment segment on
     // the chain is taken out, not only the first.
+    // `more` adds its edits to the rewrite.
     static StagedReplacement StageComment(const FileInFolder& fileName, std::string_view text, GroupFolders& folders,
-                                          CommentsReplaced replaced = CommentsReplaced::First);
+                                          CommentsReplaced replaced = CommentsReplaced::First,
+                                          const MoreEdits& more = {});
     // Every check of StageComment, and the making of the new file beside
     // the file with the old one's owner and attributes, which meets the
     // folder's and the file's permissions as a save would; the new file is
     // dropped before anything is written into it. Raises what StageComment
     // would raise at those steps.
     static void CheckRewrite(const FileInFolder& fileName, std::string_view text,
-                             CommentsReplaced replaced = CommentsReplaced::First);
+                             CommentsReplaced replaced = CommentsReplaced::First, const MoreEdits& more = {});
     // Every comment segment of the file, read without capturing its time,
     // and what the read saw of damage. No name test: the content decides,
     // so that a JPEG under another name (a backup) can be read. Unlike the

@@ -42,7 +42,7 @@ std::filesystem::path TidiedFolderOf(const std::string& path)
 
 StageContent FileChange::Stage() const
 {
-    return [this](GroupFolders& folders) { return CommentStore::StageComment(File, Payload, folders, Replaced); };
+    return [this](GroupFolders& folders) { return CommentStore::StageComment(File, Payload, folders, Replaced, More); };
 }
 
 template <typename Step>

@@ -78,14 +78,14 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 }  // namespace
 
 std::vector<std::string> SaveComment(CommentStore& store, const std::string& fileName, std::string_view payload,
-                                     const SaveOptions& options)
+                                     const SaveOptions& options, const MoreEdits& more)
 {
     if (fileName.empty())
         return {};
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
-    const FileChange change{fileName, payload, CommentsReplaced::First};
+    const FileChange change{fileName, payload, CommentsReplaced::First, more};
     return SaveAlone(fileName, change.Stage(), options, store.LastReadModificationTime);
 }
 
@@ -100,7 +100,7 @@ void SaveComments(std::span<const CommentChange> changes, const SaveOptions& opt
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
-        return FileChange{change.File, change.Payload, change.Replaced};
+        return FileChange{change.File, change.Payload, change.Replaced, change.More};
     };
     SaveInGroups(changes.size(), changeAt, options, report, notices);
 }
