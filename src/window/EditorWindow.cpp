@@ -2,12 +2,14 @@
 #include "window/EditorWindow.h"
 
 #include "core/BottomBarLayout.h"
+#include "core/CaptionFile.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/SaveComment.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
+#include "platform/Utf8.h"
 #include "window/AccessibleNames.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
@@ -373,7 +375,11 @@ void EditorWindow::Save()
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
     // is saved, once for each file system.
-    const std::vector<std::string> notices = SaveComment(commentStore_, FileName, commentText_.Save(text), options);
+    // With the setting on, the text goes into the photo's description fields
+    // too, through the same save.
+    const MoreEdits description = alsoDescription_ ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
+    const std::vector<std::string> notices =
+        SaveComment(commentStore_, FileName, commentText_.Save(text), options, description);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
