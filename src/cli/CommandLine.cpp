@@ -182,7 +182,7 @@ int RunImport(Arguments arguments, bool help)
     const TableFormat format = TableFormatOf(import.Json, import.Csv);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("A table on standard input needs its format: give --json or --csv");
-    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage);
+    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage, import.Description);
 }
 
 struct Command {

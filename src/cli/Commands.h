@@ -61,8 +61,11 @@ int EditComment(const std::string& path, bool dryRun, const SaveOptions& options
 // table is the file `table`, or standard input for "-"; `format` None takes
 // the format from the table's name. The comments go into the files in the
 // code page `codePage` (cli/CommentEncoding.h), or by the legacy rule where
-// none is given. Answers the exit status.
+// none is given. With `descriptions`, each text goes into the file's
+// description fields too, and exiftool's description columns are taken: a
+// row's comment gives its comment, its description columns its description,
+// and a row with only one of them gives both. Answers the exit status.
 int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
-                std::optional<int> codePage);
+                std::optional<int> codePage, bool descriptions);
 
 }  // namespace notaline::cli

@@ -99,5 +99,75 @@ TEST_F(CliCaptions, SetFromDescriptionTakesEachPhotosOwnDescription)
     }
 }
 
+bool HasIptc(const std::string& file)
+{
+    return file.ends_with("iptc.jpg") || file.ends_with("several.jpg") || file.ends_with("iptclate.jpg");
+}
+
+// The comment and every form of the description hold the text, the IPTC
+// caption only where the photo had IPTC; exiftool's reading order agrees.
+TEST_F(CliCaptions, SetDescriptionWritesWhereOtherProgramsLook)
+{
+    const std::string text =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xE2\x80\x94 \xE6\x9D\xB1\xE4\xBA\xAC";
+    Ok(RunCli({"set", "--description", "--text", text, "-r", photos}));
+    const auto files =
+        ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-G", "-Comment", "-MWG:Description", "-EXIF:ImageDescription",
+                              "-XMP-dc:Description", "-IPTC:Caption-Abstract", "-Warning", photos})));
+    for (const auto& [file, row] : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(row["File:Comment"], text);
+        EXPECT_EQ(row["Composite:Description"], text);
+        EXPECT_EQ(row["EXIF:ImageDescription"], text);
+        EXPECT_EQ(row["XMP:Description"], text);
+        EXPECT_EQ(row.contains("IPTC:Caption-Abstract"), HasIptc(file));
+        EXPECT_FALSE(row.contains("ExifTool:Warning"));
+    }
+}
+
+// exiftool's MWG:Description table, with its group, goes into the comments
+// and the descriptions; a photo whose row has none is left as it is.
+TEST_F(CliCaptions, ImportDescriptionTakesExiftoolsTable)
+{
+    const std::string table =
+        dir.write("mwg.json", Ok(RunProgram({"exiftool", "-r", "-json", "-G", "-MWG:Description", photos})));
+    const auto expected = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-MWG:Description", photos})));
+    Ok(RunCli({"import", "--description", table}));
+    const auto after = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", "-MWG:Description", photos})));
+    for (const auto& [file, row] : expected) {
+        SCOPED_TRACE(file);
+        const std::string own = "comment of " + std::filesystem::path(file).stem().string();
+        EXPECT_EQ(after.at(file)["Comment"], row.contains("Description") ? row["Description"] : Json(own));
+        if (row.contains("Description"))
+            EXPECT_EQ(after.at(file)["Description"], row["Description"]);
+    }
+}
+
+// Our own caption table goes back in: each photo's comment and description
+// as they were, after a set that changed both.
+TEST_F(CliCaptions, ImportDescriptionTakesOurTableBack)
+{
+    const std::string mwg = Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", "-MWG:Description", photos}));
+    for (const char* format : {"json", "csv"}) {
+        SCOPED_TRACE(format);
+        const std::string table = dir.write(
+            std::string("ours.") + format, Ok(RunCli({"get", "--captions", "-r", std::string("--") + format, photos})));
+        Ok(RunCli({"set", "--description", "--text", "changed", "-r", photos}));
+        Ok(RunCli({"import", "--description", table}));
+        for (const auto& [file, row] : ByFile(mwg)) {
+            const auto now = ByFile(Ok(RunProgram({"exiftool", "-json", "-Comment", "-MWG:Description", file})));
+            EXPECT_EQ(now.at(file)["Comment"], row["Comment"]) << file;
+            // A photo without a description gets its comment as one. A table
+            // carries no IPTC digest: where the IPTC was changed after the XMP
+            // (iptclate), the table's XMP description counts.
+            if (!file.ends_with("iptclate.jpg"))
+                EXPECT_EQ(now.at(file)["Description"],
+                          row.contains("Description") ? row["Description"] : row["Comment"])
+                    << file;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace notaline::test
