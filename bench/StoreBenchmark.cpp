@@ -4,8 +4,9 @@
 // 100 KB file. The store never decodes the picture, so the files carry the
 // segments a camera writes and random entropy-coded data of the right size.
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 
 #include <benchmark/benchmark.h>
@@ -101,20 +102,18 @@ void LabelWithSize(benchmark::State& state)
 
 void ReadComment(benchmark::State& state)
 {
-    notaline::CommentStore store;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.ReadCommentPayload(FileOfSize(state)));
+        benchmark::DoNotOptimize(notaline::ReadCommentPayload(FileOfSize(state)));
     LabelWithSize(state);
 }
 
 // Each rewrite is durable: the new content is flushed before it replaces the file.
 void SaveComment(benchmark::State& state)
 {
-    notaline::CommentStore store;
     const std::string comments[] = {"First comment", "The second, longer comment"};
     std::size_t turn = 0;
     for (auto _ : state)
-        notaline::SaveComment(store, FileOfSize(state), comments[turn++ % 2], {});
+        notaline::SavePhoto(FileOfSize(state), comments[turn++ % 2], {});
     LabelWithSize(state);
     // The whole file is read and written again.
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())

@@ -14,9 +14,10 @@
 // the text. Nothing is ever left beside the file.
 #include "ScratchFolder.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 
 #include <algorithm>
@@ -117,18 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view payload = input.text;
     fuzz::WriteFileOrDie(path, input.file);
 
-    CommentStore store;
     std::string readPayload;
     bool readFailed = false;
     try {
-        readPayload = store.ReadCommentPayload(path);
+        readPayload = ReadCommentPayload(path);
     } catch (const Error&) {
         readFailed = true;
     }
 
     bool refused = false;
     try {
-        SaveComment(store, path, input.text, {});
+        SavePhoto(path, input.text, {});
     } catch (const Error&) {
         refused = true;
     }
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the file does not begin with its first two bytes and the new segment");
     const std::string_view old = input.file;
     CheckOnlyTheOldCommentWasTakenOut(old.substr(2), std::string_view(after).substr(2 + segment.size()), readPayload);
-    if (!payload.empty() && store.ReadCommentPayload(path) != payload)
+    if (!payload.empty() && ReadCommentPayload(path) != payload)
         Fail("the new comment does not read back as the text");
     return 0;
 }

@@ -22,6 +22,8 @@ packages=(
   libimage-exiftool-perl bash-completion zsh fish
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
+  # the picture viewers that bench/first-picture.sh times notaline against
+  feh nsxiv
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core
   # the window under a real window manager, and read as a screen reader reads
   # it (buses come from dbus-run-session; dbus-x11 must stay away, see the

@@ -4,8 +4,10 @@
 #include "cli/Output.h"
 #include "cli/Report.h"
 #include "core/CaptionFile.h"
+#include "save/CommentRewrite.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 namespace notaline::cli {
@@ -32,10 +34,46 @@ std::string SegmentsNote(std::string_view payload, std::size_t segments)
     return payload.empty() ? count + " removed" : count + " replaced by the new comment";
 }
 
+// The folder a named file's path names: "." for a bare name.
+std::string FolderOfNamed(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The path of an entry `name` of the folder at `folder`.
+std::string EntryPath(const std::string& folder, const std::string& name)
+{
+    return (std::filesystem::path(folder) / name).string();
+}
+
 }  // namespace
+
+void ChangeRun::ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied)
+{
+    if (!dryRun_)
+        return;
+    for (const AbandonedFile& file : tidied) {
+        if (file.PutBackAs)
+            WriteOutput("would put back " + EntryPath(folder, file.Name) + " as " + EntryPath(folder, *file.PutBackAs)
+                        + ", set aside by a killed save\n");
+        else
+            WriteOutput("would remove " + EntryPath(folder, file.Name) + ", left by a killed save\n");
+    }
+}
+
+void ChangeRun::EnterFolder(const FolderHandle& folder)
+{
+    ReportTidied(folder.Path, TidyFolder(folder, dryRun_));
+}
 
 void ChangeRun::Change(CommentChange change)
 {
+    if (!change.File.Folder) {
+        const std::string folder = FolderOfNamed(change.File.Path);
+        if (tidiedFolders_.insert(folder).second)
+            ReportTidied(folder, TidyFolder(folder, dryRun_));
+    }
     SaveEffect effect = SaveEffect::None;
     std::size_t segmentsOut = 0;
     try {
@@ -50,7 +88,7 @@ void ChangeRun::Change(CommentChange change)
         if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
             effect = SaveEffect::Comment;
         if (effect != SaveEffect::None && dryRun_)
-            CommentStore::CheckRewrite(change.File, change.Payload, change.Replaced, change.More);
+            CheckCommentRewrite(change.File, change.Payload, change.Replaced, change.More);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {
@@ -94,7 +132,7 @@ void ChangeRun::LeaveAlone(const std::string& file, const std::string& reason)
 void ChangeRun::LeaveAloneUnlessCommented(const std::string& file, const std::string& reason)
 {
     try {
-        const CommentSegments segments = CommentStore::ReadCommentSegments(file);
+        const CommentSegments segments = ReadCommentSegments(file);
         if (SegmentsTakenOut(segments) == 0) {
             // The file agrees with its row: nothing to say.
             ++unchanged_;

@@ -3,14 +3,17 @@
 
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
-#include "cli/FileSaver.h"
-#include "core/SaveComment.h"
+#include "cli/SaveQueue.h"
+#include "save/FolderTidy.h"
+#include "save/SavePhotos.h"
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace notaline::cli {
 
@@ -20,7 +23,7 @@ namespace notaline::cli {
 // leave it as it is (the same comment, nothing to remove, the read-only
 // state as asked). Such a file is skipped: no rewrite, no new date, no
 // backup. A real run hands the others to the save; a dry run makes the
-// checks the save makes before it writes (CommentStore::CheckRewrite) and
+// checks the save makes before it writes (CheckCommentRewrite) and
 // lists each file it would change on standard output (an OutputError when
 // that cannot be written ends the command). Either way, a file that fails is
 // reported and the others are still done; a file whose change takes out
@@ -36,6 +39,10 @@ public:
     ChangeRun(const SaveOptions& options, bool dryRun, std::optional<std::size_t> total, LegacyRule* legacyRule,
               bool namedFiles);
 
+    // Tidies what killed saves left in a folder the run enters, before it is
+    // read (save/FolderTidy.h); a dry run lists what it would tidy. A named
+    // file's folder is tidied by Change.
+    void EnterFolder(const FolderHandle& folder);
     // `change.Payload` is held by the caller until Finish.
     void Change(CommentChange change);
     // A file, or a folder, that failed before its change.
@@ -52,6 +59,7 @@ public:
     int Finish();
 
 private:
+    void ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied);
     std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
     void ReportWouldChange(const CommentChange& change, SaveEffect effect, std::size_t segments);
     void ReportSummary() const;
@@ -63,10 +71,11 @@ private:
     // Each payload the legacy rule has written in the legacy code page, by
     // the text given: a run of `set` holds one, whatever its files.
     std::map<std::string, std::string, std::less<>> inLegacy_;
-    FileSaver saver_;
-    std::size_t unchanged_ = 0;    // already as asked
-    std::size_t wouldChange_ = 0;  // in a dry run
-    std::size_t leftAlone_ = 0;    // by the table's word
+    SaveQueue saver_;
+    std::set<std::string> tidiedFolders_;  // the folders of named files, tidied once
+    std::size_t unchanged_ = 0;            // already as asked
+    std::size_t wouldChange_ = 0;          // in a dry run
+    std::size_t leftAlone_ = 0;            // by the table's word
 };
 
 }  // namespace notaline::cli

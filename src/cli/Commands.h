@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include <optional>
 #include <string>

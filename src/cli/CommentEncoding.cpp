@@ -3,6 +3,7 @@
 
 #include "core/OptionParser.h"
 #include "core/Settings.h"
+#include "platform/AsciiCase.h"
 #include "platform/CodePage.h"
 #include "platform/Utf8.h"
 #include "platform/WindowsCodePage.h"
@@ -13,13 +14,6 @@
 namespace notaline::cli {
 
 namespace {
-
-bool EqualInAnyCase(std::string_view name, std::string_view lowerCase)
-{
-    return std::ranges::equal(name, lowerCase, [](char c, char wanted) {
-        return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == wanted;
-    });
-}
 
 // Bytes of ASCII alone are the same in UTF-8 and in every legacy code page.
 bool BeyondAscii(std::string_view text)
@@ -37,12 +31,12 @@ CommentConversion LocaleConversion()
 
 int CodePageNamed(std::string_view name)
 {
-    if (EqualInAnyCase(name, "utf-8") || EqualInAnyCase(name, "utf8"))
+    if (EqualIgnoringAsciiCase(name, "utf-8") || EqualIgnoringAsciiCase(name, "utf8"))
         return Utf8CodePage;
     int number = 0;
     const std::string_view digits = name.substr(std::min<std::size_t>(2, name.size()));
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (EqualInAnyCase(name.substr(0, 2), "cp") && !digits.empty() && error == std::errc()
+    if (EqualIgnoringAsciiCase(name.substr(0, 2), "cp") && !digits.empty() && error == std::errc()
         && end == digits.data() + digits.size() && WindowsCodePage::Open(number))
         return number;
     throw UsageError("Unknown encoding: " + std::string(name) + " (utf-8, or a Windows code page such as cp1251)");

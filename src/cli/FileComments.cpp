@@ -51,7 +51,7 @@ bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
 
 CommentSegments ReadFileComments(const FileInFolder& file)
 {
-    CommentSegments segments = CommentStore::ReadCommentSegments(file);
+    CommentSegments segments = ReadCommentSegments(file);
     if (segments.Damage != JpegDamage::None) {
         FlushOutput();  // what went out about the files before comes first
         WarnOfDamage(file.Path, segments.Damage);

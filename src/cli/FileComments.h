@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 
 #include "cli/Commands.h"
-#include "core/SaveComment.h"
+#include "save/SavePhotos.h"
 
 #include <functional>
 #include <string>

@@ -31,6 +31,7 @@ int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, c
         },
         [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
         [&](const std::string& link) { run.SkipLink(link); });
+    walk.OnFolderEntered([&](const FolderHandle& folder) { run.EnterFolder(folder); });
     for (const std::string& path : files.Paths)
         walk.Walk(path);
     return run.Finish();

@@ -104,7 +104,7 @@ void AddEdit(int marker, const std::optional<std::string>& old, const std::optio
     if (old == now)
         return;
     const Place removed = where.value_or(Place{insertAt, insertAt});
-    edits.push_back({removed.Begin, removed.End, now ? Segment(marker, *now) : std::string()});
+    edits.push_back({{removed.Begin, removed.End}, now ? Segment(marker, *now) : std::string()});
 }
 
 std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_view text)

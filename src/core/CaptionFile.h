@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
+#include "comment/RewritePlan.h"
 #include "core/Captions.h"
 #include "platform/FolderHandle.h"
 

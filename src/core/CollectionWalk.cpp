@@ -54,6 +54,8 @@ void CollectionWalk::WalkFolder(const std::shared_ptr<const FolderHandle>& folde
 {
     if (!seen_.EnterFolder(*folder))
         return;
+    if (folderEntered_)
+        folderEntered_(*folder);
     std::vector<FolderEntry> entries;
     try {
         entries = ListFolder(*folder);

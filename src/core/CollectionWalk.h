@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace notaline {
 
@@ -41,6 +42,11 @@ public:
 
     CollectionWalk(bool recursive, FileFound fileFound, FolderFailed folderFailed, LinkSkipped linkSkipped);
 
+    // A folder the walk is about to list, for a run that tidies each folder
+    // before it reads it.
+    using FolderEntered = std::function<void(const FolderHandle& folder)>;
+    void OnFolderEntered(FolderEntered entered) { folderEntered_ = std::move(entered); }
+
     // Finds the files of one PATH. A walked file's path is PATH joined with
     // the names below it.
     void Walk(const std::string& path);
@@ -55,6 +61,7 @@ private:
     FileFound fileFound_;
     FolderFailed folderFailed_;
     LinkSkipped linkSkipped_;
+    FolderEntered folderEntered_;
     SeenFiles seen_;
     std::string treeRoot_;  // the real path of the PATH being walked
 };

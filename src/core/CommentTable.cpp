@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/CommentTable.h"
 
-#include "comment/CommentStore.h"
+#include "comment/JpegName.h"
 #include "core/Base64.h"
 #include "platform/AsciiCase.h"
 #include "platform/FileIdentity.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/FolderPhotos.h"
 
-#include "comment/CommentStore.h"
+#include "comment/JpegName.h"
 #include "core/NaturalOrder.h"
 #include "platform/FolderHandle.h"
 #include "platform/FolderListing.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/IniFile.h"
 
-#include "core/SaveComment.h"
 #include "platform/AsciiCase.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "save/SavePhotos.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -232,7 +232,7 @@ void IniFile::Save(const std::string& path) const
             std::filesystem::create_directories(file.parent_path());
         // Mode 0666 lets the umask decide, as for any new file; an existing
         // file keeps its own.
-        SaveWholeFile(path, Text(), 0666);
+        SaveOwnFile(path, Text(), 0666);
     } catch (const std::exception&) {
         throw Error("Unable to write to " + AbsolutePath(path));
     }

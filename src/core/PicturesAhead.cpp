@@ -36,15 +36,26 @@ PicturesAhead::~PicturesAhead()
 void PicturesAhead::Hold(const std::string& open, std::shared_ptr<JpegPicture> picture,
                          const std::vector<std::string>& neighbours, Size shown)
 {
-    auto openJob = std::make_shared<Job>();
-    openJob->Path = open;
-    openJob->Shown = shown;
-    openJob->Stamp = StampOf(open);
-    openJob->Now = Job::State::Done;
-    openJob->Picture = std::move(picture);
-    std::vector<std::shared_ptr<Job>> held{openJob};
+    std::vector<std::shared_ptr<Job>> held;
+    const bool fromPane = picture != nullptr;
+    if (fromPane) {
+        auto openJob = std::make_shared<Job>();
+        openJob->Path = open;
+        openJob->Shown = shown;
+        openJob->Stamp = StampOf(open);
+        openJob->Now = Job::State::Done;
+        openJob->Picture = std::move(picture);
+        held.push_back(std::move(openJob));
+    }
     {
         const std::lock_guard lock(mutex_);
+        // Without a picture from the pane, the open photo's own decode, when
+        // one was started, stays held: the pane has still to take it.
+        const auto openHeld = std::find_if(held_.begin(), held_.end(), [&](const std::shared_ptr<Job>& job) {
+            return !fromPane && job->Path == open && job->Shown == shown;
+        });
+        if (openHeld != held_.end())
+            held.push_back(*openHeld);
         for (const std::string& path : neighbours) {
             // One decoded for another screen density is decoded anew.
             const auto same = [&](const std::shared_ptr<Job>& job) { return job->Path == path && job->Shown == shown; };

@@ -26,7 +26,8 @@ public:
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
 
-    // From now on holds `open`'s picture as the pane has it (null for none)
+    // From now on holds `open`'s picture as the pane has it (null for none:
+    // then the picture held for `open` already, decoded or decoding, stays)
     // and the pictures of `neighbours`, nearest first, decoding those not yet
     // held one after the other, each reduced to cover `shown` (see
     // JpegPicture::Decode). Every other picture is dropped; one whose decode

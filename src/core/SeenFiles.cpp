@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/SeenFiles.h"
 
-#include "comment/CommentStore.h"
+#include "comment/JpegName.h"
 #include "platform/FileIdentity.h"
 
 #include <filesystem>

@@ -2,13 +2,13 @@
 #include "core/ShellVerb.h"
 
 #include "core/DesktopEntryQuoting.h"
-#include "core/SaveComment.h"
 #include "platform/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/FileDescriptor.h"
 #include "platform/RemoveFile.h"
 #include "platform/RunProgram.h"
 #include "platform/XdgFolders.h"
+#include "save/SavePhotos.h"
 
 #include <filesystem>
 #include <system_error>
@@ -34,7 +34,7 @@ void WriteEntry(const std::string& folder, const std::string& path, const std::s
     std::filesystem::create_directories(folder, error);
     if (error)
         throw CannotCreateFile(path, error.value());
-    SaveWholeFile(path, text, 0644);
+    SaveOwnFile(path, text, 0644);
 }
 
 // Desktops that read the folder's MIME cache rather than the entries see the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
 #include "comment/CommentText.h"
+#include "core/CommentLines.h"
 
 class QPlainTextEdit;
 

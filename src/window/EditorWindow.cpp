@@ -5,11 +5,11 @@
 #include "core/CaptionFile.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
-#include "core/SaveComment.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
 #include "platform/Utf8.h"
+#include "save/SavePhotos.h"
 #include "window/AccessibleNames.h"
 #include "window/Application.h"
 #include "window/CommentBoxLines.h"
@@ -53,8 +53,28 @@ QString PhotoName(const std::string& path)
 EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServices services)
     : services_(std::move(services))
 {
+    ClientArea = new QWidget(this);
+    Picture = new PicturePane(ClientArea);
+    pictures_ = std::make_unique<PanePictures>(*Picture);
+    DecodeNamedPhotoFirst(arguments);
     CreateControls();
     Initialize(arguments);
+}
+
+void EditorWindow::DecodeNamedPhotoFirst(const std::vector<std::string>& arguments)
+{
+    // The decode takes longer than building the window: started before it,
+    // the picture is ready about when the window appears. Not for a start
+    // with Ctrl held, nor for a pane the settings hide.
+    if (arguments.empty() || !IsJpegFileName(arguments.front()) || services_.CtrlKeyHeld())
+        return;
+    try {
+        if (!ReadSettings(SettingsFilePath()).Show)
+            return;
+    } catch (const std::exception&) {  // LoadSettings reports it
+        return;
+    }
+    pictures_->DecodeFirst(arguments.front());
 }
 
 EditorWindow::~EditorWindow() = default;
@@ -65,8 +85,6 @@ void EditorWindow::CreateControls()
                    | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
     move(WindowLeft, WindowTop);
-
-    ClientArea = new QWidget(this);
 
     CommentBox = new QPlainTextEdit(ClientArea);
     CommentBox->setTabChangesFocus(true);
@@ -80,7 +98,6 @@ void EditorWindow::CreateControls()
     TextDivider = new Divider(ClientArea);
     connect(TextDivider, &Divider::TextBoxHeightRequested, this, &EditorWindow::SetTextBoxHeight);
 
-    Picture = new PicturePane(ClientArea);
     connect(Picture, &PicturePane::DecodeFailed, this,
             [this](const QString& message) { ShowFailure(message.toStdString()); });
     connect(Picture, &PicturePane::DoubleClicked, this, [this] { RunHandler([this] { OpenInViewer(); }); });
@@ -102,7 +119,6 @@ void EditorWindow::CreateControls()
     connect(ShowImageBox, &QCheckBox::toggled, this, [this] { RunHandler([this] { ShowOrHidePicture(); }); });
     connect(SaveButton, &QPushButton::clicked, this, [this] { RunHandler([this] { Save(); }); });
     editGuard_ = std::make_unique<EditGuard>(*CommentBox, services_.AskToSave);
-    pictures_ = std::make_unique<PanePictures>(*Picture);
     connect(CommentBox, &QPlainTextEdit::textChanged, this, &EditorWindow::ShowPlaceAndEdit);
 
     // The focus order differs from the bar's left-to-right order on purpose.
@@ -335,7 +351,7 @@ void EditorWindow::LoadFileComment(const std::string& path)
     setWindowTitle(PhotoName(path));
     NameCommentBox(*CommentBox, PhotoName(path));
     CommentBoxLines lines(*CommentBox, commentText_);
-    commentStore_.ReadComment(path, lines);
+    ReadComment(path, lastReadTime_, lines);
 }
 
 void EditorWindow::LoadSettings()
@@ -379,7 +395,7 @@ void EditorWindow::Save()
     // too, through the same save.
     const MoreEdits description = alsoDescription_ ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
     const std::vector<std::string> notices =
-        SaveComment(commentStore_, FileName, commentText_.Save(text), options, description);
+        SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_, description);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
 #include "comment/CommentText.h"
+#include "comment/JpegName.h"
 #include "core/FolderPhotos.h"
 #include "core/WindowLayout.h"
 #include "window/CtrlKey.h"
@@ -120,6 +121,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Starts decoding the photo the command line names, if it is to be shown.
+    void DecodeNamedPhotoFirst(const std::vector<std::string>& arguments);
     void CreateControls();
     void CreateShortcuts();
     // Places the bottom bar's controls for their captions, and sizes the
@@ -143,7 +146,8 @@ private:
     void ShowFailure(const std::string& message);
 
     WindowServices services_;
-    CommentStore commentStore_;
+    // The photo's modification time at its last read, which keep-date puts back.
+    FileTime lastReadTime_{};
     // The settings file's legacy code page, written back as it was read.
     int legacyCodePage_ = 0;
     // Whether a save writes the text into the description fields too; kept

@@ -17,9 +17,15 @@ class PanePictures {
 public:
     explicit PanePictures(PicturePane& pane) : pane_(pane) {}
 
+    // Starts decoding the photo named at the start at once, on the thread of
+    // the pictures ahead, while the window is still being built.
+    void DecodeFirst(const std::string& path);
     // Gives the pane the photo's picture: as decoded ahead, or loaded to be
     // decoded at its first paint. Raises what loading the file raises; the
-    // pane then keeps the picture it had.
+    // pane then keeps the picture it had. The photo named at the start is
+    // taken by the pane, its decode waited for, only when the first paint
+    // needs it, so the window is shown meanwhile; a failure to load it is
+    // then reported as a decode error is.
     void Show(const std::string& path);
     // Empties the pane.
     void Clear();
@@ -34,6 +40,8 @@ private:
     PicturesAhead ahead_;
     // The photo whose picture the pane was last given.
     std::string shown_;
+    // The photo named at the start while its decode is not yet shown.
+    std::string first_;
 };
 
 }  // namespace notaline

@@ -29,6 +29,15 @@ void PicturePane::LoadFromFile(const std::string& fileName)
 void PicturePane::ShowPicture(std::shared_ptr<JpegPicture> picture)
 {
     picture_ = std::move(picture);
+    take_ = nullptr;
+    errorReported_ = false;
+    update();
+}
+
+void PicturePane::ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take)
+{
+    picture_.reset();
+    take_ = std::move(take);
     errorReported_ = false;
     update();
 }
@@ -36,7 +45,26 @@ void PicturePane::ShowPicture(std::shared_ptr<JpegPicture> picture)
 void PicturePane::Clear()
 {
     picture_.reset();
+    take_ = nullptr;
     update();
+}
+
+std::shared_ptr<JpegPicture> PicturePane::SharedPicture()
+{
+    Take();
+    return picture_;
+}
+
+void PicturePane::Take()
+{
+    if (!take_)
+        return;
+    const auto take = std::exchange(take_, nullptr);
+    try {
+        picture_ = take();
+    } catch (const std::exception& error) {  // asked for inside a paint too, which nothing may leave
+        ReportDecodeError(error.what());
+    }
 }
 
 Size PicturePane::LargestShown() const
@@ -53,13 +81,18 @@ void PicturePane::DecodeOnce()
         } catch (const std::exception&) {  // nothing may leave a paint event; the picture keeps the message
         }
     }
-    if (errorReported_ || picture_->DecodeError().empty())
+    if (!picture_->DecodeError().empty())
+        ReportDecodeError(picture_->DecodeError());
+}
+
+void PicturePane::ReportDecodeError(const std::string& message)
+{
+    if (errorReported_)
         return;
     errorReported_ = true;
     // Reported from the event loop, once the paint is over: a message box
     // opened inside a paint would nest event loops in the middle of it.
-    const QString message = QString::fromStdString(picture_->DecodeError());
-    QTimer::singleShot(0, this, [this, message] { emit DecodeFailed(message); });
+    QTimer::singleShot(0, this, [this, text = QString::fromStdString(message)] { emit DecodeFailed(text); });
 }
 
 void PicturePane::paintEvent(QPaintEvent*)
@@ -67,7 +100,10 @@ void PicturePane::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     // A hidden pane is never decoded, even when rendered on purpose.
-    if (!picture_ || !isVisible())
+    if (!isVisible())
+        return;
+    Take();
+    if (!picture_)
         return;
     DecodeOnce();
     // Laid out by the picture's own size, whatever size it was decoded at.

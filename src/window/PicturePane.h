@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,12 +27,18 @@ public:
     void LoadFromFile(const std::string& fileName);
     // Replaces the picture with one loaded already, decoded or not.
     void ShowPicture(std::shared_ptr<JpegPicture> picture);
+    // Replaces the picture with one being decoded elsewhere: `take` hands it
+    // over, waiting for its decode, when the picture is first asked for (at
+    // the latest by the first paint), or raises what loading it raised.
+    void ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take);
     // Empties the pane.
     void Clear();
 
     // The picture held, or null when the pane is empty.
-    const JpegPicture* Picture() const { return picture_.get(); }
-    std::shared_ptr<JpegPicture> SharedPicture() const { return picture_; }
+    const JpegPicture* Picture() { return SharedPicture().get(); }
+    std::shared_ptr<JpegPicture> SharedPicture();
+    // Whether a picture being decoded elsewhere is still to be taken.
+    bool Taking() const { return static_cast<bool>(take_); }
 
     // The most the pane can ever show, in the screen's own pixels: what a
     // picture is decoded to cover.
@@ -49,9 +56,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void Take();
+    void ReportDecodeError(const std::string& message);
     void DecodeOnce();
 
     std::shared_ptr<JpegPicture> picture_;
+    std::function<std::shared_ptr<JpegPicture>()> take_;
     bool errorReported_ = false;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentStore.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "support/CliProcess.h"
 #include "support/ErrorMessage.h"
 #include "support/MinimalJpeg.h"

@@ -59,6 +59,25 @@ TEST_F(PicturesAheadTest, NeighboursAreDecodedOnceAndOnlyTheLastThreeHeldAreKept
     EXPECT_EQ(pictures.Find(b), std::nullopt);
 }
 
+// The photo named at the start is decoded before the pane exists; opening it
+// with the pane still empty keeps that decode, which the pane takes later.
+TEST_F(PicturesAheadTest, TheOpenPhotosOwnDecodeStaysHeldWhileThePaneHasNoPicture)
+{
+    const std::string first = Photo("first.jpg", 10);
+    const std::string next = Photo("next.jpg", 20);
+    pictures.Hold({}, nullptr, {first}, shown);
+    pictures.Hold(first, nullptr, {next}, shown);
+    const std::optional<std::shared_ptr<JpegPicture>> taken = pictures.Find(first);
+    ASSERT_NE(taken, std::nullopt);
+    ASSERT_NE(*taken, nullptr);
+    EXPECT_TRUE((*taken)->Decoded());
+    EXPECT_EQ((*taken)->Width(), 10);
+
+    // Once the pane has it, a step drops it as any other.
+    pictures.Hold(next, *pictures.Find(next), {}, shown);
+    EXPECT_EQ(pictures.Find(first), std::nullopt);
+}
+
 TEST_F(PicturesAheadTest, ALoadErrorIsRaisedWhenFoundAndADecodeErrorStaysWithThePicture)
 {
     const std::string missing = dir.file("missing.jpg");

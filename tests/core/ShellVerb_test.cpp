@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ShellVerb.h"
 
-#include "core/SaveComment.h"
 #include "platform/Error.h"
+#include "save/SavePhotos.h"
 #include "support/ErrorMessage.h"
 #include "support/FileSizeLimit.h"
 #include "support/KilledAtRandom.h"
@@ -290,7 +290,7 @@ TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
                 if (!fs::exists(entry)) {
                     ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
                 } else {
-                    SaveWholeFile(entry, whole, 0644);
+                    SaveOwnFile(entry, whole, 0644);
                 }
             }
             names = test::FolderNames(folder);

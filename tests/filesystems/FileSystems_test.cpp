@@ -5,7 +5,7 @@
 // a program appending to a photo while it is saved.
 #include "ScratchMount.h"
 
-#include "core/SaveComment.h"
+#include "save/SavePhotos.h"
 #include "support/CliProcess.h"
 #include "support/JpegFixture.h"
 #include "support/KilledAtRandom.h"

@@ -6,11 +6,13 @@
 // the saves tell once per file system is told for each case.
 #include "platform/FileSystemLacks.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
 #include "platform/RunProgram.h"
+#include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
+#include "support/MinimalJpeg.h"
 #include "support/SystemCallRefusal.h"
 #include "support/TempDir.h"
 
@@ -121,7 +123,7 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         {"sshfs", {NoUnnamedFiles, NoRenameFlags, NoAttributes}, {AttributesNotKept, AclNotKept}},
         {"rclone", {NoUnnamedFiles, NoRenameFlags, LinksAnswerIoError, ModesIgnored}, {ReadOnlyNotKept}},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     // All mounted till the end: a file system mounted after another one is
     // gone may get its device number.
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
@@ -140,11 +142,10 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
             if (withAttributes || (notice != AttributesNotKept && notice != AclNotKept))
                 expected.push_back(notice);
 
-        CommentStore store;
         std::vector<std::string> notices;
-        (void)store.ReadCommentPayload(photo);
+        (void)ReadCommentPayload(photo);
         test::RunWithRefusals(c.refusals, [&] {
-            notices = SaveComment(store, photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
+            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
         });
 
         // The comment is saved, the backup is made, nothing is left beside.
@@ -165,7 +166,7 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     const std::pair<std::string, std::string> backups[] = {
         {"", old},  // a placeholder that a killed save left: replaced
         {"an older backup", "an older backup"},
@@ -176,9 +177,8 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
         const std::string photo = dir.file("photo.jpg");
         WriteBytes(photo, old);
         WriteBytes(photo + ".bak", before);
-        CommentStore store;
         test::RunWithRefusals(std::vector{NoUnnamedFiles, NoRenameFlags, NoLinks},
-                              [&] { SaveComment(store, photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
+                              [&] { SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}); });
         EXPECT_EQ(ReadBytes(photo + ".bak"), after);
         EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg", "photo.jpg.bak"));
     }
@@ -204,7 +204,7 @@ TEST(FileSystemLacks, AStepTheFileSystemRefusedIsNotTriedAgainForTheNextFiles)
         {"attributes", {}, NoAttributes},
         {"syncfs", {}, NoGroupFlush},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -223,11 +223,11 @@ TEST(FileSystemLacks, AStepTheFileSystemRefusedIsNotTriedAgainForTheNextFiles)
             }
             std::vector<std::string> failures;
             test::RunWithRefusals(refusals, [&] {
-                SaveComments(photos, "abc", {.Backup = true, .ReadOnly = true},
-                             [&](const std::string& name, std::exception_ptr failure, bool) {
-                                 if (failure)
-                                     failures.push_back(name);
-                             });
+                SavePhotos(photos, "abc", {.Backup = true, .ReadOnly = true},
+                           [&](const std::string& name, std::exception_ptr failure, bool) {
+                               if (failure)
+                                   failures.push_back(name);
+                           });
             });
             EXPECT_THAT(failures, ::testing::IsEmpty()) << "answered " << std::strerror(answer);
             for (const std::string& photo : photos)
@@ -247,16 +247,15 @@ TEST(FileSystemLacks, AnAttributeRefusedForAnyOtherReasonFailsTheSaveNamingIt)
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     const std::string photo = disk.File("photo.jpg");
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     WriteBytes(photo, old);
     if (!GiveAttributes(photo))
         GTEST_SKIP() << "this tmpfs holds no user attributes";
     for (const int error : {ENOSPC, E2BIG, EIO}) {
         SCOPED_TRACE(std::strerror(error));
-        CommentStore store;
         try {
             test::RunWithRefusal({SYS_fsetxattr, error, std::nullopt},
-                                 [&] { SaveComment(store, photo, "abc", {.ReadOnly = std::nullopt}); });
+                                 [&] { SavePhoto(photo, "abc", {.ReadOnly = std::nullopt}); });
             ADD_FAILURE() << "saved";
         } catch (const Error& failure) {
             EXPECT_THAT(failure.what(), ::testing::HasSubstr("Its extended attribute \""));
@@ -285,7 +284,7 @@ TEST(FileSystemLacks, AGroupFlushRefusedFlushesEachFileAndAFileFlushRefusedFails
         {"syncfs and fsync refused", {NoGroupFlush, {SYS_fsync, EINVAL, std::nullopt}}, EINVAL},
         {"syncfs failing", {{SYS_syncfs, EIO, std::nullopt}}, EIO},
     };
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     std::vector<std::unique_ptr<OwnFileSystem>> disks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileSystem);
@@ -297,16 +296,16 @@ TEST(FileSystemLacks, AGroupFlushRefusedFlushesEachFileAndAFileFlushRefusedFails
             WriteBytes(photo, old);
         std::vector<int> failures;
         test::RunWithRefusals(c.refusals, [&] {
-            SaveComments(photos, "abc", {.ReadOnly = std::nullopt},
-                         [&](const std::string&, std::exception_ptr failure, bool) {
-                             try {
-                                 if (failure)
-                                     std::rethrow_exception(failure);
-                                 failures.push_back(0);
-                             } catch (const Error& error) {
-                                 failures.push_back(error.Code());
-                             }
-                         });
+            SavePhotos(photos, "abc", {.ReadOnly = std::nullopt},
+                       [&](const std::string&, std::exception_ptr failure, bool) {
+                           try {
+                               if (failure)
+                                   std::rethrow_exception(failure);
+                               failures.push_back(0);
+                           } catch (const Error& error) {
+                               failures.push_back(error.Code());
+                           }
+                       });
         });
         EXPECT_THAT(failures, ElementsAre(c.failure, c.failure));
         for (const std::string& photo : photos)
@@ -332,17 +331,16 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
     const OwnFileSystem disk;
     if (!disk.Mounted())
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    const std::string old = test::Hex("FF D8 FF DB 00 04 01 02 FF D9");
+    const std::string old = test::MinimalJpeg;
     const std::vector<std::string> earlier = {disk.File("earlier.jpg")};
     const std::string photo = disk.File("photo.jpg");
     WriteBytes(earlier.front(), old);
     WriteBytes(photo, old);
     test::RunWithRefusals(std::vector{NoModes}, [&] {
-        SaveComments(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
+        SavePhotos(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
     });
 
-    CommentStore store;
-    EXPECT_THAT(SaveComment(store, photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
+    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
     EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
 }
 

@@ -8,9 +8,10 @@
 // just before the rename: the test runs the other program's step there.
 #include "PhotoPair.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
 #include "platform/Error.h"
+#include "save/SavePhotos.h"
 #include "support/FlushStandIn.h"
 #include "support/TempDir.h"
 #include "support/WriterOpening.h"
@@ -102,8 +103,7 @@ TEST(ChangedDuringSave, SaveFailsAndLeavesTheOtherProgramsWorkInPlace)
         const PhotoPair photo = MakePhotoPair(path, 64, 48);
 
         beforeNextFileFlush = [&] { other.step(path); };
-        CommentStore store;
-        EXPECT_THROW(SaveComment(store, path, photo.Text[1], {}), Error);
+        EXPECT_THROW(SavePhoto(path, photo.Text[1], {}), Error);
         EXPECT_FALSE(beforeNextFileFlush) << "the save never flushed its new file";
         EXPECT_THAT(FolderNames(dir.path()), ElementsAreArray(other.leaves));
         if (!other.leaves.empty()) {
@@ -144,9 +144,8 @@ TEST(ChangedDuringSave, APhotoOpenedForWritingDuringTheSaveIsNotReplacedAndTheWr
                     opened = dir.file(name);
             opening.emplace(opened);
         };
-        CommentStore store;
         try {
-            SaveComment(store, path, photo.Text[1], {});
+            SavePhoto(path, photo.Text[1], {});
             ADD_FAILURE() << "the photo was replaced";
         } catch (const Error& error) {
             EXPECT_THAT(error.what(), HasSubstr("Another program opened it for writing during the save"));

@@ -3,8 +3,9 @@
 // the whole old or the whole new file, never a mixture or a part.
 #include "PhotoPair.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
+#include "save/SavePhotos.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,9 @@ TEST(ConcurrentReaders, SeeTheWholeOldOrTheWholeNewFile)
                 tornSize = bytes.size();
         }
     });
-    CommentStore store;
     int saves = 0;
     while (saves < MinSaves || (reads < MinReads && saves < MaxSaves))
-        SaveComment(store, path, photo.Text[++saves % 2], {});
+        SavePhoto(path, photo.Text[++saves % 2], {});
     saving = false;
     reader.join();
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PhotoPair.h"
 
-#include "comment/CommentStore.h"
-#include "core/SaveComment.h"
+#include "comment/CommentRead.h"
+#include "comment/JpegName.h"
+#include "save/SavePhotos.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
@@ -27,9 +28,8 @@ PhotoPair MakePhotoPair(const std::string& path, int width, int height)
 
     // Different lengths, so that a save also moves every byte after the comment.
     PhotoPair pair{{"first comment", "the second comment, somewhat longer\r\nover two lines"}, {}};
-    CommentStore store;
     for (int i : {1, 0}) {
-        SaveComment(store, path, pair.Text[i], {});
+        SavePhoto(path, pair.Text[i], {});
         pair.Content[i] = ReadBytes(path);
     }
     return pair;

@@ -20,4 +20,7 @@ inline std::string JpegWithComment(std::optional<std::string_view> payload, std:
     return "\xFF\xD8" + (payload ? CommentSegment(*payload) : std::string()) + std::string(rest);
 }
 
+// The one picture fixture: a whole JPEG without a comment.
+inline const std::string MinimalJpeg = JpegWithComment(std::nullopt);
+
 }  // namespace notaline::test

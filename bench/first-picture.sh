@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Times, from the start of the process, the window mapped and the picture of a
+# 24-megapixel photo (6000 x 4000, about 8 MB) on the screen: notaline against
+# feh and nsxiv, where installed, in one run, interleaved, on one virtual
+# 1280 x 1024 display without a window manager. Prints the median of each and
+# notaline's time to the picture as a share of feh's.
+#
+#   bench/first-picture.sh [BUILD-FOLDER]     (default: build; configured with
+#                                             -DNOTALINE_BENCHMARKS=ON)
+#
+# RUNS sets the number of runs of each program (default 11). BEFORE names
+# another notaline program, an earlier build, to time beside them. The photo is
+# mostly red, which is how the timer tells the picture from an empty window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+timer=$build/bench/notaline-bench-picture-on-screen
+notaline=$build/src/notaline
+[[ -x $timer && -x $notaline ]] || { echo "first-picture: build notaline and $timer first" >&2; exit 1; }
+runs=${RUNS:-11}
+
+if [[ -z "${NOTALINE_BENCH_INNER:-}" ]]; then
+  NOTALINE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+photo=$work/photo.jpg
+# A red photo with detail all over, so that it compresses as a photo does.
+convert -size 1500x1000 plasma:fractal -resize 6000x4000 -attenuate 0.3 +noise Gaussian \
+  -fill '#d02020' -colorize 70% -quality 90 "$photo"
+echo "photo: $(identify -format '%w x %h' "$photo"), $(($(stat -c %s "$photo") / 1024)) KiB"
+
+declare -A commands=([notaline]="$notaline $photo")
+[[ -n "${BEFORE:-}" ]] && commands[before]="$(realpath "$BEFORE") $photo"
+have() { command -v "$1" >/dev/null; }
+have feh && commands[feh]="feh $photo"
+have nsxiv && commands[nsxiv]="nsxiv $photo"
+names=(notaline)
+for name in before feh nsxiv; do [[ -n "${commands[$name]:-}" ]] && names+=("$name"); done
+
+# A run of each first, so that every program and the photo are in the page cache.
+for name in "${names[@]}"; do
+  # shellcheck disable=SC2086  # the command's words
+  "$timer" ${commands[$name]} >/dev/null
+done
+for ((run = 0; run < runs; run++)); do
+  for name in "${names[@]}"; do
+    # shellcheck disable=SC2086
+    "$timer" ${commands[$name]} >>"$work/$name.times"
+  done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+printf '%-10s %14s %14s\n' program "window mapped" "picture shown"
+for name in "${names[@]}"; do
+  mapped=$(cut -d' ' -f1 "$work/$name.times" | median)
+  shown=$(cut -d' ' -f2 "$work/$name.times" | median)
+  printf '%-10s %11s ms %11s ms\n' "$name" "$mapped" "$shown"
+  declare "shown_$name=$shown"
+done
+if [[ -n "${shown_feh:-}" ]]; then
+  awk -v n="$shown_notaline" -v f="$shown_feh" 'BEGIN { printf "notaline / feh, picture shown: %.2f\n", n / f }'
+fi

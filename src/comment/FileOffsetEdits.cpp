@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#include "comment/FileOffsetEdits.h"
+
+#include "comment/DecisionDataOffset.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace notaline {
+namespace {
+
+constexpr int App1Marker = 0xE1;
+constexpr std::string_view ExifHeader{"Exif\0\0", 6};
+constexpr std::uint64_t SegmentHeaderSize = 4;  // the marker and the length field
+
+std::optional<DecisionDataOffset> FindInFile(FileBytes& bytes)
+{
+    for (const SegmentRange& segment : LocateSegments(bytes, App1Marker, SegmentsTaken::Every).Found) {
+        bytes.Seek(segment.Begin + SegmentHeaderSize);
+        if (bytes.Read(std::min<std::uint64_t>(ExifHeader.size(), segment.End - bytes.Position())) != ExifHeader)
+            continue;
+        return FindDecisionDataOffset(PayloadOf(bytes, segment), segment.Begin + SegmentHeaderSize);
+    }
+    return std::nullopt;
+}
+
+bool Inside(std::uint64_t position, const SegmentRange& range)
+{
+    return position >= range.Begin && position < range.End;
+}
+
+// Where the old file's byte at `position` lands once the edits are carried
+// out; none when an edit removes it.
+std::optional<std::uint64_t> NewPosition(std::uint64_t position, const std::vector<SegmentEdit>& edits)
+{
+    std::int64_t shift = 0;
+    for (const SegmentEdit& edit : edits) {
+        if (Inside(position, edit.Removed))
+            return std::nullopt;
+        if (edit.Removed.End <= position)
+            shift += static_cast<std::int64_t>(edit.Inserted.size())
+                     - static_cast<std::int64_t>(edit.Removed.End - edit.Removed.Begin);
+    }
+    return position + shift;
+}
+
+// An edit that rebuilt the EXIF segment: the offset is patched in its new
+// bytes, where the segment now begins the inserted text.
+void PatchRebuiltSegment(SegmentEdit& edit, std::uint32_t value)
+{
+    const std::string_view inserted = edit.Inserted;
+    if (inserted.size() < SegmentHeaderSize || inserted.substr(0, 2) != "\xFF\xE1")
+        return;
+    const auto offset = FindDecisionDataOffset(inserted.substr(SegmentHeaderSize), SegmentHeaderSize);
+    if (offset)
+        edit.Inserted.replace(offset->ValuePosition, 4, EncodeDecisionDataOffset(*offset, value));
+}
+
+}  // namespace
+
+void FollowFileOffsets(FileBytes& bytes, std::vector<SegmentEdit>& edits)
+{
+    const auto offset = FindInFile(bytes);
+    if (!offset)
+        return;
+    const auto moved = NewPosition(offset->Value, edits);
+    if (!moved || *moved == offset->Value || *moved > std::numeric_limits<std::uint32_t>::max())
+        return;
+    const auto value = static_cast<std::uint32_t>(*moved);
+    const auto rebuilt = std::find_if(edits.begin(), edits.end(), [&](const SegmentEdit& edit) {
+        return Inside(offset->ValuePosition, edit.Removed);
+    });
+    if (rebuilt != edits.end()) {
+        PatchRebuiltSegment(*rebuilt, value);
+        return;
+    }
+    const auto after = std::find_if(edits.begin(), edits.end(), [&](const SegmentEdit& edit) {
+        return edit.Removed.Begin > offset->ValuePosition;
+    });
+    edits.insert(after, {{offset->ValuePosition, offset->ValuePosition + 4}, EncodeDecisionDataOffset(*offset, value)});
+}
+
+}  // namespace notaline

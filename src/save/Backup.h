@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "save/StagedReplacement.h"
+
+#include <optional>
+#include <string>
+
+namespace notaline {
+
+// The backup copy of the file `photo`, staged as a new file NAME.bak beside
+// it (in the folder held open, for a file a walk found): the file's content, owner, group, mode without the read-only
+// state, modification time and extended attributes, flushed like the others
+// and named by its commit, which refuses a name that exists. Nothing when a
+// file of that name exists already: the oldest backup is kept; an empty file
+// is no backup, and is replaced. Errors name the backup, except a photo that
+// cannot be opened.
+std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFolders& folders);
+
+}  // namespace notaline

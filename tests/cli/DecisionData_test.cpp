@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "support/CanonExif.h"
+#include "support/CliProcess.h"
+#include "support/MinimalJpeg.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace notaline::test {
+namespace {
+
+// A block of Canon's original decision data as the older bodies write it
+// (version 2): FF FF FF FF, the version, a digest, one record.
+const std::string DecisionData = std::string("\xFF\xFF\xFF\xFF\x02\0\0\0", 8) + std::string(20, '\x5A')
+                                 + std::string("\x01\0\0\0", 4) + std::string(32, '\x3C');
+
+// A Canon photo whose MakerNote points, from the start of the file, at the
+// decision data behind the picture, where the camera puts it.
+std::string CanonPhoto(std::optional<std::string_view> comment)
+{
+    const auto build = [&](std::uint32_t dataAt) {
+        CanonExif exif;
+        exif.DecisionData = dataAt;
+        const std::string payload = exif.Bytes();
+        const std::string app1 =
+            "\xFF\xE1" + std::string{char((payload.size() + 2) >> 8), char(payload.size() + 2)} + payload;
+        return JpegWithComment(comment, app1 + Picture);
+    };
+    const std::size_t dataAt = build(0).size();
+    return build(static_cast<std::uint32_t>(dataAt)) + DecisionData;
+}
+
+// exiftool finds the data through the offset and checks its shape; the
+// maker's verification kit reads it the same way.
+std::string DecisionDataAsExiftoolReadsIt(const std::string& path)
+{
+    const CliRun run = RunProgram({"exiftool", "-b", "-OriginalDecisionData", path});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    return run.Out;
+}
+
+TEST(DecisionData, FollowsItsDataWhenACommentSegmentComesOrGoes)
+{
+    if (RunProgram({"sh", "-c", "command -v exiftool"}).ExitCode != 0)
+        GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
+    TempDir dir;
+    const std::string photo = dir.write("canon.jpg", CanonPhoto(std::nullopt));
+    ASSERT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
+
+    const std::vector<std::string> saves[] = {
+        {"set", "--text", "a caption that moves the data", photo},
+        {"set", "--text", "shorter", photo},
+        {"remove", photo},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save[0] + " " + save[save.size() - 2]);
+        const CliRun run = RunCli(save);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
+    }
+    EXPECT_EQ(ReadBytes(photo), CanonPhoto(std::nullopt));
+}
+
+}  // namespace
+}  // namespace notaline::test
