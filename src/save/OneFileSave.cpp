@@ -43,7 +43,7 @@ std::filesystem::path TidiedFolderOf(const std::string& path)
 
 StageContent FileChange::Stage() const
 {
-    return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced); };
+    return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced, More); };
 }
 
 template <typename Step>

@@ -28,6 +28,7 @@ struct FileChange {
     FileInFolder File;
     std::string_view Payload;
     CommentsReplaced Replaced;
+    MoreEdits More = {};  // edits besides the comment's
 
     StageContent Stage() const;
 };

@@ -39,9 +39,10 @@ struct SaveOptions {
 // not keep of the date and read-only state asked for, and of the file's
 // extended attributes and ACL (the notices below), each only the first time
 // in the run for that file system: the comment is saved all the same, and
-// the user is to be told.
+// the user is to be told. `more` adds its edits to the rewrite (the
+// description: core/CaptionFile.h).
 std::vector<std::string> SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                                   std::optional<FileTime> keptDate = std::nullopt);
+                                   std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
 
 // What a file system did not keep of a save's options: the file was saved.
 inline constexpr const char* DateNotKept =
@@ -80,6 +81,7 @@ struct CommentChange {
     FileInFolder File;         // found by a walk in a folder held open, or named
     std::string_view Payload;  // held by the caller until the save ends
     CommentsReplaced Replaced = CommentsReplaced::First;
+    MoreEdits More = {};  // edits besides the comment's, such as the description's
 };
 
 // SaveComments with each file's own comment, and the comment segments each
