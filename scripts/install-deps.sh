@@ -35,7 +35,7 @@ packages=(
   desktop-file-utils man-db groff-base locales
   # the file systems the file-system test mounts (loop devices and FUSE)
   e2fsprogs btrfs-progs xfsprogs f2fs-tools dosfstools exfatprogs ntfs-3g
-  exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr
+  exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr libcap2-bin
   util-linux mount
   # kills at a chosen system call, for the tests of killed saves
   strace

@@ -15,6 +15,7 @@ namespace notaline {
 namespace {
 
 constexpr std::string_view AccessAcl = "system.posix_acl_access";
+constexpr std::string_view Capabilities = "security.capability";
 
 // Asks `query` for a value into a buffer grown until the value fits; empty
 // when there is none (ENODATA) or the file system keeps no attributes.
@@ -90,6 +91,16 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
         (void)::fremovexattr(to.get(), AccessAcl.data());  // see above
     copied.AclChanged = hasAcl || mayHaveInheritedAcl;
     return copied;
+}
+
+void CopyFileCapabilities(const std::string& from, const FileDescriptor& to)
+{
+    const std::vector<char> value =
+        Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), Capabilities.data(), data, size); });
+    // Only a process with CAP_SETFCAP may set them, as with the other
+    // security attributes (CopyExtendedAttributes): let go where not.
+    if (!value.empty())
+        (void)::fsetxattr(to.get(), Capabilities.data(), value.data(), value.size(), 0);
 }
 
 }  // namespace notaline

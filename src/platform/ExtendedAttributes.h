@@ -35,4 +35,10 @@ struct AttributesCopied {
 AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, dev_t device,
                                         const std::string& path, bool mayHaveInheritedAcl);
 
+// Gives the open file `to` the file capabilities (security.capability) of
+// the file at `from`, where it has any and the process may set them. The
+// kernel takes a file's capabilities away at every write to it, so this
+// comes after the last one.
+void CopyFileCapabilities(const std::string& from, const FileDescriptor& to);
+
 }  // namespace notaline

@@ -79,6 +79,7 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
         // A photo found in a folder held open is copied from what was opened.
         backup.TakeLikenessOf(photo.Folder ? PathOfOpenFile(source) : TargetOf(photo.Path).string(), status, writable);
         backup.CopyFrom(source, 0, static_cast<std::uint64_t>(status.st_size));
+        backup.ContentWritten();
         backup.KeepModificationTime();
         return backup;
     } catch (const Error& error) {

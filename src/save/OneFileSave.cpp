@@ -74,6 +74,7 @@ OneFileSave::OneFileSave(const FileInFolder& file, const StageContent& stage, co
             backupKept_ = !backup_;
         }
         staged_.emplace(stage(folders));
+        staged_->ContentWritten();
         if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
             throw ChangedDuringSaveError(file.Path);
         if (options.KeepDate)

@@ -3,6 +3,7 @@
 
 #include "platform/CopyRange.h"
 #include "platform/Error.h"
+#include "platform/ExtendedAttributes.h"
 #include "platform/FolderHandle.h"
 #include "platform/LinkTarget.h"
 #include "platform/WritePermission.h"
@@ -89,6 +90,7 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
           // that the name leads to, or by the entry of a folder held open.
           const Place place = PlaceOf(file, current.has_value(), folders);
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
+          likenessFrom_ = place.LikenessFrom;
           if (current)
               lost_ = InheritOwnerAttributesAndMode(created, place.LikenessFrom, *current, current->st_mode & 07777);
           return created;
@@ -122,6 +124,16 @@ void StagedReplacement::TakeLikenessOf(const std::string& from, const struct sta
     lost_.Acl = lost.Acl;
     mode_ = mode;
     likeness_ = status;
+    likenessFrom_ = from;
+}
+
+void StagedReplacement::ContentWritten()
+{
+    if (likenessFrom_.empty())
+        return;  // a new file, which has nothing to put back
+    if (mode_ & (S_ISUID | S_ISGID))
+        (void)SetFileMode(file_, mode_);  // a mode that does not stick was told when it was first set
+    CopyFileCapabilities(likenessFrom_, file_.Descriptor());
 }
 
 const struct stat& StagedReplacement::Source() const

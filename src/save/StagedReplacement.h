@@ -72,6 +72,11 @@ public:
     // at `from`, whose status is `status`, and `mode`: a copy's likeness to
     // its original (Inheritance.h). A replacement has its old file's already.
     void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode);
+    // Puts back, once the content is whole, what the kernel takes from a file
+    // at every write to it: its file capabilities, and for a writer without
+    // CAP_FSETID its set-user-ID and set-group-ID bits. Call it after the
+    // last Write or CopyFrom.
+    void ContentWritten();
     // The status of the file replaced, or of the file a copy was made of.
     const struct stat& Source() const;
     // The new file's mode: the old file's, until it is set.
@@ -114,6 +119,7 @@ private:
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
+    std::string likenessFrom_;            // ahead of file_: the file whose owner and attributes it takes
     NewFile file_;
     std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
     mode_t mode_ = 0;

@@ -39,7 +39,7 @@ std::string DecisionDataAsExiftoolReadsIt(const std::string& path)
     return run.Out;
 }
 
-TEST(DecisionData, FollowsItsDataWhenACommentSegmentComesOrGoes)
+TEST(DecisionData, FollowsItsDataWhenSegmentsComeGoOrGrow)
 {
     if (RunProgram({"sh", "-c", "command -v exiftool"}).ExitCode != 0)
         GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
@@ -59,6 +59,12 @@ TEST(DecisionData, FollowsItsDataWhenACommentSegmentComesOrGoes)
         EXPECT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
     }
     EXPECT_EQ(ReadBytes(photo), CanonPhoto(std::nullopt));
+
+    // A description rebuilds the EXIF segment and adds an XMP one: the value
+    // is patched in the rebuilt bytes.
+    const CliRun described = RunCli({"set", "--description", "--text", "a caption", photo});
+    ASSERT_EQ(described.ExitCode, 0) << described.Err;
+    EXPECT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
 }
 
 }  // namespace

@@ -196,5 +196,41 @@ TEST(SaveLosesNothing, AnOwnersReadOnlyPhotoKeepsItsUserAttributes)
     EXPECT_EQ(status.st_mode & 07777, 0444u);
 }
 
+// The kernel takes a file's capabilities away at every write to it, and its
+// set-user-ID and set-group-ID bits at a write by a process without
+// CAP_FSETID: a save puts them back once the content is written.
+TEST(SaveLosesNothing, CapabilitiesAndSetIdBitsOutliveTheWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set capabilities and hand files to other users";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    const TempDir messages;
+    const std::string errors = messages.file("errors");
+
+    const std::string capable = dir.file("capable.jpg");
+    WriteBytes(capable, "\xFF\xD8\xFF\xD9 old");
+    if (RunProgram({"setcap", "cap_net_raw+ep", capable}).ExitCode != 0)
+        GTEST_SKIP() << "the temporary folder's file system holds no capabilities (or setcap is missing)";
+    const std::string capabilities = RunProgram({"getcap", capable}).Out;
+    ASSERT_EQ(RunCli({"set", "--text", "new", capable}).ExitCode, 0);
+    EXPECT_EQ(RunProgram({"getcap", capable}).Out, capabilities);
+
+    for (const mode_t mode : {04755u, 02755u, 06755u}) {
+        SCOPED_TRACE(mode);
+        const std::string setId = dir.file("set-id.jpg");
+        WriteBytes(setId, "\xFF\xD8\xFF\xD9 old");
+        ASSERT_EQ(::chown(setId.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(setId.c_str(), mode), 0);  // after the owner, whose change clears the bits
+
+        EXPECT_EQ(RunAsNobody("set --text new " + setId, errors), 0) << ReadBytes(errors);
+
+        struct stat status {};
+        ASSERT_EQ(::stat(setId.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        std::filesystem::remove(setId);
+    }
+}
+
 }  // namespace
 }  // namespace notaline::test
