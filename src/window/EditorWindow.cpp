@@ -386,12 +386,15 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
-    // is saved, once for each file system.
-    const std::vector<std::string> notices = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
+    // is saved, once for each file system; so is a hard link the save parted.
+    const PhotoSaved saved = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
-    for (const std::string& notice : notices)
+    if (saved.DetachedLinks)
+        services_.ShowReport(this, tr("Saved. The photo had other names (hard links): this name now holds the new "
+                                      "file, and the other names keep the old content."));
+    for (const std::string& notice : saved.NotKept)
         services_.ShowReport(this, QString::fromStdString(notice));
 }
 
