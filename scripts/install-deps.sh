@@ -37,6 +37,8 @@ packages=(
   e2fsprogs btrfs-progs xfsprogs f2fs-tools dosfstools exfatprogs ntfs-3g
   exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr
   util-linux mount
+  # kills at a chosen system call, for the tests of killed saves
+  strace
   # packaging
   dpkg-dev file lintian
 )

@@ -37,11 +37,11 @@ _notaline_cli()
         COMPREPLY=($(compgen -W "get set edit remove import -h --help --version" -- "$cur"))
         return
         ;;
-    get) options="-r --recursive --json --csv --decode -h --help" ;;
-    set) options="-r --recursive --text --from --encoding $save" ;;
+    get) options="-r --recursive --json --csv --decode --captions -h --help" ;;
+    set) options="-r --recursive --text --from --from-description --encoding --description $save" ;;
     edit) options="--encoding $save" ;;
     remove) options="-r --recursive $save" ;;
-    import) options="--json --csv --encoding $save" ;;
+    import) options="--json --csv --encoding --description $save" ;;
     esac
 
     case $prev in

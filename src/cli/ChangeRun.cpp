@@ -3,6 +3,7 @@
 
 #include "cli/Output.h"
 #include "cli/Report.h"
+#include "core/CaptionFile.h"
 #include "save/CommentRewrite.h"
 
 #include <exception>
@@ -83,8 +84,11 @@ void ChangeRun::Change(CommentChange change)
         // The legacy rule needs the file's comment before the payload is chosen.
         change.Payload = PayloadFor(change.Payload, segments);
         effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
+        // A description to write changes the file where the comment stays.
+        if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
+            effect = SaveEffect::Comment;
         if (effect != SaveEffect::None && dryRun_)
-            CheckCommentRewrite(change.File, change.Payload, change.Replaced);
+            CheckCommentRewrite(change.File, change.Payload, change.Replaced, change.More);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "cli/Report.h"
 #include "comment/JpegName.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -72,11 +73,12 @@ int RunGet(Arguments arguments, bool help)
     if (help || get.Help)
         return ShowHelp(GetHelp, GetOptionSpecs);
     RequirePaths(get);
-    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode);
+    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode, get.Captions);
 }
 
-// The comment that --text gives, or that --from reads, as `set` stores it.
-std::optional<std::string> PayloadOf(const SetArguments& set, const std::optional<int>& codePage)
+// The comment that --text gives, or that --from reads, as `set` stores it;
+// `text` gets the text as given, before any --encoding.
+std::optional<std::string> PayloadOf(const SetArguments& set, const std::optional<int>& codePage, std::string& text)
 {
     std::string payload = set.Text.value_or("");
     if (set.From) {
@@ -90,6 +92,7 @@ std::optional<std::string> PayloadOf(const SetArguments& set, const std::optiona
             return std::nullopt;
         }
     }
+    text = payload;
     if (codePage) {
         // The same text for every file: one that cannot be stored is a
         // command line that cannot be run.
@@ -108,20 +111,37 @@ std::optional<std::string> PayloadOf(const SetArguments& set, const std::optiona
     return payload;
 }
 
+// The text as the description, which is UTF-8 in every photo: a text in
+// another character set cannot be one.
+std::string DescriptionText(const std::string& text)
+{
+    if (!IsValidUtf8(text))
+        throw UsageError("--description needs the text in UTF-8");
+    return text;
+}
+
 int RunSet(Arguments arguments, bool help)
 {
     const SetArguments set = ParseArguments(arguments, SetOptions);
     if (help || set.Help)
         return ShowHelp(SetHelp, SetOptionSpecs);
     RequirePaths(set);
-    if (!set.Text && !set.From)
-        throw UsageError("The comment is required: give it as --text TEXT, or --from FILE");
+    if (!set.Text && !set.From && !set.FromDescription)
+        throw UsageError("The comment is required: give it as --text TEXT, --from FILE or --from-description");
     const std::optional<int> codePage = CodePageOf(set.Encoding);
-    const std::optional<std::string> payload = PayloadOf(set, codePage);
+    if (set.FromDescription) {
+        if (set.Description)
+            throw UsageError("--description and --from-description do not go together: the description stays");
+        return SetFromDescriptions({set.Operands, set.Recursive}, set.DryRun, SetUpSaving(set), codePage);
+    }
+    std::string text;
+    const std::optional<std::string> payload = PayloadOf(set, codePage, text);
     if (!payload)
         return ExitUsage;
-    return SetOrRemoveComments({set.Operands, set.Recursive}, {*payload, set.DryRun, !codePage.has_value()},
-                               SetUpSaving(set));
+    SetOrRemove change{*payload, set.DryRun, !codePage.has_value()};
+    if (set.Description)
+        change.Description = DescriptionText(text);
+    return SetOrRemoveComments({set.Operands, set.Recursive}, change, SetUpSaving(set));
 }
 
 int RunRemove(Arguments arguments, bool help)
@@ -162,7 +182,7 @@ int RunImport(Arguments arguments, bool help)
     const TableFormat format = TableFormatOf(import.Json, import.Csv);
     if (table == "-" && format == TableFormat::None)
         throw UsageError("A table on standard input needs its format: give --json or --csv");
-    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage);
+    return ImportTable(table, format, import.DryRun, SetUpSaving(import), codePage, import.Description);
 }
 
 struct Command {

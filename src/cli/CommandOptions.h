@@ -24,6 +24,7 @@ struct GetArguments : CommandArguments {
     bool Json = false;
     bool Csv = false;
     bool Decode = false;
+    bool Captions = false;
 };
 
 // The fields of every command that saves.
@@ -42,6 +43,8 @@ struct SetArguments : SaveArguments {
     std::optional<std::string> Text;
     std::optional<std::string> From;
     std::optional<std::string> Encoding;
+    bool Description = false;
+    bool FromDescription = false;
 };
 
 struct RemoveArguments : SaveArguments {
@@ -56,6 +59,7 @@ struct ImportArguments : SaveArguments {
     bool Json = false;
     bool Csv = false;
     std::optional<std::string> Encoding;
+    bool Description = false;
 };
 
 template <class Fields>
@@ -78,6 +82,17 @@ constexpr Option<Fields> EncodingOption = {
         "legacy code page stays in it where the new text\n"
         "fits, as in the window; any other is stored as\n"
         "given",
+};
+
+// How `set` and `import` write the description fields too.
+template <class Fields>
+constexpr Option<Fields> DescriptionOption = {
+    .Long = "--description",
+    .Flag = &Fields::Description,
+    .Help =
+        "Write the text also as the photo's description:\n"
+        "EXIF ImageDescription and XMP dc:description, and\n"
+        "IPTC Caption-Abstract where the photo has IPTC",
 };
 
 // The options of every command that saves, for the fields `Fields` (a
@@ -134,6 +149,10 @@ inline constexpr std::array GetOptions = {
                                  "read as UTF-8 when it is valid UTF-8, else in the\n"
                                  "Windows code page of the locale's language\n"
                                  "(tables keep the bytes)"},
+    Option<GetArguments>{.Long = "--captions",
+                         .Flag = &GetArguments::Captions,
+                         .Help = "Also list the description and the other caption\n"
+                                 "fields each file has, by exiftool's names"},
 };
 
 inline constexpr auto SetOptions = WithSaveOptions(std::array{
@@ -147,8 +166,14 @@ inline constexpr auto SetOptions = WithSaveOptions(std::array{
                          .ValueName = "FILE",
                          .Choice = "comment",
                          .Help = "A file holding the comment's bytes (- is\nstandard input)"},
+    Option<SetArguments>{.Long = "--from-description",
+                         .Flag = &SetArguments::FromDescription,
+                         .Choice = "comment",
+                         .Help = "Take each file's own description as its comment\n"
+                                 "(files without one are left alone)"},
     RecursiveOption<SetArguments>,
     EncodingOption<SetArguments>,
+    DescriptionOption<SetArguments>,
 });
 
 inline constexpr auto RemoveOptions = WithSaveOptions(std::array{RecursiveOption<RemoveArguments>});
@@ -163,6 +188,11 @@ inline constexpr auto ImportOptions = WithSaveOptions(std::array{
     Option<ImportArguments>{
         .Long = "--csv", .Flag = &ImportArguments::Csv, .Choice = "format", .Help = "TABLE is CSV (needed for - only)"},
     EncodingOption<ImportArguments>,
+    Option<ImportArguments>{.Long = "--description",
+                            .Flag = &ImportArguments::Description,
+                            .Help = "Write each text also as the file's description,\n"
+                                    "and take exiftool's Description,\n"
+                                    "ImageDescription and Caption-Abstract columns"},
 });
 
 // Each command's options by name alone, for the completions' test.

@@ -93,7 +93,7 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
                 const std::string message = MessageFor(e);
                 return failed(file.Path, files.Recursive ? message : ExplainFailure(file.Path, message));
             }
-            read(file.Path, segments);
+            read(file, segments);
         },
         failed,
         [](const std::string& link) {

@@ -5,23 +5,43 @@
 #include "cli/Output.h"
 #include "cli/Report.h"
 #include "comment/CommentText.h"
+#include "core/CaptionFields.h"
+#include "core/CaptionFile.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "platform/Terminal.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace notaline::cli {
 
 namespace {
 
-// How the comments of the files are written, one file at a time.
+// How the comments of the files are written, one file at a time; with
+// --captions, with the caption fields each file has.
 class CommentWriter {
 public:
     virtual ~CommentWriter() = default;
-    virtual void File(const std::string& path, const std::optional<std::string>& comment) = 0;
+    virtual void File(const std::string& path, const std::optional<std::string>& comment,
+                      const std::vector<CaptionField>& captions) = 0;
     virtual void End() {}
 };
+
+// One line a field, "Name: text", named and aligned as exiftool -s lists
+// them; a file without a field writes nothing.
+std::string CaptionLines(const std::optional<std::string>& comment, const std::vector<CaptionField>& captions)
+{
+    const auto line = [](std::string_view tag, std::string_view text) {
+        std::string name(tag);
+        name.resize(std::max<std::size_t>(name.size(), 32), ' ');
+        return name + ": " + std::string(text) + "\n";
+    };
+    std::string lines = comment ? line("Comment", *comment) : "";
+    for (const CaptionField& field : captions)
+        lines += line(field.Tag, field.Text);
+    return lines;
+}
 
 // Plain comments: their bytes alone, nothing added, into a pipe or a file.
 // On a terminal, a last comment that does not end its line gets a line
@@ -48,31 +68,43 @@ private:
     bool endsLine_ = true;
 };
 
-// One file given: its comment.
+// One file given: its comment, or with --captions its fields.
 class PlainWriter : public PlainCommentsWriter {
 public:
-    void File(const std::string&, const std::optional<std::string>& comment) override { WriteComment(comment); }
+    explicit PlainWriter(bool captions) : captions_(captions) {}
+    void File(const std::string&, const std::optional<std::string>& comment,
+              const std::vector<CaptionField>& captions) override
+    {
+        WriteComment(captions_ ? CaptionLines(comment, captions) : comment);
+    }
+
+private:
+    bool captions_;
 };
 
 // Several files: each under a line with its name, as head(1) writes them.
 class HeadedWriter : public PlainCommentsWriter {
 public:
-    void File(const std::string& path, const std::optional<std::string>& comment) override
+    explicit HeadedWriter(bool captions) : captions_(captions) {}
+    void File(const std::string& path, const std::optional<std::string>& comment,
+              const std::vector<CaptionField>& captions) override
     {
         WriteOutput((first_ ? "==> " : "\n==> ") + path + " <==\n");
-        WriteComment(comment);
+        WriteComment(captions_ ? CaptionLines(comment, captions) : comment);
         first_ = false;
     }
 
 private:
+    bool captions_;
     bool first_ = true;
 };
 
 class JsonWriter : public CommentWriter {
 public:
-    void File(const std::string& path, const std::optional<std::string>& comment) override
+    void File(const std::string& path, const std::optional<std::string>& comment,
+              const std::vector<CaptionField>& captions) override
     {
-        WriteOutput(table_.Row(path, comment));
+        WriteOutput(table_.Row(path, comment, captions));
     }
     void End() override { WriteOutput(table_.End()); }
 
@@ -82,10 +114,12 @@ private:
 
 class CsvWriter : public CommentWriter {
 public:
-    void File(const std::string& path, const std::optional<std::string>& comment) override
+    explicit CsvWriter(bool captions) : captions_(captions) {}
+    void File(const std::string& path, const std::optional<std::string>& comment,
+              const std::vector<CaptionField>& captions) override
     {
         WriteHeader();
-        WriteOutput(CsvTableRow(path, comment));
+        WriteOutput(captions_ ? CsvCaptionsRow(path, comment, captions) : CsvTableRow(path, comment));
     }
     void End() override { WriteHeader(); }
 
@@ -93,26 +127,40 @@ private:
     void WriteHeader()
     {
         if (!headerWritten_)
-            WriteOutput(CsvTableHeader());
+            WriteOutput(captions_ ? CsvCaptionsHeader() : CsvTableHeader());
         headerWritten_ = true;
     }
 
+    bool captions_;
     bool headerWritten_ = false;
 };
 
-std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat format)
+std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat format, bool captions)
 {
     switch (format) {
     case TableFormat::Json:
         return std::make_unique<JsonWriter>();
     case TableFormat::Csv:
-        return std::make_unique<CsvWriter>();
+        return std::make_unique<CsvWriter>(captions);
     case TableFormat::None:
         break;
     }
     if (files.Recursive || files.Paths.size() > 1)
-        return std::make_unique<HeadedWriter>();
-    return std::make_unique<PlainWriter>();
+        return std::make_unique<HeadedWriter>(captions);
+    return std::make_unique<PlainWriter>(captions);
+}
+
+// The caption fields of the file, and a warning for metadata that cannot be
+// parsed: the comment is shown all the same.
+std::vector<CaptionField> CaptionsOf(const FileInFolder& file)
+{
+    const PhotoCaptions captions = ReadPhotoCaptions(file);
+    if (!captions.Damage.empty()) {
+        FlushOutput();
+        for (const CaptionFault fault : captions.Damage)
+            ReportWarning(file.Path, CaptionFaultText(fault));
+    }
+    return CaptionFieldsOf(captions);
 }
 
 // Comment segments that `get` does not show are still in the file: a user
@@ -127,19 +175,21 @@ void ReportFurtherSegments(const std::string& path, std::size_t further)
 
 }  // namespace
 
-int GetComments(const FileSelection& files, TableFormat format, bool decode)
+int GetComments(const FileSelection& files, TableFormat format, bool decode, bool captions)
 {
-    const std::unique_ptr<CommentWriter> writer = WriterFor(files, format);
+    const std::unique_ptr<CommentWriter> writer = WriterFor(files, format, captions);
     std::optional<CommentConversion> conversion;
     if (decode && format == TableFormat::None)
         conversion.emplace(LocaleConversion());
     return ReadEachFile(
         files,
-        [&](const std::string& path, const CommentSegments& segments) {
+        [&](const FileInFolder& file, const CommentSegments& segments) {
+            const std::string& path = file.Path;
+            const std::vector<CaptionField> fields = captions ? CaptionsOf(file) : std::vector<CaptionField>{};
             if (conversion && segments.First)
-                writer->File(path, conversion->Readable(*segments.First));
+                writer->File(path, conversion->Readable(*segments.First), fields);
             else
-                writer->File(path, segments.First);
+                writer->File(path, segments.First, fields);
             if (segments.Further > 0) {
                 FlushOutput();
                 ReportFurtherSegments(path, segments.Further);

@@ -51,7 +51,7 @@ inline constexpr std::string_view PathsHelp =
 inline constexpr CommandHelp GetHelp = {
     "get",
     "Write the comment of each file to standard output",
-    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] PATH...\n",
+    "Usage: notaline-cli get [-r] [--json | --csv] [--decode] [--captions] PATH...\n",
     "  PATH...                     JPEG files (.jpg .jpeg .jpe .jfif, in any letter\n"
     "                              case), or folders with -r. The comment's bytes\n"
     "                              go out as they are; on a terminal, a comment\n"
@@ -62,7 +62,8 @@ inline constexpr CommandHelp GetHelp = {
 inline constexpr CommandHelp SetHelp = {
     "set",
     "Store a comment in each file",
-    "Usage: notaline-cli set [-r] [SAVE-OPTIONS] (--text TEXT | --from FILE) PATH...\n",
+    "Usage: notaline-cli set [-r] [SAVE-OPTIONS] [--description]\n"
+    "                        (--text TEXT | --from FILE | --from-description) PATH...\n",
     PathsHelp,
 };
 
@@ -89,7 +90,7 @@ inline constexpr CommandHelp RemoveHelp = {
 inline constexpr CommandHelp ImportHelp = {
     "import",
     "Give each file listed in TABLE the table's comment",
-    "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] TABLE\n",
+    "Usage: notaline-cli import [SAVE-OPTIONS] [--json | --csv] [--description] TABLE\n",
     "  TABLE                       A table as get --json or --csv writes it (- is\n"
     "                              standard input), or exiftool; a CSV table may\n"
     "                              be split by semicolons or tabs, as spreadsheets\n"

@@ -5,6 +5,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Payload.h"
 #include "cli/Report.h"
+#include "core/CaptionFile.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "platform/AsciiCase.h"
@@ -25,9 +26,33 @@ TableFormat FormatOfName(const std::string& table)
 
 // The comment a row asks for, in place of every comment segment of its
 // file, as `set` does; an empty comment takes them out, as `remove` does.
-CommentChange ChangeOf(const TableRow& row)
+// With a description, the row's description fields are written too.
+CommentChange ChangeOf(const TableRow& row, const std::optional<std::string>& description)
 {
-    return {row.SourceFile, *row.Comment, CommentsReplaced::Every};
+    return {row.SourceFile, *row.Comment, CommentsReplaced::Every,
+            description ? DescriptionEdits(*description) : MoreEdits{}};
+}
+
+// With --description, a row's description columns and its comment stand in
+// for each other: a row with only one of them gives both.
+void FillCommentsFromDescriptions(std::vector<TableRow>& rows)
+{
+    for (TableRow& row : rows) {
+        if (!row.Comment && !row.ReadError)
+            row.Comment = DescriptionOf(row);
+    }
+}
+
+// Each row's description, in the order of the rows: its description
+// columns', or its comment as the table gives it (UTF-8).
+std::vector<std::optional<std::string>> DescriptionsOf(const std::vector<TableRow>& rows)
+{
+    std::vector<std::optional<std::string>> descriptions;
+    for (const TableRow& row : rows) {
+        const std::optional<std::string> description = DescriptionOf(row);
+        descriptions.push_back(description ? description : row.Comment);
+    }
+    return descriptions;
 }
 
 // Every comment of the table in the code page that --encoding names.
@@ -43,16 +68,18 @@ void EncodeEveryComment(std::vector<TableRow>& rows, int codePage)
     }
 }
 
-int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions& options, LegacyRule* legacyRule)
+int ImportRows(const std::vector<TableRow>& rows, const std::vector<std::optional<std::string>>& descriptions,
+               bool dryRun, const SaveOptions& options, LegacyRule* legacyRule)
 {
     ChangeRun run(options, dryRun, rows.size(), legacyRule, false);
-    for (const TableRow& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TableRow& row = rows[i];
         if (row.ReadError)
             run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
         else if (!row.Comment)
             run.LeaveAloneUnlessCommented(row.SourceFile, "its row gives no comment");
         else
-            run.Change(ChangeOf(row));
+            run.Change(ChangeOf(row, descriptions.empty() ? std::nullopt : descriptions[i]));
     }
     return run.Finish();
 }
@@ -60,7 +87,7 @@ int ImportRows(const std::vector<TableRow>& rows, bool dryRun, const SaveOptions
 }  // namespace
 
 int ImportTable(const std::string& table, TableFormat format, bool dryRun, const SaveOptions& options,
-                std::optional<int> codePage)
+                std::optional<int> codePage, bool descriptions)
 {
     if (format == TableFormat::None)
         format = FormatOfName(table);
@@ -69,12 +96,18 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         return ExitUsage;
     }
     std::vector<TableRow> rows;
+    std::vector<std::optional<std::string>> rowDescriptions;
     try {
         // Parsed as it is read, so that input that is no table ends the read
         // at once, and the table costs the memory of its rows alone.
         PayloadStream stream(table);
         TableInput input([&stream](std::span<char> block) { return stream.Read(block); });
-        rows = CheckTable(format == TableFormat::Json ? ReadJsonTable(input) : ReadCsvTable(input));
+        rows = format == TableFormat::Json ? ReadJsonTable(input, descriptions) : ReadCsvTable(input, descriptions);
+        if (descriptions)
+            FillCommentsFromDescriptions(rows);
+        rows = CheckTable(std::move(rows));
+        if (descriptions)
+            rowDescriptions = DescriptionsOf(rows);
         if (codePage)
             EncodeEveryComment(rows, *codePage);
     } catch (const TableError& e) {
@@ -86,7 +119,7 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         return ExitUsage;
     }
     LegacyRule legacyRule;
-    return ImportRows(rows, dryRun, options, codePage ? nullptr : &legacyRule);
+    return ImportRows(rows, rowDescriptions, dryRun, options, codePage ? nullptr : &legacyRule);
 }
 
 }  // namespace notaline::cli

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
+#include "core/CaptionFile.h"
 #include "core/CollectionWalk.h"
 
 namespace notaline::cli {
@@ -25,7 +26,8 @@ int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, c
     CollectionWalk walk(
         files.Recursive,
         [&](const FileInFolder& file) {
-            run.Change({file, change.Payload, CommentsReplaced::Every});
+            run.Change({file, change.Payload, CommentsReplaced::Every,
+                        change.Description ? DescriptionEdits(*change.Description) : MoreEdits{}});
         },
         [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
         [&](const std::string& link) { run.SkipLink(link); });

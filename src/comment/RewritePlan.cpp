@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comment/RewritePlan.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace notaline {
@@ -20,6 +21,16 @@ RewritePlan PlanRewrite(std::uint64_t size, std::span<const SegmentEdit> edits)
     }
     plan.Pieces.push_back({std::move(inserted), {kept, size}});
     return plan;
+}
+
+std::vector<SegmentEdit> WithMoreEdits(std::vector<SegmentEdit> edits, std::vector<SegmentEdit> more)
+{
+    std::ranges::move(more, std::back_inserter(edits));
+    std::ranges::stable_sort(edits, [](const SegmentEdit& a, const SegmentEdit& b) {
+        return a.Removed.Begin < b.Removed.Begin
+               || (a.Removed.Begin == b.Removed.Begin && a.Removed.End < b.Removed.End);
+    });
+    return edits;
 }
 
 std::string SegmentOf(int marker, std::string_view payload)

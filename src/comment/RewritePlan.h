@@ -4,6 +4,7 @@
 #include "comment/JpegSegments.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ struct RewritePiece {
     std::string Bytes;    // written first
     SegmentRange Copied;  // then this range of the old file; empty for none
 };
+
+// Plans the edits a rewrite makes besides the comment's from the photo's own
+// bytes, read through the descriptor the rewrite copies from, of `size`
+// bytes: the caption segments (core/CaptionFile.h). Their ranges lie after
+// the start-of-image marker and apart from the comment segments. It raises
+// where they cannot be made, before anything is written.
+using MoreEdits = std::function<std::vector<SegmentEdit>(const FileDescriptor& photo, std::uint64_t size)>;
+
+// The comment's edits and `more` in one list in file order, an insertion
+// ahead of a range that begins where it goes.
+std::vector<SegmentEdit> WithMoreEdits(std::vector<SegmentEdit> edits, std::vector<SegmentEdit> more);
 
 // A file's new content as the old file's ranges and the new bytes between
 // them. The save carries it out (save/CommentRewrite.h) from the very

@@ -74,10 +74,7 @@ void ReadExif(std::string_view payload, PhotoCaptions& captions)
                                                  static_cast<std::uint32_t>(tiff.size()));
     if (order == Exiv2::invalidByteOrder)
         throw CaptionError(CaptionFault::DamagedExif);
-    // Cameras pad a description they leave empty with blanks, which exiftool
-    // does not show either.
-    if (auto description = ExifField(exif, "Exif.Image.ImageDescription"))
-        captions.ImageDescription = WithoutTrailing(*description, " ");
+    captions.ImageDescription = ExifField(exif, "Exif.Image.ImageDescription");
     captions.XPTitle = XpField(exif, "Exif.Image.XPTitle");
     captions.XPComment = XpField(exif, "Exif.Image.XPComment");
     captions.UserComment = UserComment(exif);

@@ -71,6 +71,37 @@ bool IsCommentKey(std::string_view key)
     return NamesTag(key, "Comment", {"File", "Image"});
 }
 
+std::optional<DescriptionColumn> DescriptionColumnOf(std::string_view key)
+{
+    if (NamesTag(key, "ImageDescription", {"EXIF", "IFD0", "Image"}))
+        return DescriptionColumn::ImageDescription;
+    if (NamesTag(key, "Description", {"XMP", "XMP-dc", "MWG", "Composite", "Image"}))
+        return DescriptionColumn::Description;
+    if (NamesTag(key, "Caption-Abstract", {"IPTC", "Image"}))
+        return DescriptionColumn::CaptionAbstract;
+    return std::nullopt;
+}
+
+std::optional<std::string>& DescriptionField(TableRow& row, DescriptionColumn column)
+{
+    switch (column) {
+    case DescriptionColumn::ImageDescription:
+        return row.ImageDescription;
+    case DescriptionColumn::Description:
+        return row.Description;
+    case DescriptionColumn::CaptionAbstract:
+        break;
+    }
+    return row.CaptionAbstract;
+}
+
+std::optional<std::string> DescriptionOf(const TableRow& row)
+{
+    if (row.ImageDescription && row.ImageDescription->find_first_not_of(' ') != std::string::npos)
+        return row.ImageDescription;
+    return row.Description ? row.Description : row.CaptionAbstract;
+}
+
 bool IsErrorKey(std::string_view key)
 {
     return NamesTag(key, "Error", {"ExifTool"});

@@ -23,7 +23,26 @@ struct TableRow {
     std::size_t Line = 0;  // where the row begins in a table read
     // exiftool's error for a file it could not read; the file is left as it is.
     std::optional<std::string> ReadError;
+    // The texts of the description columns, when the table is read for
+    // them; none where the row gives none.
+    std::optional<std::string> ImageDescription;
+    std::optional<std::string> Description;
+    std::optional<std::string> CaptionAbstract;
 };
+
+// The columns of a table that hold a photo's description, as exiftool names
+// them, with or without their groups: "ImageDescription" ("EXIF:", "IFD0:"),
+// "Description" ("XMP:", "XMP-dc:", "MWG:", "Composite:"), "Caption-Abstract"
+// ("IPTC:"), each also under "Image:".
+enum class DescriptionColumn { ImageDescription, Description, CaptionAbstract };
+std::optional<DescriptionColumn> DescriptionColumnOf(std::string_view key);
+// The row's field for the column.
+std::optional<std::string>& DescriptionField(TableRow& row, DescriptionColumn column);
+
+// The row's description in the Metadata Working Group's reading order: the
+// ImageDescription unless it is blank, then the Description, then the
+// Caption-Abstract; none when the row gives none.
+std::optional<std::string> DescriptionOf(const TableRow& row);
 
 // A table that cannot be taken: the line where it goes wrong and what does.
 class TableError : public Error {

@@ -4,6 +4,7 @@
 #include "comment/JpegName.h"
 
 #include <algorithm>
+#include <array>
 
 namespace notaline {
 
@@ -220,19 +221,54 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
     return Field(TableText(sourceFile)) + ',' + (comment ? Field(TableText(*comment)) : "") + '\n';
 }
 
-std::vector<TableRow> ReadCsvTable(TableInput& input)
+std::string CsvCaptionsHeader()
+{
+    std::string header = "SourceFile,Comment";
+    for (const std::string_view tag : CaptionTags)
+        header += "," + std::string(tag);
+    return header + '\n';
+}
+
+std::string CsvCaptionsRow(std::string_view sourceFile, std::optional<std::string_view> comment,
+                           const std::vector<CaptionField>& captions)
+{
+    std::string row = CsvTableRow(sourceFile, comment);
+    row.pop_back();
+    auto field = captions.begin();
+    for (const std::string_view tag : CaptionTags) {
+        row += ',';
+        if (field != captions.end() && field->Tag == tag)
+            row += Field(TableText((field++)->Text));
+    }
+    return row + '\n';
+}
+
+std::vector<TableRow> ReadCsvTable(TableInput& input, bool descriptions)
 {
     const HeaderLine line = ReadHeaderLine(input);
     const auto [separator, header, sourceColumn] = SplitHeader(line.Text);
     const std::optional<std::size_t> commentColumn = ColumnOf(header, IsCommentKey, "Comment");
     const std::optional<std::size_t> errorColumn = ColumnOf(header, IsErrorKey, "Error");
+    std::array<std::optional<std::size_t>, 3> descriptionColumns;
+    if (descriptions) {
+        for (std::size_t kind = 0; kind < descriptionColumns.size(); ++kind)
+            descriptionColumns[kind] = ColumnOf(
+                header,
+                [kind](std::string_view name) {
+                    return DescriptionColumnOf(name) == static_cast<DescriptionColumn>(kind);
+                },
+                "description");
+    }
     // A table without a comment column asks for no comment: taking its
     // rows as empty comments would remove every one.
-    if (!commentColumn)
+    if (!commentColumn && std::ranges::none_of(descriptionColumns, [](auto column) { return column.has_value(); }))
         throw TableError(1, "The header has no Comment column");
 
     std::vector<bool> kept(header.size());
     for (const std::optional<std::size_t> column : {std::optional(sourceColumn), commentColumn, errorColumn})
+        if (column)
+            kept[*column] = true;
+    for (const std::optional<std::size_t> column : descriptionColumns)
         if (column)
             kept[*column] = true;
 
@@ -253,6 +289,11 @@ std::vector<TableRow> ReadCsvTable(TableInput& input)
                 row.SourceFile = BytesOfTableText(*source);
             if (const auto comment = field(commentColumn))
                 row.Comment = BytesOfTableText(*comment);
+            // An empty description field gives none, as exiftool's import
+            // passes it over.
+            for (std::size_t kind = 0; kind < descriptionColumns.size(); ++kind)
+                if (const auto text = field(descriptionColumns[kind]); text && !text->empty())
+                    DescriptionField(row, static_cast<DescriptionColumn>(kind)) = BytesOfTableText(*text);
         } catch (const Error& e) {
             throw TableError(line, e.what());
         }
@@ -265,10 +306,20 @@ std::vector<TableRow> ReadCsvTable(TableInput& input)
     return rows;
 }
 
-std::vector<TableRow> ReadCsvTable(std::string_view text)
+std::vector<TableRow> ReadCsvTable(std::string_view text, bool descriptions)
 {
     TableInput input(text);
-    return ReadCsvTable(input);
+    return ReadCsvTable(input, descriptions);
+}
+
+std::vector<TableRow> ReadCsvTable(TableInput& input)
+{
+    return ReadCsvTable(input, false);
+}
+
+std::vector<TableRow> ReadCsvTable(std::string_view text)
+{
+    return ReadCsvTable(text, false);
 }
 
 }  // namespace notaline

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/CaptionFields.h"
 #include "core/CommentTable.h"
 #include "core/TableInput.h"
 
@@ -19,6 +20,11 @@ namespace notaline {
 // A file without a comment gets an empty field.
 std::string CsvTableHeader();
 std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_view> comment);
+// The same with a column for each of CaptionTags after the comment's; a
+// field the photo lacks is empty, which exiftool's import passes over.
+std::string CsvCaptionsHeader();
+std::string CsvCaptionsRow(std::string_view sourceFile, std::optional<std::string_view> comment,
+                           const std::vector<CaptionField>& captions);
 
 // The rows of a CSV table: RFC 4180 and exiftool's variant (rows ending in
 // LF or CR LF, line breaks inside quoted fields), after a UTF-8 byte-order
@@ -32,6 +38,11 @@ std::string CsvTableRow(std::string_view sourceFile, std::optional<std::string_v
 // SourceFile or Comment or with two of either, a quote that is not closed,
 // text after a closing quote, a row without a SourceFile, and a field of a
 // column it takes that is longer than the longest comment in base64.
+// With `descriptions`, the description columns (DescriptionColumnOf) are
+// read too, an empty field as none, and a table with one of them needs no
+// comment column.
+std::vector<TableRow> ReadCsvTable(TableInput& input, bool descriptions);
+std::vector<TableRow> ReadCsvTable(std::string_view text, bool descriptions);
 std::vector<TableRow> ReadCsvTable(TableInput& input);
 std::vector<TableRow> ReadCsvTable(std::string_view text);
 

@@ -45,11 +45,11 @@ private:
 // depth 2 a row's object; values nested deeper belong to other keys.
 class RowCollector : public nlohmann::json_sax<Json> {
 public:
-    explicit RowCollector(const std::size_t& line) : line_(line) {}
+    RowCollector(const std::size_t& line, bool descriptions) : line_(line), descriptions_(descriptions) {}
 
     std::vector<TableRow> Rows;
     std::optional<TableError> Failure;
-    bool HasComment = false;  // whether any object has a comment key
+    bool HasComment = false;  // whether any object has a comment key, or a description key taken
 
     bool null() override { return Scalar(std::nullopt); }
     bool boolean(bool) override { return Scalar(std::nullopt, "is not text"); }
@@ -97,6 +97,8 @@ public:
         if (depth_ != 2)
             return true;
         key_ = name;
+        if (descriptions_ && DescriptionColumnOf(name))
+            HasComment = true;
         if (!IsCommentKey(name))
             return true;
         if (!commentKey_.empty())
@@ -115,7 +117,7 @@ public:
     }
 
 private:
-    enum class Key { Other, SourceFile, Comment, Error };
+    enum class Key { Other, SourceFile, Comment, Error, Description };
 
     // Which key the value that follows belongs to, of those the table is read for.
     Key TakenKey() const
@@ -126,6 +128,8 @@ private:
             return Key::SourceFile;
         if (IsCommentKey(key_))
             return Key::Comment;
+        if (descriptions_ && DescriptionColumnOf(key_))
+            return Key::Description;
         return IsErrorKey(key_) ? Key::Error : Key::Other;
     }
     bool IsTakenKey() const { return TakenKey() != Key::Other; }
@@ -157,6 +161,8 @@ private:
                 hasSourceFile_ = true;
             } else if (key == Key::Comment) {
                 Rows.back().Comment = std::move(bytes);
+            } else if (key == Key::Description) {
+                DescriptionField(Rows.back(), *DescriptionColumnOf(key_)) = std::move(bytes);
             } else {
                 Rows.back().ReadError = std::move(bytes);
             }
@@ -173,6 +179,7 @@ private:
     }
 
     const std::size_t& line_;
+    bool descriptions_;
     int depth_ = 0;
     std::string key_;
     std::string commentKey_;  // the comment's key in the object being read
@@ -193,13 +200,16 @@ std::string Quoted(std::string_view bytes)
 
 }  // namespace
 
-std::string JsonTableWriter::Row(std::string_view sourceFile, std::optional<std::string_view> comment)
+std::string JsonTableWriter::Row(std::string_view sourceFile, std::optional<std::string_view> comment,
+                                 const std::vector<CaptionField>& captions)
 {
     std::string row = first_ ? "[{\n" : ",\n{\n";
     first_ = false;
     row += "  \"SourceFile\": " + Quoted(sourceFile);
     if (comment)
         row += ",\n  \"Comment\": " + Quoted(*comment);
+    for (const CaptionField& field : captions)
+        row += ",\n  \"" + std::string(field.Tag) + "\": " + Quoted(field.Text);
     row += "\n}";
     return row;
 }
@@ -209,10 +219,10 @@ std::string JsonTableWriter::End() const
     return first_ ? "[]\n" : "]\n";
 }
 
-std::vector<TableRow> ReadJsonTable(TableInput& input)
+std::vector<TableRow> ReadJsonTable(TableInput& input, bool descriptions)
 {
     std::size_t line = 1;
-    RowCollector collector(line);
+    RowCollector collector(line, descriptions);
     const LineCountingIterator begin(&input, &line);
     const LineCountingIterator end(nullptr, &line);
     if (!Json::sax_parse(begin, end, &collector))
@@ -224,10 +234,20 @@ std::vector<TableRow> ReadJsonTable(TableInput& input)
     return std::move(collector.Rows);
 }
 
-std::vector<TableRow> ReadJsonTable(std::string_view text)
+std::vector<TableRow> ReadJsonTable(std::string_view text, bool descriptions)
 {
     TableInput input(text);
-    return ReadJsonTable(input);
+    return ReadJsonTable(input, descriptions);
+}
+
+std::vector<TableRow> ReadJsonTable(TableInput& input)
+{
+    return ReadJsonTable(input, false);
+}
+
+std::vector<TableRow> ReadJsonTable(std::string_view text)
+{
+    return ReadJsonTable(text, false);
 }
 
 }  // namespace notaline

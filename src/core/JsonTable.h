@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/CaptionFields.h"
 #include "core/CommentTable.h"
 #include "core/TableInput.h"
 
@@ -18,7 +19,9 @@ namespace notaline {
 // and control characters as JSON escapes.
 class JsonTableWriter {
 public:
-    std::string Row(std::string_view sourceFile, std::optional<std::string_view> comment);
+    // `captions` adds a key for each caption field after the comment's.
+    std::string Row(std::string_view sourceFile, std::optional<std::string_view> comment,
+                    const std::vector<CaptionField>& captions = {});
     // What closes the array; with no row, an empty one.
     std::string End() const;
 
@@ -35,6 +38,10 @@ private:
 // table that is not an array of objects, an object without a SourceFile or
 // with two comment keys, a value that is not text, and a table in which no
 // object has a comment key.
+// With `descriptions`, the description columns (DescriptionColumnOf) are
+// read too, and a table with one of them needs no comment key.
+std::vector<TableRow> ReadJsonTable(TableInput& input, bool descriptions);
+std::vector<TableRow> ReadJsonTable(std::string_view text, bool descriptions);
 std::vector<TableRow> ReadJsonTable(TableInput& input);
 std::vector<TableRow> ReadJsonTable(std::string_view text);
 

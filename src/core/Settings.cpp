@@ -33,6 +33,7 @@ Settings ReadSettings(const std::string& path)
     settings.Date = file.ReadBool(SectionName, "Date", defaults.Date);
     settings.Show = file.ReadBool(SectionName, "Show", defaults.Show);
     settings.ReadOnly = file.ReadBool(SectionName, "ReadOnly", defaults.ReadOnly);
+    settings.AlsoDescription = file.ReadBool(SectionName, "AlsoDescription", defaults.AlsoDescription);
     const int codePage = file.ReadInteger(SectionName, "LegacyCodePage", defaults.LegacyCodePage);
     if (codePage != defaults.LegacyCodePage && WindowsCodePage::Open(codePage))
         settings.LegacyCodePage = codePage;
@@ -51,6 +52,7 @@ void WriteSettings(const std::string& path, const Settings& settings)
     file->WriteBool(SectionName, "Date", settings.Date);
     file->WriteBool(SectionName, "Show", settings.Show);
     file->WriteBool(SectionName, "ReadOnly", settings.ReadOnly);
+    file->WriteBool(SectionName, "AlsoDescription", settings.AlsoDescription);
     file->WriteInteger(SectionName, "LegacyCodePage", settings.LegacyCodePage);
     file->Save(path);
 }

@@ -12,6 +12,10 @@ struct Settings {
     bool Date = true;      // "Keep date"
     bool Show = true;      // "Show image"
     bool ReadOnly = true;  // "Readonly"
+    // "Save the text also as the description": a save writes the text into
+    // the photo's description fields too (core/CaptionFile.h). Off unless
+    // the user turns it on.
+    bool AlsoDescription = false;
     // The Windows code page of comments that are not UTF-8, in a UTF-8
     // locale; 0 for the one Windows gives the locale's language. Only set by
     // hand in the file; the window writes back what it read.

@@ -24,6 +24,7 @@ enum class ErrorKind {
     OpenedForWriting,   // another program opened the file for writing while it was saved
     AttributeNotKept,   // an extended attribute (Detail() names it) could not be put on the new file
     FolderRefusesNew,   // no new file may be made in the folder Detail() names
+    BackupNameTaken,    // the backup's name (the path) holds what Detail() names, not a backup
 };
 
 // Every failure the user may see travels as an Error: what kind of failure,

@@ -18,11 +18,29 @@ namespace notaline {
 
 namespace {
 
-// Whether a backup already holds the name, which the oldest backup keeps. A
-// link that leads nowhere holds it too. An empty file is none: a save killed
-// while it held the name for its backup leaves one, and the backup takes its
-// place.
-bool HoldsBackup(const FileInFolder& backup)
+// What other than a backup holds a backup's name, as the refusal says it.
+std::string WhatHolds(const struct stat& existing)
+{
+    if (S_ISDIR(existing.st_mode))
+        return "a folder";
+    if (S_ISLNK(existing.st_mode))
+        return "a symbolic link";
+    if (S_ISFIFO(existing.st_mode))
+        return "a pipe";
+    if (S_ISSOCK(existing.st_mode))
+        return "a socket";
+    if (!S_ISREG(existing.st_mode))
+        return "a device";
+    return "another user's file";
+}
+
+// Whether a backup already holds the name, which the oldest backup keeps: a
+// regular file of the photo's owner, `owner`. An empty one is none: a save
+// killed while it held the name for its backup leaves one, and the backup
+// takes its place. Anything else under the name (a folder, a link, a pipe,
+// another user's file) is no backup, and the save must not go on as if it
+// had one: ErrorKind::BackupNameTaken.
+bool HoldsBackup(const FileInFolder& backup, uid_t owner)
 {
     struct stat existing {};
     const bool taken =
@@ -34,7 +52,9 @@ bool HoldsBackup(const FileInFolder& backup)
             throw CannotCreateFile(backup.Path, errno);
         return false;
     }
-    return !S_ISREG(existing.st_mode) || existing.st_size != 0;
+    if (!S_ISREG(existing.st_mode) || existing.st_uid != owner)
+        throw Error(ErrorKind::BackupNameTaken, backup.Path, 0, WhatHolds(existing));
+    return existing.st_size != 0;
 }
 
 }  // namespace
@@ -45,14 +65,14 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
         photo.Folder ? FileInFolder(photo.Folder, photo.Name + ".bak") : FileInFolder(photo.Path + ".bak");
     const std::string& backupPath = backupFile.Path;
     try {
-        if (HoldsBackup(backupFile))
-            return std::nullopt;
         const FileDescriptor source = OpenForReading(photo, FileDescriptor::Waiting::NonBlocking);
         struct stat status {};
         if (!source.valid() || !source.Status(status))
             throw CannotOpenFile(photo.Path, errno);
         if (!S_ISREG(status.st_mode))
             throw CannotOpenFile(photo.Path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        if (HoldsBackup(backupFile, status.st_uid))
+            return std::nullopt;
 
         StagedReplacement backup(backupFile, std::nullopt, folders, 0600);
         const auto writable = static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(status.st_mode & 07777), false));

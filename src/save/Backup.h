@@ -12,9 +12,12 @@ namespace notaline {
 // it (in the folder held open, for a file a walk found): the file's content, owner, group, mode without the read-only
 // state, modification time and extended attributes, flushed like the others
 // and named by its commit, which refuses a name that exists. Nothing when a
-// file of that name exists already: the oldest backup is kept; an empty file
-// is no backup, and is replaced. Errors name the backup, except a photo that
-// cannot be opened.
+// regular file of the photo's owner has that name already: the oldest backup
+// is kept; an empty file is no backup, and is replaced. Anything else under
+// the name (a folder, a link, a pipe, a socket, a device, another user's
+// file) refuses the save: ErrorKind::BackupNameTaken, "Cannot create file
+// "NAME.bak". The backup's name is taken by a folder" and the like. Errors
+// name the backup, except a photo that cannot be opened.
 std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFolders& folders);
 
 }  // namespace notaline

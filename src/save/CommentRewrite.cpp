@@ -75,11 +75,14 @@ void WritePlan(StagedReplacement& staged, const RewritePlan& plan, const FileDes
 }
 
 StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_view payload, GroupFolders& folders,
-                                      CommentsReplaced replaced)
+                                      CommentsReplaced replaced, const MoreEdits& more)
 {
     RewriteSource source = OpenForRewrite(photo, payload, replaced);
     const auto size = static_cast<std::uint64_t>(source.Photo.Status.st_size);
+    // The other edits are planned, and may refuse, before anything is written.
     std::vector<SegmentEdit> edits = CommentEdits(payload, source.Old);
+    if (more)
+        edits = WithMoreEdits(std::move(edits), more(source.Photo.File, size));
     ReadUnlessChanged(photo.Path, source.Photo.File, source.Photo.Status, [&] {
         FileBytes bytes(source.Photo.File, size);
         FollowFileOffsets(bytes, edits);
@@ -91,9 +94,12 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
     return staged;
 }
 
-void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload, CommentsReplaced replaced)
+void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload, CommentsReplaced replaced,
+                         const MoreEdits& more)
 {
     const RewriteSource source = OpenForRewrite(photo, payload, replaced);
+    if (more)
+        (void)more(source.Photo.File, static_cast<std::uint64_t>(source.Photo.Status.st_size));
     // The new file is made and given the old one's owner and attributes,
     // as a save does, and dropped before any content goes into it: every
     // refusal of the folder, the permission rule or the owner comes as the

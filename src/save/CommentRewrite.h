@@ -18,8 +18,9 @@ namespace notaline {
 // The photo is untouched until the staged replacement is committed; a read
 // that ends early, or fails while the file's status moves, is
 // ChangedDuringSave. `folders` holds the folders open for the group of saves.
+// `more` adds its edits (core/CaptionFile.h).
 StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_view payload, GroupFolders& folders,
-                                      CommentsReplaced replaced = CommentsReplaced::First);
+                                      CommentsReplaced replaced = CommentsReplaced::First, const MoreEdits& more = {});
 
 // Every check of StageCommentRewrite, and the making of the new file beside
 // the photo with the old one's owner and attributes, which meets the
@@ -27,7 +28,7 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
 // dropped before anything is written into it. Raises what
 // StageCommentRewrite would raise at those steps.
 void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload,
-                         CommentsReplaced replaced = CommentsReplaced::First);
+                         CommentsReplaced replaced = CommentsReplaced::First, const MoreEdits& more = {});
 
 // Carries `plan` out into `staged` from `source`, the old file as it was
 // opened with `status`. A read that ends early, or fails while the file's

@@ -81,7 +81,10 @@ bool NamesOurTarget(std::string_view name, std::string_view target)
     constexpr std::string_view BackupEnding = ".bak";
     if (target.ends_with(BackupEnding))
         target.remove_suffix(BackupEnding.size());
-    return IsJpegFileName(target) || name.size() == NAME_MAX;
+    // The program's own files, saved by SaveOwnFile: the settings file and
+    // the shell's desktop entry.
+    const bool ownFile = target == "notaline.ini" || target.ends_with(".notaline.desktop");
+    return IsJpegFileName(target) || ownFile || name.size() == NAME_MAX;
 }
 
 // Whether `name` has the exact shape of one of our hidden names.
@@ -132,7 +135,10 @@ bool CarriesOurMark(std::string_view name, const FileDescriptor& file, const str
 {
     if (SaveMarkOf(file.get()) == SaveMark::Marked)
         return true;
-    return NamesPhoto(name) && HoldsWhatWeWrite(file, status);
+    // The program's own files hold text: their names alone tell.
+    const bool ownFile = name.find(".notaline.ini.notaline") != std::string_view::npos
+                         || name.find(".notaline.desktop.notaline") != std::string_view::npos;
+    return NamesPhoto(name) && (ownFile || HoldsWhatWeWrite(file, status));
 }
 
 // Opens the hidden file `name` in `folder` and hands it to `tidy` if it is a

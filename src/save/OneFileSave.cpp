@@ -43,7 +43,7 @@ std::filesystem::path TidiedFolderOf(const std::string& path)
 
 StageContent FileChange::Stage() const
 {
-    return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced); };
+    return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced, More); };
 }
 
 template <typename Step>
@@ -69,8 +69,10 @@ OneFileSave::OneFileSave(const FileInFolder& file, const StageContent& stage, co
         (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(TidiedFolderOf(file.Path)));
         // The backup first: where space runs short, it is the one the user
         // asked to be sure of, and the message names it.
-        if (options.Backup)
+        if (options.Backup) {
             backup_ = StageBackup(file, folders);
+            backupKept_ = !backup_;
+        }
         staged_.emplace(stage(folders));
         if (backup_ && !SameVersion(backup_->Source(), staged_->Source()))
             throw ChangedDuringSaveError(file.Path);
@@ -91,12 +93,13 @@ std::optional<FileKey> OneFileSave::Key() const
 void OneFileSave::NameBackup()
 {
     if (StagedReplacement* backup = Backup())
-        Try([backup] {
+        Try([this, backup] {
             try {
                 backup->Commit();
             } catch (const Error& error) {
                 if (error.Code() != EEXIST)
                     throw;
+                backupKept_ = true;
             }
         });
 }
@@ -126,6 +129,9 @@ void OneFileSave::Report(const SaveReport& report, const NoticeReport& notices) 
     report(fileName_, failure_, detachedLinks_);
     if (failure_ || !staged_ || !notices)
         return;
+    // Said of every file: each one's backup is its own.
+    if (backupKept_)
+        notices(fileName_, OldBackupKept);
     const NotKept& lost = staged_->Lost();
     const std::pair<bool, const char*> told[] = {
         {lost.Date, DateNotKept},

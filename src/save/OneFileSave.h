@@ -28,6 +28,7 @@ struct FileChange {
     FileInFolder File;
     std::string_view Payload;
     CommentsReplaced Replaced;
+    MoreEdits More = {};  // edits besides the comment's
 
     StageContent Stage() const;
 };
@@ -83,6 +84,7 @@ private:
     std::optional<StagedReplacement> backup_;
     std::exception_ptr failure_;
     bool detachedLinks_ = false;
+    bool backupKept_ = false;  // a backup was asked for, and one made before holds its name
 };
 
 // Puts the staged files of `saves` in their places, the steps from the flush

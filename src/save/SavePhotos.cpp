@@ -82,14 +82,14 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 }  // namespace
 
 PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                     std::optional<FileTime> keptDate)
+                     std::optional<FileTime> keptDate, const MoreEdits& more)
 {
     if (fileName.empty())
         return {};
     // A write beyond the file-size limit must fail, so that the save cleans
     // up and reports it, not kill the program half way.
     IgnoreFileSizeSignal();
-    const FileChange change{fileName, payload, CommentsReplaced::First};
+    const FileChange change{fileName, payload, CommentsReplaced::First, more};
     return SaveOneFile(fileName, change.Stage(), options, keptDate);
 }
 
@@ -104,7 +104,7 @@ void SavePhotos(std::span<const CommentChange> changes, const SaveOptions& optio
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
-        return FileChange{change.File, change.Payload, change.Replaced};
+        return FileChange{change.File, change.Payload, change.Replaced, change.More};
     };
     SaveInBatches(changes.size(), changeAt, options, report, notices);
 }

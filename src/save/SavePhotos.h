@@ -47,10 +47,11 @@ struct PhotoSaved {
 // file wholly as it was. With a backup asked, FILE.bak holding the old file
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back `keptDate`, the time the last read
-// captured, or without one the file's own. An empty name does nothing.
+// captured, or without one the file's own. `more` adds its edits to the
+// rewrite (the description: core/CaptionFile.h). An empty name does nothing.
 // Answers what the user is to be told of a save that succeeded.
 PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                     std::optional<FileTime> keptDate = std::nullopt);
+                     std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
 
 // What a file system did not keep of a save's options: the file was saved.
 inline constexpr const char* DateNotKept =
@@ -59,6 +60,8 @@ inline constexpr const char* ReadOnlyNotKept =
     "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
 inline constexpr const char* AttributesNotKept =
     "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
+// The backup asked for exists from an earlier save, and is kept as it was.
+inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
 inline constexpr const char* AclNotKept =
     "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
 
@@ -87,6 +90,7 @@ struct CommentChange {
     FileInFolder File;         // found by a walk in a folder held open, or named
     std::string_view Payload;  // held by the caller until the save ends
     CommentsReplaced Replaced = CommentsReplaced::First;
+    MoreEdits More = {};  // edits besides the comment's, such as the description's
 };
 
 // SaveComments with each file's own comment, and the comment segments each

@@ -2,11 +2,13 @@
 #include "window/EditorWindow.h"
 
 #include "core/BottomBarLayout.h"
+#include "core/CaptionFile.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/Settings.h"
 #include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
+#include "platform/Utf8.h"
 #include "save/SavePhotos.h"
 #include "window/AccessibleNames.h"
 #include "window/Application.h"
@@ -360,6 +362,7 @@ void EditorWindow::LoadSettings()
     KeepDateBox->setChecked(settings.Date);
     ShowImageBox->setChecked(settings.Show);
     ReadOnlyBox->setChecked(settings.ReadOnly);
+    alsoDescription_ = settings.AlsoDescription;
 }
 
 void EditorWindow::SaveSettings()
@@ -371,6 +374,7 @@ void EditorWindow::SaveSettings()
     settings.Show = ShowImageBox->isChecked();
     settings.ReadOnly = ReadOnlyBox->isChecked();
     settings.LegacyCodePage = legacyCodePage_;
+    settings.AlsoDescription = alsoDescription_;
     WriteSettings(SettingsFilePath(), settings);
 }
 
@@ -387,7 +391,10 @@ void EditorWindow::Save()
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
     // is saved, once for each file system; so is a hard link the save parted.
-    const PhotoSaved saved = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_);
+    // With the setting on, the text goes into the photo's description fields
+    // too, through the same save.
+    const MoreEdits description = alsoDescription_ ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
+    const PhotoSaved saved = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_, description);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();

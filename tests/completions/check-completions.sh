@@ -33,10 +33,10 @@ expect() {
 
 expect "--help --version -h edit get import remove set" notaline-cli ""
 expect "--help --version" notaline-cli --
-expect "--csv --decode --help --json --recursive" notaline-cli get --
+expect "--captions --csv --decode --help --json --recursive" notaline-cli get --
 expect "--keep-date" notaline-cli remove -r --k
 expect "--dry-run" notaline-cli import --dr
-expect "--from" notaline-cli set -r --fr
+expect "--from --from-description" notaline-cli set -r --fr
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

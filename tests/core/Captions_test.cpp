@@ -75,7 +75,14 @@ TEST_P(CaptionRead, ReadsWhatExiftoolReads)
     const PhotoCaptions captions = ReadCaptions(test::CaptionSegmentsOf(test::ReadBytes(path)));
 
     EXPECT_TRUE(captions.Damage.empty());
-    EXPECT_EQ(captions.ImageDescription, ExiftoolField("EXIF:ImageDescription", path));
+    // exiftool's plain output drops the blanks a camera pads an empty
+    // description with.
+    const auto withoutBlanks = [](std::optional<std::string> text) {
+        if (text)
+            text->erase(text->find_last_not_of(' ') + 1);
+        return text;
+    };
+    EXPECT_EQ(withoutBlanks(captions.ImageDescription), ExiftoolField("EXIF:ImageDescription", path));
     EXPECT_EQ(captions.XmpDescription, ExiftoolField("XMP-dc:Description", path));
     EXPECT_EQ(captions.CaptionAbstract, ExiftoolField("IPTC:Caption-Abstract", path));
     EXPECT_EQ(captions.XPTitle, ExiftoolField("XPTitle", path));

@@ -15,7 +15,8 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-const char* const CreatedFile = "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\nLegacyCodePage=0\n";
+const char* const CreatedFile =
+    "[Section]\nSplit=40\nBackup=0\nDate=1\nShow=1\nReadOnly=1\nAlsoDescription=0\nLegacyCodePage=0\n";
 
 TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
 {
@@ -27,6 +28,7 @@ TEST(Settings, WithoutAFileDefaultsApplyAndTheWriteCreatesIt)
     EXPECT_TRUE(settings.Date);
     EXPECT_TRUE(settings.Show);
     EXPECT_TRUE(settings.ReadOnly);
+    EXPECT_FALSE(settings.AlsoDescription);
 
     WriteSettings(path, settings);
     EXPECT_EQ(ReadBytes(path), CreatedFile);
@@ -77,10 +79,12 @@ TEST(Settings, WriteKeepsEverythingElseTheFileHolds)
     const std::string path = dir.file("notaline.ini");
     WriteBytes(path, "; mine\r\n[Section]\r\nsplit=10\r\nColour=red\r\n\r\n[Other]\r\nSplit=7\r\n");
     WriteSettings(path, Settings{200, true, false, true, false});
-    EXPECT_EQ(
-        ReadBytes(path),
-        "; mine\n[Section]\nSplit=200\nColour=red\nBackup=1\nDate=0\nShow=1\nReadOnly=0\nLegacyCodePage=0\n\n[Other]\n"
-        "Split=7\n");
+    EXPECT_EQ(ReadBytes(path),
+              "; "
+              "mine\n[Section]\nSplit=200\nColour=red\nBackup=1\nDate=0\nShow=1\nReadOnly=0\nAlsoDescription="
+              "0\nLegacyCodePage=0\n\n"
+              "[Other]\n"
+              "Split=7\n");
 }
 
 TEST(Settings, LegacyCodePageIsOneThatIconvHasOrNone)

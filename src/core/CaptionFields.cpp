@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "core/CaptionFields.h"
+
+namespace notaline {
+
+std::vector<CaptionField> CaptionFieldsOf(const PhotoCaptions& captions)
+{
+    const std::optional<std::string>* values[] = {&captions.ImageDescription, &captions.XmpDescription,
+                                                  &captions.CaptionAbstract,  &captions.XPTitle,
+                                                  &captions.XPComment,        &captions.UserComment};
+    std::vector<CaptionField> fields;
+    for (std::size_t i = 0; i < CaptionTags.size(); ++i) {
+        if (*values[i])
+            fields.push_back({CaptionTags[i], **values[i]});
+    }
+    return fields;
+}
+
+}  // namespace notaline

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+#include "core/CaptionFile.h"
+
+#include "core/DescriptionSegments.h"
+#include "platform/Error.h"
+#include "platform/FileDescriptor.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace notaline {
+namespace {
+
+constexpr int App0 = 0xE0;
+constexpr int App1 = 0xE1;
+constexpr int App13 = 0xED;
+constexpr int StartOfScan = 0xDA;
+constexpr int EndOfImage = 0xD9;
+constexpr std::uint64_t AfterStartOfImage = 2;
+
+struct Place {
+    std::uint64_t Begin = 0;
+    std::uint64_t End = 0;
+};
+
+// The caption segments of a photo, the first of each kind on its chain,
+// and where they lie.
+struct LocatedCaptions {
+    CaptionSegments Payloads;
+    std::optional<Place> Exif;
+    std::optional<Place> Xmp;
+    std::optional<Place> Photoshop;
+    // Where a new EXIF segment goes: after a JFIF segment that leads the
+    // chain, else directly after the start-of-image marker.
+    std::uint64_t NewSegmentsAt = AfterStartOfImage;
+};
+
+void Take(int marker, std::string payload, Place place, LocatedCaptions& found)
+{
+    const auto take = [&](std::optional<std::string>& slot, std::optional<Place>& where) {
+        if (!slot) {
+            slot = std::move(payload);
+            where = place;
+        }
+    };
+    switch (CaptionSegmentKindOf(marker, payload)) {
+    case CaptionSegmentKind::Exif:
+        return take(found.Payloads.Exif, found.Exif);
+    case CaptionSegmentKind::Xmp:
+        return take(found.Payloads.Xmp, found.Xmp);
+    case CaptionSegmentKind::Photoshop:
+        return take(found.Payloads.Photoshop, found.Photoshop);
+    case CaptionSegmentKind::None:
+        return;
+    }
+}
+
+// Follows the segment chain ahead of the picture data, marker by marker and
+// length by length; the walk stops at anything that is not a well-formed
+// segment, so nothing is taken on a guess.
+LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
+{
+    LocatedCaptions found;
+    std::uint64_t at = AfterStartOfImage;
+    unsigned char head[4];
+    while (at + 4 <= size && file.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4 && head[0] == 0xFF) {
+        const int marker = head[1];
+        if (marker == StartOfScan || marker == EndOfImage || marker == 0xFF || marker == 0x00)
+            break;
+        const std::size_t length = head[2] << 8 | head[3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        const Place place{at, at + 2 + length};
+        if (marker == App0 && at == AfterStartOfImage)
+            found.NewSegmentsAt = place.End;
+        if (marker == App1 || marker == App13) {
+            std::string payload(length - 2, '\0');
+            if (file.ReadAt(payload, at + 4) != payload.size())
+                throw StreamReadError();
+            Take(marker, std::move(payload), place, found);
+        }
+        at = place.End;
+    }
+    return found;
+}
+
+std::string Segment(int marker, const std::string& payload)
+{
+    const std::size_t length = payload.size() + 2;
+    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
+                       static_cast<char>(length & 0xFF)}
+           + payload;
+}
+
+// The edit that takes a segment from `old` to `now`, where it lies or, for a
+// new one, at `insertAt`; none when it stays as it is.
+void AddEdit(int marker, const std::optional<std::string>& old, const std::optional<std::string>& now,
+             const std::optional<Place>& where, std::uint64_t insertAt, std::vector<SegmentEdit>& edits)
+{
+    if (old == now)
+        return;
+    const Place removed = where.value_or(Place{insertAt, insertAt});
+    edits.push_back({{removed.Begin, removed.End}, now ? Segment(marker, *now) : std::string()});
+}
+
+std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_view text)
+{
+    const CaptionSegments& old = captions.Payloads;
+    const CaptionSegments now = WithDescription(old, text);
+    const std::uint64_t afterExif = captions.Exif ? captions.Exif->End : captions.NewSegmentsAt;
+    std::vector<SegmentEdit> edits;
+    AddEdit(App1, old.Exif, now.Exif, captions.Exif, captions.NewSegmentsAt, edits);
+    AddEdit(App1, old.Xmp, now.Xmp, captions.Xmp, afterExif, edits);
+    AddEdit(App13, old.Photoshop, now.Photoshop, captions.Photoshop, afterExif, edits);
+    return edits;
+}
+
+struct OpenedPhoto {
+    FileDescriptor File;
+    std::uint64_t Size = 0;
+};
+
+OpenedPhoto Open(const FileInFolder& photo)
+{
+    FileDescriptor file = OpenForReading(photo, FileDescriptor::Waiting::NonBlocking);
+    if (!file.valid())
+        throw CannotOpenFile(photo.Path, errno);
+    struct stat status {};
+    if (!file.Status(status))
+        throw CannotOpenFile(photo.Path, errno);
+    return {std::move(file), static_cast<std::uint64_t>(status.st_size)};
+}
+
+}  // namespace
+
+PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo)
+{
+    const OpenedPhoto opened = Open(photo);
+    return ReadCaptions(LocateCaptions(opened.File, opened.Size).Payloads);
+}
+
+MoreEdits DescriptionEdits(std::string text)
+{
+    return [text = std::move(text)](const FileDescriptor& photo, std::uint64_t size) {
+        return EditsFor(LocateCaptions(photo, size), text);
+    };
+}
+
+bool PlansEdits(const FileInFolder& photo, const MoreEdits& more)
+{
+    const OpenedPhoto opened = Open(photo);
+    return !more(opened.File, opened.Size).empty();
+}
+
+}  // namespace notaline

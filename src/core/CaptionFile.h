@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "comment/RewritePlan.h"
+#include "core/Captions.h"
+#include "platform/FolderHandle.h"
+
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// Every caption field of the photo, for display and for get --captions: its
+// header segments alone are read, never the picture data. An error for a
+// file that cannot be opened or read; a warning (PhotoCaptions's Damage)
+// for metadata that cannot be parsed.
+PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo);
+
+// The edits a save makes to write `text` (UTF-8) as the photo's description
+// (core/DescriptionSegments.h): each caption segment rebuilt in its place,
+// a new one put where exiftool puts it (the EXIF after a leading JFIF
+// segment, the XMP after the EXIF), one left empty taken out; none where the
+// photo holds the text already. The plan raises a CaptionError where the
+// description cannot be written, so the photo is left whole.
+MoreEdits DescriptionEdits(std::string text);
+
+// Whether `more` plans any edit of the photo.
+bool PlansEdits(const FileInFolder& photo, const MoreEdits& more);
+
+}  // namespace notaline
