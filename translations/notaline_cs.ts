@@ -94,5 +94,9 @@ Uložit ho před pokračováním?</translation>
         <source>comment edited</source>
         <translation>komentář upraven</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Uloženo. Fotografie měla další názvy (pevné odkazy): tento název nyní obsahuje nový soubor a ostatní názvy si ponechávají starý obsah.</translation>
+    </message>
 </context>
 </TS>

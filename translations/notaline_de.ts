@@ -94,5 +94,9 @@ Vor dem Weitermachen speichern?</translation>
         <source>comment edited</source>
         <translation>Kommentar bearbeitet</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Gespeichert. Das Foto hatte weitere Namen (harte Links): Dieser Name enthält jetzt die neue Datei, die anderen Namen behalten den alten Inhalt.</translation>
+    </message>
 </context>
 </TS>

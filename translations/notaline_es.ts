@@ -94,5 +94,9 @@ Save it before going on?</source>
         <source>comment edited</source>
         <translation>comentario editado</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Guardado. La foto tenía otros nombres (enlaces duros): este nombre contiene ahora el archivo nuevo y los demás nombres conservan el contenido anterior.</translation>
+    </message>
 </context>
 </TS>

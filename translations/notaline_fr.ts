@@ -94,5 +94,9 @@ L’enregistrer avant de continuer ?</translation>
         <source>comment edited</source>
         <translation>commentaire modifié</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Enregistré. La photo avait d’autres noms (liens physiques) : ce nom contient désormais le nouveau fichier, et les autres noms gardent l’ancien contenu.</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@ Salvarlo prima di proseguire?</translation>
         <source>comment edited</source>
         <translation>commento modificato</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Salvato. La foto aveva altri nomi (collegamenti fisici): questo nome ora contiene il nuovo file, e gli altri nomi mantengono il contenuto precedente.</translation>
+    </message>
 </context>
 </TS>

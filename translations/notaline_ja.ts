@@ -94,5 +94,9 @@ Save it before going on?</source>
         <source>comment edited</source>
         <translation>コメント編集済み</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>保存しました。この写真には別の名前（ハードリンク）がありました。この名前は新しいファイルを指し、ほかの名前は古い内容のままです。</translation>
+    </message>
 </context>
 </TS>

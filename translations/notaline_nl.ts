@@ -94,5 +94,9 @@ Eerst opslaan voordat u verdergaat?</translation>
         <source>comment edited</source>
         <translation>commentaar bewerkt</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Opgeslagen. De foto had andere namen (harde koppelingen): deze naam bevat nu het nieuwe bestand, de andere namen houden de oude inhoud.</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@ Zapisać go przed przejściem dalej?</translation>
         <source>comment edited</source>
         <translation>komentarz zmieniony</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Zapisano. Zdjęcie miało inne nazwy (dowiązania twarde): ta nazwa zawiera teraz nowy plik, a pozostałe nazwy zachowują starą zawartość.</translation>
+    </message>
 </context>
 </TS>

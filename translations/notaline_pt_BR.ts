@@ -94,5 +94,9 @@ Salvá-lo antes de continuar?</translation>
         <source>comment edited</source>
         <translation>comentário editado</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Salvo. A foto tinha outros nomes (links físicos): este nome agora contém o novo arquivo, e os outros nomes mantêm o conteúdo antigo.</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@ Save it before going on?</source>
         <source>comment edited</source>
         <translation>комментарий изменён</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Сохранено. У фотографии были другие имена (жёсткие ссылки): это имя теперь указывает на новый файл, а другие имена сохраняют прежнее содержимое.</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@ Save it before going on?</source>
         <source>comment edited</source>
         <translation>коментар змінено</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>Збережено. Фотографія мала інші імена (жорсткі посилання): це ім’я тепер містить новий файл, а інші імена зберігають попередній вміст.</translation>
+    </message>
 </context>
 </TS>

@@ -94,5 +94,9 @@ Save it before going on?</source>
         <source>comment edited</source>
         <translation>注释已编辑</translation>
     </message>
+    <message>
+        <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
+        <translation>已保存。这张照片还有其他名称（硬链接）：此名称现在指向新文件，其他名称仍保留旧内容。</translation>
+    </message>
 </context>
 </TS>

@@ -46,9 +46,9 @@ namespace {
 
 // Saves one file on its own: no group, no second thread, nothing learnt of
 // its file system kept for later saves. Answers what its file system did not
-// keep, as SavePhoto says.
-std::vector<std::string> SaveOneFile(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
-                                     std::optional<FileTime> keptDate)
+// keep and whether it detached hard links, as SavePhoto says.
+PhotoSaved SaveOneFile(const std::string& fileName, const StageContent& stage, const SaveOptions& options,
+                       std::optional<FileTime> keptDate)
 {
     // One file has nothing to learn for the next: it asks its file system
     // afresh, which costs a refused call at most, where a file system that
@@ -58,13 +58,17 @@ std::vector<std::string> SaveOneFile(const std::string& fileName, const StageCon
     OneFileSave save(fileName, stage, options, keptDate, folders);
     OneFileSave* const saves[] = {&save};
     std::exception_ptr failure;
-    std::vector<std::string> notKept;
+    PhotoSaved saved;
     PutInPlace(
-        saves, [&failure](const std::string&, std::exception_ptr ended, bool) { failure = ended; },
-        [&notKept](const std::string&, const std::string& notice) { notKept.push_back(notice); });
+        saves,
+        [&](const std::string&, std::exception_ptr ended, bool detachedLinks) {
+            failure = ended;
+            saved.DetachedLinks = detachedLinks;
+        },
+        [&saved](const std::string&, const std::string& notice) { saved.NotKept.push_back(notice); });
     if (failure)
         std::rethrow_exception(failure);
-    return notKept;
+    return saved;
 }
 
 // The same comment for every file, in place of its first comment segment.
@@ -77,8 +81,8 @@ FileChangeAt SameComment(std::span<const std::string> fileNames, std::string_vie
 
 }  // namespace
 
-std::vector<std::string> SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                                   std::optional<FileTime> keptDate, const MoreEdits& more)
+PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                     std::optional<FileTime> keptDate, const MoreEdits& more)
 {
     if (fileName.empty())
         return {};

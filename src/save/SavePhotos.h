@@ -28,6 +28,18 @@ struct SaveOptions {
     std::optional<bool> ReadOnly;
 };
 
+// What the user is to be told of a single-file save that succeeded: the
+// comment is saved all the same.
+struct PhotoSaved {
+    // What the file system did not keep of the date and read-only state asked
+    // for, and of the file's extended attributes and ACL (the notices below),
+    // each only the first time in the run for that file system.
+    std::vector<std::string> NotKept;
+    // The name saved had other hard links: it now holds the new file, and
+    // the other names keep the old content.
+    bool DetachedLinks = false;
+};
+
 // Stores `payload` as the comment of the file. The new file gets its final
 // mode (read-only as asked, or as the old file had it), owner, group and
 // extended attributes before it takes the old one's place; the old file's
@@ -35,14 +47,11 @@ struct SaveOptions {
 // file wholly as it was. With a backup asked, FILE.bak holding the old file
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back `keptDate`, the time the last read
-// captured, or without one the file's own. An empty name does nothing. Answers what the file system did
-// not keep of the date and read-only state asked for, and of the file's
-// extended attributes and ACL (the notices below), each only the first time
-// in the run for that file system: the comment is saved all the same, and
-// the user is to be told. `more` adds its edits to the rewrite (the
-// description: core/CaptionFile.h).
-std::vector<std::string> SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
-                                   std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
+// captured, or without one the file's own. `more` adds its edits to the
+// rewrite (the description: core/CaptionFile.h). An empty name does nothing.
+// Answers what the user is to be told of a save that succeeded.
+PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
+                     std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
 
 // What a file system did not keep of a save's options: the file was saved.
 inline constexpr const char* DateNotKept =

@@ -390,16 +390,18 @@ void EditorWindow::Save()
     options.KeepDate = KeepDateBox->isChecked();
     options.ReadOnly = ReadOnlyBox->isChecked();
     // What the photo's file system could not keep is said once the comment
-    // is saved, once for each file system.
+    // is saved, once for each file system; so is a hard link the save parted.
     // With the setting on, the text goes into the photo's description fields
     // too, through the same save.
     const MoreEdits description = alsoDescription_ ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
-    const std::vector<std::string> notices =
-        SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_, description);
+    const PhotoSaved saved = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_, description);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
     ShowPlaceAndEdit();
-    for (const std::string& notice : notices)
+    if (saved.DetachedLinks)
+        services_.ShowReport(this, tr("Saved. The photo had other names (hard links): this name now holds the new "
+                                      "file, and the other names keep the old content."));
+    for (const std::string& notice : saved.NotKept)
         services_.ShowReport(this, QString::fromStdString(notice));
 }
 

@@ -6,29 +6,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QTimer>
+#include <QSocketNotifier>
 
-#include <atomic>
-#include <csignal>
 #include <exception>
 
 namespace notaline {
-namespace {
-
-// Set by the signal handler, which may do nothing else safely; the event loop
-// looks at it.
-std::atomic<bool> terminationRequested = false;
-
-extern "C" void NoteTermination(int /*signal*/)
-{
-    terminationRequested = true;
-}
-
-// How often the event loop looks for a SIGTERM: soon enough for a logout,
-// which waits seconds before it kills.
-constexpr int TerminationCheckMs = 200;
-
-}  // namespace
 
 SessionEnd::SessionEnd(EditorWindow& window) : window_(window)
 {
@@ -37,19 +19,11 @@ SessionEnd::SessionEnd(EditorWindow& window) : window_(window)
         qGuiApp, &QGuiApplication::saveStateRequest, this,
         [this](QSessionManager&) { window_.RunHandler([this] { window_.SaveSettings(); }); }, Qt::DirectConnection);
 
-    static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler must not take a lock");
-    (void)std::signal(SIGTERM, NoteTermination);  // without it SIGTERM ends at once, as before
-    auto* check = new QTimer(this);
-    connect(check, &QTimer::timeout, this, [this] {
-        if (terminationRequested)
-            Terminate();
+    auto* notifier = new QSocketNotifier(termination_.Descriptor(), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+        notifier->setEnabled(false);  // the descriptor stays readable; one end is enough
+        Terminate();
     });
-    check->start(TerminationCheckMs);
-}
-
-SessionEnd::~SessionEnd()
-{
-    (void)std::signal(SIGTERM, SIG_DFL);  // the previous handler was the default one
 }
 
 void SessionEnd::CommitData(QSessionManager& manager)

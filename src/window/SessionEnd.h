@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/TerminationSignal.h"
+
 #include <QObject>
 
 class QSessionManager;
@@ -20,13 +22,13 @@ class SessionEnd : public QObject {
 
 public:
     explicit SessionEnd(EditorWindow& window);
-    ~SessionEnd() override;
 
 private:
     void CommitData(QSessionManager& manager);
     void Terminate();
 
     EditorWindow& window_;
+    TerminationSignal termination_;
 };
 
 }  // namespace notaline

@@ -145,7 +145,7 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         std::vector<std::string> notices;
         (void)ReadCommentPayload(photo);
         test::RunWithRefusals(c.refusals, [&] {
-            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true});
+            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true}).NotKept;
         });
 
         // The comment is saved, the backup is made, nothing is left beside.
@@ -340,7 +340,7 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
         SavePhotos(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
     });
 
-    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}), ::testing::IsEmpty());
+    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}).NotKept, ::testing::IsEmpty());
     EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
 }
 

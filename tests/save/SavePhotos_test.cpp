@@ -130,6 +130,22 @@ TEST(SaveComment, NoBackupUnlessAsked)
     EXPECT_FALSE(fs::exists(file + ".bak"));
 }
 
+// The name saved holds the new file; a second name keeps the old content,
+// and the save says so, once.
+TEST(SaveComment, SaysWhenItDetachedAHardLink)
+{
+    TempDir dir;
+    const std::string file = dir.file("photo.jpg");
+    const std::string link = dir.file("other.jpg");
+    WriteBytes(file, Picture);
+    fs::create_hard_link(file, link);
+
+    EXPECT_TRUE(SavePhoto(file, "abc", {}).DetachedLinks);
+    EXPECT_EQ(ReadBytes(file), PictureWithAbc);
+    EXPECT_EQ(ReadBytes(link), Picture);
+    EXPECT_FALSE(SavePhoto(file, "second", {}).DetachedLinks);
+}
+
 TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
 {
     TempDir dir;

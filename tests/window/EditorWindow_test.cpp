@@ -221,6 +221,30 @@ TEST_F(EditorWindowTest, TypedTextIsSavedWithTheOptionsOfTheBoxes)
     EXPECT_EQ(ReadBytes(photo + ".bak"), JpegWithComment("old"));
 }
 
+// A photo with a second name is saved under the name opened; the window says
+// that the other name keeps the old content, and says it only when it is so.
+TEST_F(EditorWindowTest, ASaveThatPartsAHardLinkSaysSo)
+{
+    const std::string photo = dir.file("photo.jpg");
+    const std::string link = dir.file("other name.jpg");
+    WriteBytes(photo, JpegWithComment("old"));
+    fs::create_hard_link(photo, link);
+    auto form = StartShown({photo});
+
+    form->CommentBox->selectAll();
+    QTest::keyClicks(form->CommentBox, "new");
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
+    ASSERT_TRUE(shown.empty()) << shown.front().toStdString();
+    EXPECT_EQ(ReadBytes(photo), JpegWithComment("new"));
+    EXPECT_EQ(ReadBytes(link), JpegWithComment("old"));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported.front().contains("hard links")) << reported.front().toStdString();
+
+    QTest::keyClicks(form->CommentBox, "!");
+    QTest::mouseClick(form->SaveButton, Qt::LeftButton);
+    EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(EditorWindowTest, LoadedCommentSavedUneditedComesBackWithCrLfBreaks)
 {
     const std::pair<const char*, const char*> cases[] = {
