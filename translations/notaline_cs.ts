@@ -99,4 +99,31 @@ Uložit ho před pokračováním?</translation>
         <translation>Uloženo. Fotografie měla další názvy (pevné odkazy): tento název nyní obsahuje nový soubor a ostatní názvy si ponechávají starý obsah.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Použít popis</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Uložit také jako popis</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Popisky mimo komentář: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>Fotografie nemá komentář: nabídka textového pole do něj může převzít její popis (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>Popis se shoduje s komentářem.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>Popis se od komentáře liší.</translation>
+    </message>
+</context>
 </TS>

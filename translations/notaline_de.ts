@@ -99,4 +99,31 @@ Vor dem Weitermachen speichern?</translation>
         <translation>Gespeichert. Das Foto hatte weitere Namen (harte Links): Dieser Name enthält jetzt die neue Datei, die anderen Namen behalten den alten Inhalt.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Beschreibung übernehmen</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Auch als Beschreibung speichern</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Bildtexte außer dem Kommentar: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>Das Foto hat keinen Kommentar: Das Menü des Textfelds kann seine Beschreibung übernehmen (Strg+Umschalt+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>Die Beschreibung stimmt mit dem Kommentar überein.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>Die Beschreibung weicht vom Kommentar ab.</translation>
+    </message>
+</context>
 </TS>

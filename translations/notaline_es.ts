@@ -99,4 +99,31 @@ Save it before going on?</source>
         <translation>Guardado. La foto tenía otros nombres (enlaces duros): este nombre contiene ahora el archivo nuevo y los demás nombres conservan el contenido anterior.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Usar la descripción</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Guardar también como descripción</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Pies de foto además del comentario: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>La foto no tiene comentario: el menú del cuadro de texto puede tomar su descripción (Ctrl+Mayús+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>La descripción coincide con el comentario.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>La descripción difiere del comentario.</translation>
+    </message>
+</context>
 </TS>

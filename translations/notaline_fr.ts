@@ -99,4 +99,31 @@ L’enregistrer avant de continuer ?</translation>
         <translation>Enregistré. La photo avait d’autres noms (liens physiques) : ce nom contient désormais le nouveau fichier, et les autres noms gardent l’ancien contenu.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Utiliser la description</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Enregistrer aussi comme description</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Légendes en plus du commentaire : %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>La photo n’a pas de commentaire : le menu de la zone de texte peut reprendre sa description (Ctrl+Maj+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>La description correspond au commentaire.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>La description diffère du commentaire.</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Salvarlo prima di proseguire?</translation>
         <translation>Salvato. La foto aveva altri nomi (collegamenti fisici): questo nome ora contiene il nuovo file, e gli altri nomi mantengono il contenuto precedente.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Usa la descrizione</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Salva anche come descrizione</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Didascalie oltre al commento: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>La foto non ha un commento: il menu della casella di testo può prenderne la descrizione (Ctrl+Maiusc+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>La descrizione coincide con il commento.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>La descrizione è diversa dal commento.</translation>
+    </message>
+</context>
 </TS>

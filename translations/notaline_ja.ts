@@ -99,4 +99,31 @@ Save it before going on?</source>
         <translation>保存しました。この写真には別の名前（ハードリンク）がありました。この名前は新しいファイルを指し、ほかの名前は古い内容のままです。</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>説明を使う</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>説明としても保存</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>コメント以外のキャプション: %1。</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>この写真にはコメントがありません。テキスト欄のメニューで説明を取り込めます (Ctrl+Shift+D)。</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>説明はコメントと一致しています。</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>説明はコメントと異なります。</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Eerst opslaan voordat u verdergaat?</translation>
         <translation>Opgeslagen. De foto had andere namen (harde koppelingen): deze naam bevat nu het nieuwe bestand, de andere namen houden de oude inhoud.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Beschrijving gebruiken</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Ook als beschrijving opslaan</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Bijschriften naast het commentaar: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>De foto heeft geen commentaar: het menu van het tekstvak kan de beschrijving overnemen (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>De beschrijving komt overeen met het commentaar.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>De beschrijving wijkt af van het commentaar.</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Zapisać go przed przejściem dalej?</translation>
         <translation>Zapisano. Zdjęcie miało inne nazwy (dowiązania twarde): ta nazwa zawiera teraz nowy plik, a pozostałe nazwy zachowują starą zawartość.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Użyj opisu</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Zapisz również jako opis</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Podpisy poza komentarzem: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>Zdjęcie nie ma komentarza: menu pola tekstowego może przejąć jego opis (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>Opis zgadza się z komentarzem.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>Opis różni się od komentarza.</translation>
+    </message>
+</context>
 </TS>

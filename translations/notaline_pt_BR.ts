@@ -99,4 +99,31 @@ Salvá-lo antes de continuar?</translation>
         <translation>Salvo. A foto tinha outros nomes (links físicos): este nome agora contém o novo arquivo, e os outros nomes mantêm o conteúdo antigo.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Usar a descrição</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Salvar também como descrição</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Legendas além do comentário: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>A foto não tem comentário: o menu da caixa de texto pode usar a descrição dela (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>A descrição coincide com o comentário.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>A descrição é diferente do comentário.</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Save it before going on?</source>
         <translation>Сохранено. У фотографии были другие имена (жёсткие ссылки): это имя теперь указывает на новый файл, а другие имена сохраняют прежнее содержимое.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Использовать описание</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Сохранять также как описание</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Подписи помимо комментария: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>У фотографии нет комментария: меню текстового поля может взять её описание (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>Описание совпадает с комментарием.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>Описание отличается от комментария.</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Save it before going on?</source>
         <translation>Збережено. Фотографія мала інші імена (жорсткі посилання): це ім’я тепер містить новий файл, а інші імена зберігають попередній вміст.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>Використати опис</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>Зберігати також як опис</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>Підписи, крім коментаря: %1.</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>Фотографія не має коментаря: меню текстового поля може взяти її опис (Ctrl+Shift+D).</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>Опис збігається з коментарем.</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>Опис відрізняється від коментаря.</translation>
+    </message>
+</context>
 </TS>

@@ -99,4 +99,31 @@ Save it before going on?</source>
         <translation>已保存。这张照片还有其他名称（硬链接）：此名称现在指向新文件，其他名称仍保留旧内容。</translation>
     </message>
 </context>
+<context>
+    <name>notaline::OtherCaptions</name>
+    <message>
+        <source>Use the description</source>
+        <translation>使用描述</translation>
+    </message>
+    <message>
+        <source>Save also as the description</source>
+        <translation>同时保存为描述</translation>
+    </message>
+    <message>
+        <source>Captions besides the comment: %1.</source>
+        <translation>注释之外的说明文字：%1。</translation>
+    </message>
+    <message>
+        <source>The photo has no comment: the text box&apos;s menu can take its description (Ctrl+Shift+D).</source>
+        <translation>这张照片没有注释：文本框的菜单可以采用其描述 (Ctrl+Shift+D)。</translation>
+    </message>
+    <message>
+        <source>The description agrees with the comment.</source>
+        <translation>描述与注释一致。</translation>
+    </message>
+    <message>
+        <source>The description differs from the comment.</source>
+        <translation>描述与注释不同。</translation>
+    </message>
+</context>
 </TS>

@@ -17,9 +17,11 @@
 #include "window/EditGuard.h"
 #include "window/FileDrop.h"
 #include "window/OpenWithDesktop.h"
+#include "window/OtherCaptions.h"
 #include "window/PanePictures.h"
 #include "window/PicturePane.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -94,6 +96,7 @@ void EditorWindow::CreateControls()
     CommentBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CommentBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     CommentBox->document()->setDocumentMargin(2);
+    Captions = new OtherCaptions(*CommentBox);
 
     TextDivider = new Divider(ClientArea);
     connect(TextDivider, &Divider::TextBoxHeightRequested, this, &EditorWindow::SetTextBoxHeight);
@@ -298,7 +301,11 @@ void EditorWindow::ShowPlaceAndEdit()
         parts << place_;
     if (editGuard_->Edited())
         parts << tr("comment edited");
-    DescribeState(*CommentBox, *BottomBar, parts.join(QStringLiteral(", ")));
+    QString state = parts.join(QStringLiteral(", "));
+    // Where else the photo carries a caption, on a line of its own.
+    if (const QString captions = Captions->Sentence(); !captions.isEmpty())
+        state += (state.isEmpty() ? QString() : QStringLiteral("\n")) + captions;
+    DescribeState(*CommentBox, *BottomBar, state);
 }
 
 bool EditorWindow::MayLeave()
@@ -340,6 +347,7 @@ void EditorWindow::OpenNamedFile(const std::string& name)
     setWindowTitle(tr("File not a JPEG"));
     CommentBox->clear();
     NameCommentBox(*CommentBox, QString());
+    Captions->Clear();
     commentText_.Clear();
     pictures_->Clear();
     NamePicture(*Picture, QString());
@@ -350,32 +358,10 @@ void EditorWindow::LoadFileComment(const std::string& path)
 {
     setWindowTitle(PhotoName(path));
     NameCommentBox(*CommentBox, PhotoName(path));
+    Captions->Clear();
     CommentBoxLines lines(*CommentBox, commentText_);
     ReadComment(path, lastReadTime_, lines);
-}
-
-void EditorWindow::LoadSettings()
-{
-    const Settings settings = ReadSettings(SettingsFilePath());
-    SetTextBoxHeight(settings.Split);
-    BackupBox->setChecked(settings.Backup);
-    KeepDateBox->setChecked(settings.Date);
-    ShowImageBox->setChecked(settings.Show);
-    ReadOnlyBox->setChecked(settings.ReadOnly);
-    alsoDescription_ = settings.AlsoDescription;
-}
-
-void EditorWindow::SaveSettings()
-{
-    Settings settings;
-    settings.Split = CommentBox->height();
-    settings.Backup = BackupBox->isChecked();
-    settings.Date = KeepDateBox->isChecked();
-    settings.Show = ShowImageBox->isChecked();
-    settings.ReadOnly = ReadOnlyBox->isChecked();
-    settings.LegacyCodePage = legacyCodePage_;
-    settings.AlsoDescription = alsoDescription_;
-    WriteSettings(SettingsFilePath(), settings);
+    Captions->Read(path);
 }
 
 void EditorWindow::Save()
@@ -393,10 +379,12 @@ void EditorWindow::Save()
     // is saved, once for each file system; so is a hard link the save parted.
     // With the setting on, the text goes into the photo's description fields
     // too, through the same save.
-    const MoreEdits description = alsoDescription_ ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
+    const MoreEdits description =
+        Captions->AlsoDescription->isChecked() ? DescriptionEdits(EncodeUtf8(text)) : MoreEdits{};
     const PhotoSaved saved = SavePhoto(FileName, commentText_.Save(text), options, lastReadTime_, description);
     pictures_->KeepAfterSave(FileName);
     editGuard_->MarkUnedited();
+    Captions->Read(FileName);
     ShowPlaceAndEdit();
     if (saved.DetachedLinks)
         services_.ShowReport(this, tr("Saved. The photo had other names (hard links): this name now holds the new "

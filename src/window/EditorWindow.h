@@ -29,6 +29,7 @@ namespace notaline {
 
 class Divider;
 class EditGuard;
+class OtherCaptions;
 class PanePictures;
 class PicturePane;
 
@@ -68,6 +69,8 @@ public:
 
     QWidget* ClientArea;
     QPlainTextEdit* CommentBox;
+    // The photo's other captions, in the text box's placeholder and menu.
+    OtherCaptions* Captions;
     Divider* TextDivider;
     PicturePane* Picture;
     QWidget* BottomBar;
@@ -150,9 +153,6 @@ private:
     FileTime lastReadTime_{};
     // The settings file's legacy code page, written back as it was read.
     int legacyCodePage_ = 0;
-    // Whether a save writes the text into the description fields too; kept
-    // from the settings file.
-    bool alsoDescription_ = false;
     // Reads the open file's comment and writes it back in what it read.
     CommentConversion commentText_ = CommentConversion::ForLocale(0);
     std::unique_ptr<EditGuard> editGuard_;
