@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The photo's captions besides its comment, as the window shows them and
 // takes them: the placeholder, the bar's tip, the text box's menu.
+#include "window/OtherCaptions.h"
 #include "EditorWindowTest.h"
 #include "core/CaptionFile.h"
 #include "support/CaptionPhotos.h"
-#include "window/OtherCaptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,9 +17,9 @@
 namespace notaline {
 namespace {
 
-using ::testing::HasSubstr;
 using test::ReadBytes;
 using test::WriteBytes;
+using ::testing::HasSubstr;
 
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
