@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/CaptionFile.h"
 
+#include "comment/RewritePlan.h"
 #include "core/DescriptionSegments.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
@@ -22,26 +23,21 @@ constexpr int StartOfScan = 0xDA;
 constexpr int EndOfImage = 0xD9;
 constexpr std::uint64_t AfterStartOfImage = 2;
 
-struct Place {
-    std::uint64_t Begin = 0;
-    std::uint64_t End = 0;
-};
-
 // The caption segments of a photo, the first of each kind on its chain,
 // and where they lie.
 struct LocatedCaptions {
     CaptionSegments Payloads;
-    std::optional<Place> Exif;
-    std::optional<Place> Xmp;
-    std::optional<Place> Photoshop;
+    std::optional<SegmentRange> Exif;
+    std::optional<SegmentRange> Xmp;
+    std::optional<SegmentRange> Photoshop;
     // Where a new EXIF segment goes: after a JFIF segment that leads the
     // chain, else directly after the start-of-image marker.
     std::uint64_t NewSegmentsAt = AfterStartOfImage;
 };
 
-void Take(int marker, std::string payload, Place place, LocatedCaptions& found)
+void Take(int marker, std::string payload, SegmentRange place, LocatedCaptions& found)
 {
-    const auto take = [&](std::optional<std::string>& slot, std::optional<Place>& where) {
+    const auto take = [&](std::optional<std::string>& slot, std::optional<SegmentRange>& where) {
         if (!slot) {
             slot = std::move(payload);
             where = place;
@@ -74,7 +70,7 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
         const std::size_t length = head[2] << 8 | head[3];
         if (length < 2 || at + 2 + length > size)
             break;
-        const Place place{at, at + 2 + length};
+        const SegmentRange place{at, at + 2 + length};
         if (marker == App0 && at == AfterStartOfImage)
             found.NewSegmentsAt = place.End;
         if (marker == App1 || marker == App13) {
@@ -88,23 +84,15 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
     return found;
 }
 
-std::string Segment(int marker, const std::string& payload)
-{
-    const std::size_t length = payload.size() + 2;
-    return std::string{'\xFF', static_cast<char>(marker), static_cast<char>(length >> 8),
-                       static_cast<char>(length & 0xFF)}
-           + payload;
-}
-
 // The edit that takes a segment from `old` to `now`, where it lies or, for a
 // new one, at `insertAt`; none when it stays as it is.
 void AddEdit(int marker, const std::optional<std::string>& old, const std::optional<std::string>& now,
-             const std::optional<Place>& where, std::uint64_t insertAt, std::vector<SegmentEdit>& edits)
+             const std::optional<SegmentRange>& where, std::uint64_t insertAt, std::vector<SegmentEdit>& edits)
 {
     if (old == now)
         return;
-    const Place removed = where.value_or(Place{insertAt, insertAt});
-    edits.push_back({{removed.Begin, removed.End}, now ? Segment(marker, *now) : std::string()});
+    const SegmentRange removed = where.value_or(SegmentRange{insertAt, insertAt});
+    edits.push_back({removed, now ? SegmentOf(marker, *now) : std::string()});
 }
 
 std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_view text)
