@@ -249,13 +249,24 @@ bool NewFile::NameUnlessTaken()
         if (!RememberIfLacking(Device(), SaveStep::Link, errno))
             return false;
     }
-    // The placeholder is closed before the rename: rclone writes a file out
-    // at its last close, and an empty one closed later would land on the
-    // name that holds the new file by then.
-    if (!FileDescriptor(::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
-             .valid())
+    if (!MakePlaceholder())
         return false;
     return ::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) == 0;
+}
+
+// Takes the target's name with an empty file, failing with EEXIST when the
+// name is taken. It is made without opening it where the file system allows:
+// rclone writes a file out when its last handle is released, which FUSE does
+// after close returns, and finding then the new file renamed onto that name,
+// it removes it as a failed copy of the empty one.
+bool NewFile::MakePlaceholder() const
+{
+    if (::mknodat(FolderFd(), targetName_.c_str(), S_IFREG | 0600, 0) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    return FileDescriptor(::openat(FolderFd(), targetName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+        .valid();
 }
 
 // Puts the new file in place of an empty regular file under the target's

@@ -69,6 +69,7 @@ private:
     bool CreateNamed(const std::string& name, mode_t mode);
     bool Lock() const;
     bool NameUnlessTaken();
+    bool MakePlaceholder() const;
     bool ReplaceEmptyTarget();
     bool LinkAs(const std::string& name) const;
     bool SetOldFileAside();

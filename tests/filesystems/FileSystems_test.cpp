@@ -186,8 +186,6 @@ TEST_P(OnFileSystem, EverySaveOptionDoesWhatItSaysOrSaysWhatWasNotKept)
 // and nothing else is left in the folder.
 TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
 {
-    if (!GetParam().BackupMayBeUnreadable.empty())
-        GTEST_SKIP() << GetParam().BackupMayBeUnreadable << " (docs/FILESYSTEMS.md, \"File systems tried\")";
     const int Count = GetParam().ManyFiles;
     for (int i = 0; i < Count; ++i)
         WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);

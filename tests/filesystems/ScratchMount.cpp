@@ -71,10 +71,7 @@ const std::vector<FileSystemKind>& FileSystemKinds()
             for i in $(seq 50); do mountpoint -q "$DIR" && exit 0; sleep 0.1; done; echo "rclone did not mount"; exit 1)sh",
          .KeepsReadOnly = false,
          .HoldsAttributes = false,
-         .HoldsAcls = false,
-         .BackupMayBeUnreadable = "rclone without its file cache now and then shows a backup that a many-file save "
-                                  "made as empty through the mount, until its folder cache expires or it is mounted "
-                                  "again; the backup it wrote is whole"},
+         .HoldsAcls = false},
     };
     return kinds;
 }

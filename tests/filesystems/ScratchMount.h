@@ -31,9 +31,6 @@ struct FileSystemKind {
     // guarantees it never does: fusefat gives a save zeros for a file that
     // another program opened meanwhile.
     std::string WriterMayLose;
-    // Why a backup that a many-file save made may not read back whole through
-    // the mount at once; empty where every one does.
-    std::string BackupMayBeUnreadable;
     // How many photos its many-file save takes: fusefat scans the whole
     // folder for each long name it creates, about half a second a file
     // once a folder holds a few hundred, so it gets fewer.
