@@ -32,6 +32,8 @@ endfunction()
 
 notaline_install_program(notaline)
 notaline_install_program(notaline-cli)
+install(TARGETS notaline-description LIBRARY DESTINATION ${NOTALINE_MODULE_INSTALL_DIR})
+notaline_note_installed(${NOTALINE_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:notaline-description>)
 
 # The desktop entry and the AppStream metainfo, with their translations
 # merged in (translations/CMakeLists.txt). The entry was notaline.desktop

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ChangeRun.h"
 
+#include "captions/CaptionFile.h"
 #include "cli/Output.h"
 #include "cli/Report.h"
-#include "core/CaptionFile.h"
 #include "save/CommentRewrite.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "captions/CaptionFile.h"
 #include "cli/ChangeRun.h"
 #include "cli/Commands.h"
 #include "cli/CommentEncoding.h"
 #include "cli/Report.h"
-#include "core/CaptionFile.h"
 #include "core/CollectionWalk.h"
 #include "platform/Error.h"
 

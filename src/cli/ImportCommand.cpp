@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "captions/CaptionFile.h"
 #include "cli/ChangeRun.h"
 #include "cli/Commands.h"
 #include "cli/CommentEncoding.h"
 #include "cli/ExitStatus.h"
 #include "cli/Payload.h"
 #include "cli/Report.h"
-#include "core/CaptionFile.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "platform/AsciiCase.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/CaptionFields.h"
+#include "captions/CaptionFields.h"
 #include "core/CommentTable.h"
 #include "core/TableInput.h"
 

@@ -60,6 +60,8 @@ std::string MessageOf(ErrorKind kind, const std::string& path, int code, const s
         return FileMessage(
             "Cannot create file", path, code,
             SystemReason(code) + ": no new file may be made in the folder \"" + AbsolutePath(detail) + "\"");
+    case ErrorKind::ModuleNotLoaded:
+        return "Cannot load \"" + path + "\": " + detail;
     }
     return detail;
 }

@@ -25,6 +25,7 @@ enum class ErrorKind {
     AttributeNotKept,   // an extended attribute (Detail() names it) could not be put on the new file
     FolderRefusesNew,   // no new file may be made in the folder Detail() names
     BackupNameTaken,    // the backup's name (the path) holds what Detail() names, not a backup
+    ModuleNotLoaded,    // a part of the program installed as a module (the path) could not be loaded; Detail() says why
 };
 
 // Every failure the user may see travels as an Error: what kind of failure,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/EditorWindow.h"
 
+#include "captions/CaptionFile.h"
 #include "core/BottomBarLayout.h"
-#include "core/CaptionFile.h"
 #include "core/ExceptionText.h"
 #include "core/LineBreaks.h"
 #include "core/Settings.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/OtherCaptions.h"
 
-#include "core/CaptionFile.h"
+#include "captions/CaptionFile.h"
 
 #include <QAction>
 #include <QMenu>

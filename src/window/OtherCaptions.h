@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/CaptionSummary.h"
+#include "captions/CaptionSummary.h"
 
 #include <QObject>
 #include <QString>

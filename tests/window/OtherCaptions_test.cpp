@@ -3,7 +3,7 @@
 // takes them: the placeholder, the bar's tip, the text box's menu.
 #include "window/OtherCaptions.h"
 #include "EditorWindowTest.h"
-#include "core/CaptionFile.h"
+#include "captions/CaptionFile.h"
 #include "support/CaptionPhotos.h"
 
 #include <QAction>

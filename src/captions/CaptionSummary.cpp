@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionSummary.h"
+#include "captions/CaptionSummary.h"
 
-#include "core/CaptionFields.h"
+#include "captions/CaptionFields.h"
 
 namespace notaline {
 namespace {

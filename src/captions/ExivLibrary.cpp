@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/ExivLibrary.h"
+#include "captions/ExivLibrary.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionError.h"
+#include "captions/CaptionError.h"
 
 namespace notaline {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/DescriptionSegments.h"
+#include "description/DescriptionSegments.h"
 
-#include "core/CaptionError.h"
+#include "captions/CaptionError.h"
 #include "support/CaptionPhotos.h"
 #include "support/TempDir.h"
 

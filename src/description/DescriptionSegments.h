@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/CaptionSegments.h"
+#include "captions/CaptionSegments.h"
 
 #include <optional>
 #include <string>

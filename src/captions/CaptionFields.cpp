@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionFields.h"
+#include "captions/CaptionFields.h"
 
 namespace notaline {
 

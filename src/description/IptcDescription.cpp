@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionError.h"
-#include "core/DescriptionSegments.h"
-#include "core/PhotoshopResources.h"
+#include "captions/CaptionError.h"
+#include "captions/PhotoshopResources.h"
+#include "description/DescriptionSegments.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/Captions.h"
+#include "captions/Captions.h"
 
-#include "core/DescriptionSegments.h"
+#include "captions/DescriptionWriter.h"
 #include "support/CaptionPhotos.h"
 #include "support/CliProcess.h"
 #include "support/TempDir.h"
@@ -117,7 +117,7 @@ TEST(CaptionDamage, IsReportedAndNothingIsBuilt)
         EXPECT_EQ(captions.Damage, std::vector{fault}) << CaptionFaultText(fault);
         EXPECT_TRUE(captions.XmpDescription || captions.CaptionAbstract) << CaptionFaultText(fault);
         try {
-            WithDescription(segments, "new");
+            SegmentsWithDescription(segments, "new");  // through the module, whose fault crosses as a value
             ADD_FAILURE() << "built over " << CaptionFaultText(fault);
         } catch (const CaptionError& error) {
             EXPECT_EQ(error.Fault(), fault);

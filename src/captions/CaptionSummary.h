@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/Captions.h"
+#include "captions/Captions.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/PhotoshopResources.h"
+#include "captions/PhotoshopResources.h"
 
-#include "core/CaptionError.h"
+#include "captions/CaptionError.h"
 
 #include <algorithm>
 #include <array>

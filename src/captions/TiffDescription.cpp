@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "core/TiffDescription.h"
+#include "captions/TiffDescription.h"
 
-#include "core/CaptionError.h"
+#include "captions/CaptionError.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionFile.h"
+#include "captions/CaptionFile.h"
 
+#include "captions/DescriptionWriter.h"
 #include "comment/RewritePlan.h"
-#include "core/DescriptionSegments.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 
@@ -98,7 +98,7 @@ void AddEdit(int marker, const std::optional<std::string>& old, const std::optio
 std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_view text)
 {
     const CaptionSegments& old = captions.Payloads;
-    const CaptionSegments now = WithDescription(old, text);
+    const CaptionSegments now = SegmentsWithDescription(old, text);
     const std::uint64_t afterExif = captions.Exif ? captions.Exif->End : captions.NewSegmentsAt;
     std::vector<SegmentEdit> edits;
     AddEdit(App1, old.Exif, now.Exif, captions.Exif, captions.NewSegmentsAt, edits);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionSummary.h"
+#include "captions/CaptionSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/CaptionError.h"
-#include "core/CaptionSegments.h"
+#include "captions/CaptionError.h"
+#include "captions/CaptionSegments.h"
 
 #include <optional>
 #include <string>

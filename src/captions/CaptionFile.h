@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "captions/Captions.h"
 #include "comment/RewritePlan.h"
-#include "core/Captions.h"
 #include "platform/FolderHandle.h"
 
 #include <string>

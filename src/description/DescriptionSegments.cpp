@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/DescriptionSegments.h"
+#include "description/DescriptionSegments.h"
 
-#include "core/CaptionError.h"
-#include "core/ExivLibrary.h"
+#include "captions/CaptionError.h"
+#include "captions/ExivLibrary.h"
 
 namespace notaline {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionError.h"
-#include "core/DescriptionSegments.h"
+#include "captions/CaptionError.h"
+#include "description/DescriptionSegments.h"
 
 #include <exiv2/exiv2.hpp>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/CaptionSegments.h"
+#include "captions/CaptionSegments.h"
 
 namespace notaline {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/Captions.h"
+#include "captions/Captions.h"
 
-#include "core/ExivLibrary.h"
-#include "core/PhotoshopResources.h"
+#include "captions/ExivLibrary.h"
+#include "captions/PhotoshopResources.h"
 #include "platform/Utf8.h"
 
 #include <exiv2/exiv2.hpp>
