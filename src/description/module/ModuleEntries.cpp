@@ -27,6 +27,5 @@ DescriptionOutcome RewriteOrSayWhy(const CaptionSegments& segments, std::string_
 }  // namespace
 }  // namespace notaline
 
-extern "C" __attribute__((visibility("default")))
-const notaline::DescriptionEntries notaline_description_entries{notaline::DescriptionModuleVersion,
-                                                                notaline::RewriteOrSayWhy};
+extern "C" __attribute__((visibility("default"))) const notaline::DescriptionEntries notaline_description_entries{
+    notaline::DescriptionModuleVersion, notaline::RewriteOrSayWhy};
