@@ -9,6 +9,10 @@
 #   bench/first-picture.sh [BUILD-FOLDER]     (default: build; configured with
 #                                             -DNOTALINE_BENCHMARKS=ON)
 #
+# The photo is timed twice: as made, and with a 160 x 107 EXIF thumbnail as a
+# camera writes one ("thumbnail" below), which the window shows while the
+# photo is decoded.
+#
 # RUNS sets the number of runs of each program (default 11). BEFORE names
 # another notaline program, an earlier build, to time beside them. The photo is
 # mostly red, which is how the timer tells the picture from an empty window.
@@ -33,13 +37,16 @@ photo=$work/photo.jpg
 convert -size 1500x1000 plasma:fractal -resize 6000x4000 -attenuate 0.3 +noise Gaussian \
   -fill '#d02020' -colorize 70% -quality 90 "$photo"
 echo "photo: $(identify -format '%w x %h' "$photo"), $(($(stat -c %s "$photo") / 1024)) KiB"
+with_thumbnail=$work/with-thumbnail.jpg
+convert "$photo" -thumbnail 160x107 -strip "$work/thumbnail.jpg"
+exiftool -q -o "$with_thumbnail" "-ThumbnailImage<=$work/thumbnail.jpg" "$photo"
 
-declare -A commands=([notaline]="$notaline $photo")
+declare -A commands=([notaline]="$notaline $photo" [thumbnail]="$notaline $with_thumbnail")
 [[ -n "${BEFORE:-}" ]] && commands[before]="$(realpath "$BEFORE") $photo"
 have() { command -v "$1" >/dev/null; }
 have feh && commands[feh]="feh $photo"
 have nsxiv && commands[nsxiv]="nsxiv $photo"
-names=(notaline)
+names=(notaline thumbnail)
 for name in before feh nsxiv; do [[ -n "${commands[$name]:-}" ]] && names+=("$name"); done
 
 # A run of each first, so that every program and the photo are in the page cache.
@@ -63,5 +70,6 @@ for name in "${names[@]}"; do
   declare "shown_$name=$shown"
 done
 if [[ -n "${shown_feh:-}" ]]; then
-  awk -v n="$shown_notaline" -v f="$shown_feh" 'BEGIN { printf "notaline / feh, picture shown: %.2f\n", n / f }'
+  awk -v n="$shown_notaline" -v t="$shown_thumbnail" -v f="$shown_feh" 'BEGIN {
+    printf "notaline / feh, picture shown: %.2f (with a thumbnail: %.2f)\n", n / f, t / f }'
 fi

@@ -126,4 +126,27 @@ Uložit ho před pokračováním?</translation>
         <translation>Popis se od komentáře liší.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává požadované datum: soubory tam uložené mají datum uložení</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává požadovaný stav jen pro čtení: soubory tam jsou takové, jak je vytvoří</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává rozšířené atributy: soubor přišel o ty, které měl (štítky, hodnocení)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Uloženo, ale záloha nebyla vytvořena znovu: stará záloha byla ponechána</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává seznamy řízení přístupu: soubor má nyní jen svá přístupová práva</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Vor dem Weitermachen speichern?</translation>
         <translation>Die Beschreibung weicht vom Kommentar ab.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Gespeichert, aber sein Dateisystem behält das gewünschte Datum nicht: Dort gespeicherte Dateien tragen das Datum des Speicherns</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Gespeichert, aber sein Dateisystem behält den gewünschten Schreibschutz nicht: Dateien dort sind so, wie es sie anlegt</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Gespeichert, aber sein Dateisystem behält keine erweiterten Attribute: Die Datei hat die verloren, die sie hatte (Schlagwörter, Bewertungen)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Gespeichert, aber die Sicherung wurde nicht neu angelegt: Die alte Sicherung wurde behalten</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Gespeichert, aber sein Dateisystem behält keine Zugriffssteuerungslisten: Die Datei hat jetzt nur ihre Zugriffsrechte</translation>
+    </message>
+</context>
 </TS>

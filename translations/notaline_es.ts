@@ -126,4 +126,27 @@ Save it before going on?</source>
         <translation>La descripción difiere del comentario.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Guardado, pero su sistema de archivos no conserva la fecha pedida: los archivos guardados allí tienen la fecha del guardado</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Guardado, pero su sistema de archivos no conserva el estado de solo lectura pedido: los archivos allí quedan como él los crea</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Guardado, pero su sistema de archivos no conserva los atributos extendidos: el archivo perdió los que tenía (etiquetas, valoraciones)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Guardado, pero el respaldo no se hizo de nuevo: se conservó el respaldo anterior</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Guardado, pero su sistema de archivos no conserva las listas de control de acceso: el archivo ahora solo tiene sus bits de permisos</translation>
+    </message>
+</context>
 </TS>

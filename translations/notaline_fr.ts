@@ -126,4 +126,27 @@ L’enregistrer avant de continuer ?</translation>
         <translation>La description diffère du commentaire.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas la date demandée : les fichiers qui y sont enregistrés ont la date de l’enregistrement</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas la lecture seule demandée : les fichiers y sont tels qu’il les crée</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas les attributs étendus : le fichier a perdu ceux qu’il avait (étiquettes, notes)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Enregistré, mais la sauvegarde n’a pas été refaite : l’ancienne sauvegarde a été conservée</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas les listes de contrôle d’accès : le fichier n’a plus que ses bits de permission</translation>
+    </message>
+</context>
 </TS>

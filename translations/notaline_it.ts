@@ -126,4 +126,27 @@ Salvarlo prima di proseguire?</translation>
         <translation>La descrizione è diversa dal commento.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Salvato, ma il suo file system non conserva la data richiesta: i file salvati lì hanno la data del salvataggio</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Salvato, ma il suo file system non conserva lo stato di sola lettura richiesto: i file lì sono come li crea</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Salvato, ma il suo file system non conserva gli attributi estesi: il file ha perso quelli che aveva (tag, valutazioni)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Salvato, ma il backup non è stato rifatto: è stato mantenuto il backup precedente</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Salvato, ma il suo file system non conserva le liste di controllo degli accessi: il file ora ha solo i suoi bit di permesso</translation>
+    </message>
+</context>
 </TS>

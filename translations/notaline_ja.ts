@@ -126,4 +126,27 @@ Save it before going on?</source>
         <translation>説明はコメントと異なります。</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>保存しましたが、このファイルシステムは指定された日付を保持しません。ここに保存したファイルは保存した日時になります</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>保存しましたが、このファイルシステムは指定された読み取り専用の状態を保持しません。ここのファイルはファイルシステムが作るとおりになります</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>保存しましたが、このファイルシステムは拡張属性を保持しません。ファイルは持っていた拡張属性 (タグ、評価) を失いました</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>保存しましたが、バックアップは作り直していません。以前のバックアップをそのまま残しました</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>保存しましたが、このファイルシステムはアクセス制御リストを保持しません。ファイルには今はパーミッションビットだけがあります</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Eerst opslaan voordat u verdergaat?</translation>
         <translation>De beschrijving wijkt af van het commentaar.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart de gevraagde datum niet: bestanden die daar worden opgeslagen krijgen de datum van het opslaan</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart de gevraagde alleen-lezenstatus niet: bestanden daar zijn zoals het ze maakt</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart geen uitgebreide attributen: het bestand is de attributen kwijt die het had (labels, waarderingen)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Opgeslagen, maar de back-up is niet opnieuw gemaakt: de oude back-up is bewaard</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart geen toegangscontrolelijsten: het bestand heeft nu alleen zijn rechtenbits</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Zapisać go przed przejściem dalej?</translation>
         <translation>Opis różni się od komentarza.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje żądanej daty: zapisane tam pliki mają datę zapisu</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje żądanego stanu tylko do odczytu: pliki są tam takie, jakie on je tworzy</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje atrybutów rozszerzonych: plik utracił te, które miał (tagi, oceny)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Zapisano, ale kopia zapasowa nie została utworzona ponownie: zachowano starą kopię zapasową</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje list kontroli dostępu: plik ma teraz tylko swoje bity uprawnień</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Salvá-lo antes de continuar?</translation>
         <translation>A descrição é diferente do comentário.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém a data pedida: os arquivos salvos lá ficam com a data do salvamento</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém o estado somente leitura pedido: os arquivos lá ficam como ele os cria</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém atributos estendidos: o arquivo perdeu os que tinha (etiquetas, classificações)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Salvo, mas o backup não foi feito de novo: o backup antigo foi mantido</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém listas de controle de acesso: o arquivo agora só tem seus bits de permissão</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Save it before going on?</source>
         <translation>Описание отличается от комментария.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Сохранено, но его файловая система не хранит запрошенную дату: файлы, сохранённые там, получают дату сохранения</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Сохранено, но его файловая система не хранит запрошенный режим «только чтение»: файлы там такие, какими она их создаёт</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Сохранено, но его файловая система не хранит расширенные атрибуты: файл потерял те, что у него были (метки, оценки)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Сохранено, но резервная копия не создана заново: сохранена старая резервная копия</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Сохранено, но его файловая система не хранит списки управления доступом: у файла теперь только биты прав доступа</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,27 @@ Save it before going on?</source>
         <translation>Опис відрізняється від коментаря.</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>Збережено, але його файлова система не зберігає запитану дату: файли, збережені там, мають дату збереження</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>Збережено, але його файлова система не зберігає запитаний режим «лише читання»: файли там такі, якими вона їх створює</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>Збережено, але його файлова система не зберігає розширені атрибути: файл втратив ті, що мав (мітки, оцінки)</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>Збережено, але резервну копію не створено знову: залишено стару резервну копію</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>Збережено, але його файлова система не зберігає списки керування доступом: файл тепер має лише біти прав доступу</translation>
+    </message>
+</context>
 </TS>

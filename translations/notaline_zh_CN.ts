@@ -126,4 +126,27 @@ Save it before going on?</source>
         <translation>描述与注释不同。</translation>
     </message>
 </context>
+<context>
+    <name>notaline::SaveNotices</name>
+    <message>
+        <source>Saved, but its file system does not keep the date asked for: files saved there have the date of the save</source>
+        <translation>已保存，但其文件系统不保留所要求的日期：保存在那里的文件使用保存时的日期</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep the read-only state asked for: files there are as it makes them</source>
+        <translation>已保存，但其文件系统不保留所要求的只读状态：那里的文件保持文件系统创建时的状态</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)</source>
+        <translation>已保存，但其文件系统不保留扩展属性：文件丢失了原有的扩展属性（标签、评分）</translation>
+    </message>
+    <message>
+        <source>Saved, but the backup was not made again: the old backup was kept</source>
+        <translation>已保存，但未重新制作备份：保留了旧的备份</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
+        <translation>已保存，但其文件系统不保留访问控制列表：文件现在只有权限位</translation>
+    </message>
+</context>
 </TS>

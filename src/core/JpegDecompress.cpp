@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "core/ExifOrientation.h"
+#include "core/ExifThumbnail.h"
 
 namespace notaline {
 namespace {
@@ -52,15 +53,18 @@ int RunDecompressor(const unsigned char* data, std::size_t size, DecompressWork 
     return 0;
 }
 
-// The orientation of the first APP1 segment that holds EXIF, from the
-// segments libjpeg kept while it read the header.
-int OrientationOfSavedMarkers(j_decompress_ptr cinfo)
+// The orientation and thumbnail of the first APP1 segment that holds EXIF,
+// from the segments libjpeg kept while it read the header.
+void ReadExifOfSavedMarkers(j_decompress_ptr cinfo, JpegHeader& header)
 {
     for (jpeg_saved_marker_ptr marker = cinfo->marker_list; marker != nullptr; marker = marker->next) {
-        if (marker->marker == JPEG_APP0 + 1 && HoldsExif(marker->data, marker->data_length))
-            return ExifOrientation(marker->data, marker->data_length);
+        if (marker->marker != JPEG_APP0 + 1 || !HoldsExif(marker->data, marker->data_length))
+            continue;
+        header.Orientation = ExifOrientation(marker->data, marker->data_length);
+        if (const std::optional<ByteRun> thumbnail = ExifThumbnail(marker->data, marker->data_length))
+            header.Thumbnail.assign(reinterpret_cast<const char*>(marker->data) + thumbnail->Offset, thumbnail->Length);
+        return;
     }
-    return Upright;
 }
 
 void ReadHeader(j_decompress_ptr cinfo, void* context)
@@ -73,7 +77,9 @@ void ReadHeader(j_decompress_ptr cinfo, void* context)
     auto& header = *static_cast<JpegHeader*>(context);
     header.Width = cinfo->image_width;
     header.Height = cinfo->image_height;
-    header.Orientation = OrientationOfSavedMarkers(cinfo);
+    // Nothing after this point calls into libjpeg, so no jump can leave the
+    // thumbnail's string half made.
+    ReadExifOfSavedMarkers(cinfo, header);
 }
 
 struct DecodeJob {

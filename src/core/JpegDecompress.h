@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "core/Orientation.h"
 #include "platform/PageBuffer.h"
@@ -16,6 +17,8 @@ struct JpegHeader {
     unsigned Height = 0;
     // From the first APP1 segment holding EXIF; Upright without one.
     int Orientation = Upright;
+    // The JPEG thumbnail that segment holds, as stored; empty without one.
+    std::string Thumbnail;
 };
 
 // Parses the markers up to the first start of scan. Returns 0, or libjpeg's

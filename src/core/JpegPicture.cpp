@@ -19,6 +19,9 @@ namespace {
 // when even that is too large: the address space might hold such a bitmap,
 // but the machine would swap itself to a standstill drawing it.
 constexpr std::size_t MaxBitmapBytes = std::size_t{1} << 30;
+// A thumbnail is at most 64 KiB of JPEG; one claiming more pixels than a
+// stand-in could ever show is no thumbnail to decode.
+constexpr std::size_t MaxThumbnailBytes = std::size_t{4} << 20;
 
 std::string ReadPictureFile(const std::string& path)
 {
@@ -59,7 +62,23 @@ JpegPicture JpegPicture::Load(const std::string& path)
     picture.headerWidth_ = static_cast<int>(swapped ? header.Height : header.Width);
     picture.headerHeight_ = static_cast<int>(swapped ? header.Width : header.Height);
     picture.orientation_ = header.Orientation;
+    picture.thumbnail_ = std::move(header.Thumbnail);
     return picture;
+}
+
+std::shared_ptr<const PictureStandIn> JpegPicture::DecodeThumbnail()
+{
+    const std::string thumbnail = std::exchange(thumbnail_, {});
+    if (thumbnail.empty())
+        return nullptr;
+    // Stored as the picture is: the picture's turn sets it upright too.
+    const DecodeRequest request{.MaxBitmapBytes = MaxThumbnailBytes, .Orientation = orientation_};
+    auto standIn = std::make_shared<PictureStandIn>();
+    if (DecodeJpegRgb(Bytes(thumbnail), thumbnail.size(), request, standIn->Bitmap) != 0 || standIn->Bitmap.Refused)
+        return nullptr;
+    standIn->FullWidth = headerWidth_;
+    standIn->FullHeight = headerHeight_;
+    return standIn;
 }
 
 int JpegPicture::Width() const

@@ -2,13 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
+#include "core/JpegDecompress.h"
 #include "core/Orientation.h"
 #include "core/WindowLayout.h"
 #include "platform/PageBuffer.h"
 
 namespace notaline {
+
+// A small picture drawn in the place of a picture whose decode is still
+// running: its EXIF thumbnail, decoded and turned upright as the picture is.
+struct PictureStandIn {
+    RgbBitmap Bitmap;
+    // The picture's own size, upright: where the stand-in is drawn.
+    int FullWidth = 0;
+    int FullHeight = 0;
+};
 
 // One JPEG file held for the picture pane: the file's bytes and the size from
 // its header after the load, and in place of the bytes the RGB bitmap after
@@ -33,6 +44,11 @@ public:
 
     bool Decoded() const { return decoded_; }
 
+    // The file's EXIF thumbnail decoded, to stand in for the picture while
+    // Decode runs; null when the file has none, or libjpeg refuses it.
+    // Its bytes are let go, so a second call gives null.
+    std::shared_ptr<const PictureStandIn> DecodeThumbnail();
+
     // Decodes the pixels into 24-bit RGB, top row first, turned upright,
     // reduced by libjpeg's DCT scaling as far as the bitmap still covers what
     // a pane of `shown` pixels (the largest it can be, in device pixels) draws
@@ -54,6 +70,7 @@ private:
     JpegPicture() = default;
 
     std::string bytes_;
+    std::string thumbnail_;
     int headerWidth_ = 0;
     int headerHeight_ = 0;
     int orientation_ = Upright;

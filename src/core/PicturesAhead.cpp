@@ -10,7 +10,9 @@
 namespace notaline {
 
 struct PicturesAhead::Job {
-    enum class State { Waiting, Decoding, Done };
+    // Loading: the file is read and its thumbnail decoded; Decoding: the
+    // picture itself.
+    enum class State { Waiting, Loading, Decoding, Done };
 
     std::string Path;
     Size Shown;
@@ -18,10 +20,14 @@ struct PicturesAhead::Job {
     // The file as it was when its picture was read.
     std::optional<FileStamp> Stamp;
     std::shared_ptr<JpegPicture> Picture;
+    std::shared_ptr<const PictureStandIn> StandIn;
     std::exception_ptr LoadError;
 };
 
-PicturesAhead::PicturesAhead() : decoder_([this] { DecodeInTurn(); }) {}
+PicturesAhead::PicturesAhead(std::function<void()> decoded)
+    : decoded_(std::move(decoded)), decoder_([this] { DecodeInTurn(); })
+{
+}
 
 PicturesAhead::~PicturesAhead()
 {
@@ -93,6 +99,17 @@ std::optional<std::shared_ptr<JpegPicture>> PicturesAhead::Find(const std::strin
     return job->Picture;
 }
 
+std::shared_ptr<const PictureStandIn> PicturesAhead::StandIn(const std::string& path)
+{
+    std::unique_lock lock(mutex_);
+    const auto found = std::find_if(held_.begin(), held_.end(), [&](const auto& job) { return job->Path == path; });
+    if (found == held_.end())
+        return nullptr;
+    const std::shared_ptr<Job> job = *found;
+    changed_.wait(lock, [&] { return job->Now != Job::State::Loading; });
+    return job->Now == Job::State::Decoding ? job->StandIn : nullptr;
+}
+
 void PicturesAhead::KeepAfterRewrite(const std::string& path)
 {
     const std::lock_guard lock(mutex_);
@@ -122,7 +139,7 @@ void PicturesAhead::DecodeInTurn()
 
 void PicturesAhead::Run(Job& job, std::unique_lock<std::mutex>& lock)
 {
-    job.Now = Job::State::Decoding;
+    job.Now = Job::State::Loading;
     lock.unlock();
     // Taken before the read, so that a change during it shows as a change.
     std::optional<FileStamp> stamp = StampOf(job.Path);
@@ -130,19 +147,32 @@ void PicturesAhead::Run(Job& job, std::unique_lock<std::mutex>& lock)
     std::exception_ptr loadError;
     try {
         picture = std::make_shared<JpegPicture>(JpegPicture::Load(job.Path));
+    } catch (...) {
+        loadError = std::current_exception();
+    }
+    if (picture) {
+        // The thumbnail takes a millisecond or two; the picture may take
+        // a tenth of a second and more.
+        std::shared_ptr<const PictureStandIn> standIn = picture->DecodeThumbnail();
+        lock.lock();
+        job.StandIn = std::move(standIn);
+        job.Now = Job::State::Decoding;
+        changed_.notify_all();
+        lock.unlock();
         try {
             picture->Decode(job.Shown);
         } catch (const std::exception&) {  // the picture keeps the message, shown when it is
         }
-    } catch (...) {
-        loadError = std::current_exception();
     }
     lock.lock();
     job.Stamp = stamp;
     job.Picture = std::move(picture);
+    job.StandIn.reset();
     job.LoadError = loadError;
     job.Now = Job::State::Done;
     changed_.notify_all();
+    if (decoded_)
+        decoded_();
 }
 
 }  // namespace notaline

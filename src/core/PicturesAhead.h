@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,9 @@ namespace notaline {
 // the same reduced decode the picture pane makes, done once.
 class PicturesAhead {
 public:
-    PicturesAhead();
+    // `decoded` is called on the decoding thread each time a picture's
+    // decode has ended, so that what waits for it can be told.
+    explicit PicturesAhead(std::function<void()> decoded = {});
     // Waits for a decode in progress to end; those not started are dropped.
     ~PicturesAhead();
     PicturesAhead(const PicturesAhead&) = delete;
@@ -44,6 +47,12 @@ public:
     // (JpegPicture::DecodeError).
     std::optional<std::shared_ptr<JpegPicture>> Find(const std::string& path);
 
+    // What stands in for the picture held for `path` while it is being
+    // decoded: its EXIF thumbnail, decoded first (waiting, when the file is
+    // still being read, for that alone). Null once the picture is decoded,
+    // when the photo has no thumbnail, or when no decode of it has started.
+    std::shared_ptr<const PictureStandIn> StandIn(const std::string& path);
+
     // The file of `path` was rewritten with its picture unchanged (its
     // comment saved): the picture held for it stays good.
     void KeepAfterRewrite(const std::string& path);
@@ -56,6 +65,7 @@ private:
     // on return.
     void Run(Job& job, std::unique_lock<std::mutex>& lock);
 
+    const std::function<void()> decoded_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::shared_ptr<Job>> held_;

@@ -20,6 +20,7 @@
 #include "window/OtherCaptions.h"
 #include "window/PanePictures.h"
 #include "window/PicturePane.h"
+#include "window/SaveNotices.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -390,7 +391,7 @@ void EditorWindow::Save()
         services_.ShowReport(this, tr("Saved. The photo had other names (hard links): this name now holds the new "
                                       "file, and the other names keep the old content."));
     for (const std::string& notice : saved.NotKept)
-        services_.ShowReport(this, QString::fromStdString(notice));
+        services_.ShowReport(this, TranslatedSaveNotice(notice));
 }
 
 void EditorWindow::ShowOrHidePicture()

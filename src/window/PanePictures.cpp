@@ -3,12 +3,29 @@
 
 #include "window/PicturePane.h"
 
+#include <QMetaObject>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace notaline {
+
+PanePictures::PanePictures(PicturePane& pane)
+    : pane_(pane), ahead_([&pane] {
+          // Told on the decoding thread; the pane, drawing a stand-in until
+          // then, is repainted on its own with the picture.
+          QMetaObject::invokeMethod(
+              &pane,
+              [&pane] {
+                  if (pane.Taking())
+                      pane.update();
+              },
+              Qt::QueuedConnection);
+      })
+{
+}
 
 void PanePictures::DecodeFirst(const std::string& path)
 {
@@ -19,10 +36,12 @@ void PanePictures::DecodeFirst(const std::string& path)
 void PanePictures::Show(const std::string& path)
 {
     if (std::exchange(first_, {}) == path) {
-        pane_.ShowWhenTaken([this, path] {
-            std::optional<std::shared_ptr<JpegPicture>> ahead = ahead_.Find(path);
-            return ahead ? std::move(*ahead) : std::make_shared<JpegPicture>(JpegPicture::Load(path));
-        });
+        pane_.ShowWhenTaken(
+            [this, path] {
+                std::optional<std::shared_ptr<JpegPicture>> ahead = ahead_.Find(path);
+                return ahead ? std::move(*ahead) : std::make_shared<JpegPicture>(JpegPicture::Load(path));
+            },
+            [this, path] { return ahead_.StandIn(path); });
         shown_ = path;
         return;
     }

@@ -15,7 +15,7 @@ class PicturePane;
 // its neighbours' decoded ahead on a thread of their own.
 class PanePictures {
 public:
-    explicit PanePictures(PicturePane& pane) : pane_(pane) {}
+    explicit PanePictures(PicturePane& pane);
 
     // Starts decoding the photo named at the start at once, on the thread of
     // the pictures ahead, while the window is still being built.
@@ -25,7 +25,8 @@ public:
     // pane then keeps the picture it had. The photo named at the start is
     // taken by the pane, its decode waited for, only when the first paint
     // needs it, so the window is shown meanwhile; a failure to load it is
-    // then reported as a decode error is.
+    // then reported as a decode error is. Until the decode has ended, the
+    // pane draws the photo's EXIF thumbnail, where it has one, in its place.
     void Show(const std::string& path);
     // Empties the pane.
     void Clear();

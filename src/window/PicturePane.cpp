@@ -30,14 +30,16 @@ void PicturePane::ShowPicture(std::shared_ptr<JpegPicture> picture)
 {
     picture_ = std::move(picture);
     take_ = nullptr;
+    standIn_ = nullptr;
     errorReported_ = false;
     update();
 }
 
-void PicturePane::ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take)
+void PicturePane::ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take, StandInSource standIn)
 {
     picture_.reset();
     take_ = std::move(take);
+    standIn_ = std::move(standIn);
     errorReported_ = false;
     update();
 }
@@ -46,6 +48,7 @@ void PicturePane::Clear()
 {
     picture_.reset();
     take_ = nullptr;
+    standIn_ = nullptr;
     update();
 }
 
@@ -60,6 +63,7 @@ void PicturePane::Take()
     if (!take_)
         return;
     const auto take = std::exchange(take_, nullptr);
+    standIn_ = nullptr;
     try {
         picture_ = take();
     } catch (const std::exception& error) {  // asked for inside a paint too, which nothing may leave
@@ -95,12 +99,55 @@ void PicturePane::ReportDecodeError(const std::string& message)
     QTimer::singleShot(0, this, [this, text = QString::fromStdString(message)] { emit DecodeFailed(text); });
 }
 
+namespace {
+
+// The part of a stand-in of `width` x `height` pixels in the picture's own
+// proportions, centred: a camera may fit a picture of another shape into a
+// thumbnail of fixed size, between bands of black.
+QRectF PartInProportion(int width, int height, int pictureWidth, int pictureHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return QRectF(0, 0, width, height);
+    const double proportion = static_cast<double>(pictureWidth) / pictureHeight;
+    if (width > height * proportion) {
+        const double across = height * proportion;
+        return QRectF((width - across) / 2, 0, across, height);
+    }
+    const double down = width / proportion;
+    return QRectF(0, (height - down) / 2, width, down);
+}
+
+}  // namespace
+
+// While the picture being decoded elsewhere is not ready, its stand-in is
+// drawn where the picture will be, so that the paint never waits for it.
+bool PicturePane::DrawStandIn(QPainter& painter)
+{
+    if (!take_ || !standIn_)
+        return false;
+    const std::shared_ptr<const PictureStandIn> standIn = standIn_();
+    if (!standIn)
+        return false;
+    const Rect drawn = PictureDestination(standIn->FullWidth, standIn->FullHeight, width(), height());
+    const RgbBitmap& bitmap = standIn->Bitmap;
+    const int bitmapWidth = static_cast<int>(bitmap.Width);
+    const int bitmapHeight = static_cast<int>(bitmap.Height);
+    const QImage image(bitmap.Pixels.data(), bitmapWidth, bitmapHeight, qsizetype{bitmapWidth} * 3,
+                       QImage::Format_RGB888);
+    // Drawn larger than it is: smoothed, it looks like a blur of the picture
+    // rather than a mosaic, and it is small enough to cost nothing.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(drawn.Left, drawn.Top, drawn.Width, drawn.Height), image,
+                      PartInProportion(bitmapWidth, bitmapHeight, standIn->FullWidth, standIn->FullHeight));
+    return true;
+}
+
 void PicturePane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     // A hidden pane is never decoded, even when rendered on purpose.
-    if (!isVisible())
+    if (!isVisible() || DrawStandIn(painter))
         return;
     Take();
     if (!picture_)

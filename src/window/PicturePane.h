@@ -29,8 +29,12 @@ public:
     void ShowPicture(std::shared_ptr<JpegPicture> picture);
     // Replaces the picture with one being decoded elsewhere: `take` hands it
     // over, waiting for its decode, when the picture is first asked for (at
-    // the latest by the first paint), or raises what loading it raised.
-    void ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take);
+    // the latest by a paint), or raises what loading it raised. Paints draw
+    // what `standIn` gives in its place, without waiting, until it gives
+    // null: the decode has ended (the pane is then to be updated), or there
+    // is nothing to stand in.
+    using StandInSource = std::function<std::shared_ptr<const PictureStandIn>()>;
+    void ShowWhenTaken(std::function<std::shared_ptr<JpegPicture>()> take, StandInSource standIn = {});
     // Empties the pane.
     void Clear();
 
@@ -57,11 +61,13 @@ protected:
 
 private:
     void Take();
+    bool DrawStandIn(QPainter& painter);
     void ReportDecodeError(const std::string& message);
     void DecodeOnce();
 
     std::shared_ptr<JpegPicture> picture_;
     std::function<std::shared_ptr<JpegPicture>()> take_;
+    StandInSource standIn_;
     bool errorReported_ = false;
 };
 

@@ -234,6 +234,32 @@ TEST_F(JpegPictureTest, BrokenExifShowsThePictureAsStoredWithoutError)
     }
 }
 
+TEST_F(JpegPictureTest, TheExifThumbnailStandsInTurnedAsThePictureIs)
+{
+    // A 400 x 300 photo lying on its side (orientation 6) whose thumbnail,
+    // 32 x 16, shows the red quarter; upright the picture is 300 x 400 and
+    // the thumbnail's red quarter at its top right.
+    const std::string thumbnail = MakeJpeg(QuarterRed());
+    JpegPicture picture = LoadBytes(MakeJpeg(
+        {.width = 400, .height = 300, .sample = {20, 40, 220}, .app1 = test::ExifWithThumbnail(6, thumbnail)}));
+    const std::shared_ptr<const PictureStandIn> standIn = picture.DecodeThumbnail();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->FullWidth, 300);
+    EXPECT_EQ(standIn->FullHeight, 400);
+    ASSERT_EQ(standIn->Bitmap.Width, 16u);
+    ASSERT_EQ(standIn->Bitmap.Height, 32u);
+    const unsigned char* topRight = standIn->Bitmap.Pixels.data() + (2 * 16 + 13) * 3;
+    EXPECT_GT(topRight[0], 150);
+    EXPECT_LT(topRight[2], 100);
+    EXPECT_EQ(picture.DecodeThumbnail(), nullptr) << "the thumbnail's bytes are let go";
+    EXPECT_FALSE(picture.Decoded());
+
+    EXPECT_EQ(LoadBytes(MakeJpeg(QuarterRed(test::ExifWithOrientation(6)))).DecodeThumbnail(), nullptr);
+    // A thumbnail that begins as a JPEG and is none.
+    const std::string broken = test::ExifWithThumbnail(1, std::string("\xFF\xD8\xFF\xD9garbage", 11));
+    EXPECT_EQ(LoadBytes(MakeJpeg(QuarterRed(broken))).DecodeThumbnail(), nullptr);
+}
+
 TEST_F(JpegPictureTest, PictureTooLargeForMemoryAtFullSizeIsDecodedReduced)
 {
     // 22000 x 17000 is 374 megapixels: 1.05 GiB at full size, past the cap.

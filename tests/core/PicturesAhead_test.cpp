@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,8 @@ protected:
     }
 
     TempDir dir;
-    PicturesAhead pictures;
+    std::atomic<int> decodesEnded = 0;
+    PicturesAhead pictures{[this] { ++decodesEnded; }};
     const Size shown{PaneMaxWidth, PaneMaxHeight};
 };
 
@@ -107,6 +109,20 @@ TEST_F(PicturesAheadTest, AFileChangedSinceItWasReadIsReadAnewUnlessOnlyItsComme
     pictures.KeepAfterRewrite(next);
     ASSERT_NE(pictures.Find(next), std::nullopt);
     EXPECT_EQ((*pictures.Find(next))->Width(), 30);
+}
+
+TEST_F(PicturesAheadTest, TheThumbnailStandsInOnlyWhileThePictureIsDecodingAndItsEndIsTold)
+{
+    const std::string photo = dir.file("thumbnail.jpg");
+    WriteBytes(photo, MakeJpeg({.width = 64, .height = 48, .app1 = test::ExifWithThumbnail(1, MakeJpeg({}))}));
+    EXPECT_EQ(pictures.StandIn(photo), nullptr) << "not held";
+    pictures.Hold({}, nullptr, {photo}, shown);
+    // The stand-in, or null when the decode has ended already.
+    if (const std::shared_ptr<const PictureStandIn> standIn = pictures.StandIn(photo))
+        EXPECT_EQ(standIn->FullWidth, 64);
+    ASSERT_TRUE(pictures.Find(photo));
+    EXPECT_EQ(pictures.StandIn(photo), nullptr) << "decoded";
+    EXPECT_EQ(decodesEnded, 1);
 }
 
 TEST_F(PicturesAheadTest, APictureIsDecodedReducedToWhatThePaneShowsAtMost)

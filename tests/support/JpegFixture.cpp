@@ -92,17 +92,28 @@ std::string MakeJpeg(const JpegFixture& fixture)
     return bytes;
 }
 
-std::string ExifWithOrientation(int orientation, bool bigEndian)
+namespace {
+
+// Bytes written little-endian, swapped field by field for Motorola order.
+std::string Field(bool bigEndian, std::initializer_list<int> littleEndian)
 {
-    // Written little-endian, then swapped field by field for Motorola order.
-    const auto field = [bigEndian](std::initializer_list<int> littleEndian) {
-        std::string bytes;
-        for (const int byte : littleEndian)
-            bytes += static_cast<char>(byte);
-        if (bigEndian)
-            std::reverse(bytes.begin(), bytes.end());
-        return bytes;
-    };
+    std::string bytes;
+    for (const int byte : littleEndian)
+        bytes += static_cast<char>(byte);
+    if (bigEndian)
+        std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+std::string Long(bool bigEndian, std::size_t value)
+{
+    return Field(bigEndian, {static_cast<int>(value & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+                             static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 24 & 0xFF)});
+}
+
+std::string ExifHeadAndOrientation(int orientation, bool bigEndian, std::size_t nextDirectory)
+{
+    const auto field = [bigEndian](std::initializer_list<int> littleEndian) { return Field(bigEndian, littleEndian); };
     std::string exif("Exif\0\0", 6);
     exif += bigEndian ? "MM" : "II";
     exif += field({42, 0});
@@ -112,8 +123,26 @@ std::string ExifWithOrientation(int orientation, bool bigEndian)
     exif += field({3, 0});                            // SHORT
     exif += field({1, 0, 0, 0});                      // one value
     exif += field({orientation, 0}) + field({0, 0});  // the value, left-justified in four bytes
-    exif += field({0, 0, 0, 0});                      // no next directory
+    exif += Long(bigEndian, nextDirectory);
     return exif;
+}
+
+}  // namespace
+
+std::string ExifWithOrientation(int orientation, bool bigEndian)
+{
+    return ExifHeadAndOrientation(orientation, bigEndian, 0);  // no next directory
+}
+
+std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian)
+{
+    const auto field = [bigEndian](std::initializer_list<int> littleEndian) { return Field(bigEndian, littleEndian); };
+    std::string exif = ExifHeadAndOrientation(orientation, bigEndian, 26);
+    exif += field({2, 0});                                                                   // two entries
+    exif += field({0x01, 0x02}) + field({4, 0}) + Long(bigEndian, 1) + Long(bigEndian, 56);  // offset
+    exif += field({0x02, 0x02}) + field({4, 0}) + Long(bigEndian, 1) + Long(bigEndian, thumbnail.size());
+    exif += Long(bigEndian, 0);  // no next directory
+    return exif + thumbnail;
 }
 
 }  // namespace notaline::test

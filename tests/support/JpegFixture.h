@@ -39,4 +39,11 @@ std::string MakeJpeg(const JpegFixture& fixture);
 // the offset of the next directory at 28.
 std::string ExifWithOrientation(int orientation, bool bigEndian = false);
 
+// The same with a second directory naming `thumbnail` as the JPEG thumbnail,
+// as cameras write it: the first directory's next offset (at byte 28) points
+// to the second at TIFF offset 26 (byte 32): two entries, the thumbnail's
+// offset (tag 0x0201, LONG, value at 42) and length (0x0202, value at 54),
+// then no next directory; the thumbnail follows at TIFF offset 56 (byte 62).
+std::string ExifWithThumbnail(int orientation, const std::string& thumbnail, bool bigEndian = false);
+
 }  // namespace notaline::test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -132,6 +134,63 @@ TEST_F(PicturePaneTest, PortraitPhonePhotoIsDrawnUprightAndFillsThePaneHeight)
     const QColor background = pane_.palette().color(QPalette::Window);
     EXPECT_EQ(shown.pixelColor(drawn.left() - 1, 100), background);
     EXPECT_EQ(shown.pixelColor(drawn.right() + 1, 100), background);
+}
+
+// A 160 x 120 thumbnail as a camera makes one of a 3:2 picture: green
+// between bands of black above and below.
+std::string LetterboxedThumbnail()
+{
+    QImage thumbnail(160, 120, QImage::Format_RGB888);
+    thumbnail.fill(Qt::black);
+    QPainter(&thumbnail).fillRect(0, 7, 160, 106, QColor(20, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    thumbnail.save(&buffer, "JPEG", 95);
+    return bytes.toStdString();
+}
+
+TEST_F(PicturePaneTest, TheThumbnailStandsInAtTheFirstPaintUntilThePictureIsDecoded)
+{
+    // A red 300 x 200 photo, drawn as it is in the middle of the pane, whose
+    // thumbnail is green.
+    auto picture = std::make_shared<JpegPicture>(JpegPicture::Load(
+        dir_.write("red.jpg", MakeJpeg({.width = 300,
+                                        .height = 200,
+                                        .sample = {220, 20, 30},
+                                        .app1 = test::ExifWithThumbnail(1, LetterboxedThumbnail())}))));
+    const std::shared_ptr<const PictureStandIn> standIn = picture->DecodeThumbnail();
+    ASSERT_NE(standIn, nullptr);
+    bool decoded = false;
+    int taken = 0;
+    pane_.ShowWhenTaken(
+        [&] {
+            ++taken;
+            return picture;
+        },
+        [&] { return decoded ? nullptr : standIn; });
+    Show();
+
+    const QRect drawn(31, 16, 300, 200);
+    const auto colourAt = [](const QImage& shown, QPoint p) {
+        const QColor colour = shown.pixelColor(p);
+        const bool green = colour.green() > 150 && colour.red() < 100;
+        const bool red = colour.red() > 150 && colour.green() < 100;
+        return green ? "green" : red ? "red" : "other";
+    };
+    QImage shown = pane_.grab().toImage();
+    EXPECT_EQ(taken, 0) << "the paint waited for the decode";
+    EXPECT_TRUE(pane_.Taking());
+    // The black bands are left out: the green reaches the top and bottom.
+    for (const QPoint p : {drawn.center(), drawn.topLeft() + QPoint(2, 1), drawn.bottomRight() - QPoint(2, 1)})
+        EXPECT_STREQ(colourAt(shown, p), "green") << p.x() << "," << p.y();
+    EXPECT_EQ(shown.pixelColor(drawn.left() - 1, 100), pane_.palette().color(QPalette::Window));
+
+    decoded = true;
+    shown = pane_.grab().toImage();
+    EXPECT_EQ(taken, 1);
+    for (const QPoint p : {drawn.center(), drawn.topLeft() + QPoint(2, 1)})
+        EXPECT_STREQ(colourAt(shown, p), "red") << p.x() << "," << p.y();
 }
 
 TEST_F(PicturePaneTest, LeftDoubleClickAnywhereOnThePaneIsSignalled)

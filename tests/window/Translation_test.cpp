@@ -5,10 +5,12 @@
 
 #include "BottomBar.h"
 #include "TestApplication.h"
+#include "save/SavePhotos.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/TranslatedLanguages.h"
 #include "window/EditorWindow.h"
+#include "window/SaveNotices.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -51,7 +53,12 @@ TEST_F(TranslationTest, EveryLanguageIsFoundAndFitsTheBottomBar)
         auto form = Start();
         EXPECT_NE(form->SaveButton->text(), QStringLiteral("Save"));
         test::ExpectBottomBarCaptionsWhole(*form);
+        // The notices after a save come from the save in English, and are
+        // found by it: a changed text there would go untranslated.
+        for (const char* notice : {DateNotKept, ReadOnlyNotKept, AttributesNotKept, OldBackupKept, AclNotKept})
+            EXPECT_NE(TranslatedSaveNotice(notice), QString::fromUtf8(notice));
     }
+    EXPECT_EQ(TranslatedSaveNotice(DateNotKept), QString::fromUtf8(DateNotKept)) << "English once the last is gone";
 }
 
 TEST_F(TranslationTest, TheFirstTranslatedLanguageIsTakenAndEnglishIsTheProgramsOwn)
