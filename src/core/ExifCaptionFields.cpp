@@ -63,9 +63,9 @@ std::string XpText(std::string_view value)
 // bytes as they stand. Cameras pad the comment with blanks or NULs.
 std::string UserCommentText(std::string_view value, const TiffByteOrder& order)
 {
-    if (value.size() < CharacterSetSize)
-        return {};
-    std::string_view text = value.substr(CharacterSetSize);
+    // A comment too short for a character set is taken as it stands, as
+    // exiftool does.
+    std::string_view text = value.size() < CharacterSetSize ? value : value.substr(CharacterSetSize);
     if (value.substr(0, CharacterSetSize) != UnicodeCharacterSet)
         return WithoutTrailing(std::string(text), std::string_view(" \0", 2));
     bool bigEndian = order.BigEndian();

@@ -62,9 +62,9 @@ IptcCaption ReadIptcCaption(std::string_view block)
         if (size > block.size() - at)
             Damaged();
         const std::string_view data = block.substr(at, size);
-        if (id == CaptionId && !caption.Text)
+        if (id == CaptionId)
             caption.Text = std::string(data);
-        if (id == CharacterSetId && !characterSet)
+        if (id == CharacterSetId)
             characterSet = data;
         at += size;
     }

@@ -14,8 +14,9 @@ struct IptcCaption {
 };
 
 // Walks the block's datasets, extended ones included, for the caption and
-// the character set; the first of each counts. Bytes between datasets are
-// skipped, as exiv2 and exiftool do for the writers that leave them. A
+// the character set; where a block repeats one, the last counts, as exiftool
+// reads it. Bytes between datasets are skipped, as exiv2 does for the writers
+// that leave them, where exiftool stops. A
 // CaptionError (DamagedIptc) when a dataset reaches past the block's end.
 IptcCaption ReadIptcCaption(std::string_view block);
 

@@ -154,12 +154,8 @@ XmlToken XmlScanner::StartTag()
         const std::string_view raw = xml_.substr(at_ + 1, end - at_ - 1);
         if (raw.find('<') != std::string_view::npos)
             Damaged();
+        // Blanks in a value stand as they are, as exiftool reads them.
         attribute.Value = Decoded(raw);
-        // A parser turns each blank in a value into a space.
-        for (char& c : attribute.Value) {
-            if (c == '\t' || c == '\n' || c == '\r')
-                c = ' ';
-        }
         token.Attributes.push_back(std::move(attribute));
         at_ = end + 1;
     }

@@ -15,9 +15,9 @@ struct XmlAttribute {
 struct XmlToken {
     enum class Kind { Start, End, Text, Finished };
     Kind What = Kind::Finished;
-    std::string_view Name;                // of a start or end tag
+    std::string_view Name;                 // of a start or end tag
     std::vector<XmlAttribute> Attributes;  // of a start tag
-    std::string Text;                     // references decoded, CDATA as it stands
+    std::string Text;                      // references decoded, CDATA as it stands
 };
 
 // Reads an XMP packet's XML a token at a time, for the few properties a

@@ -50,8 +50,8 @@ public:
             return {{}, name};
         const std::string_view prefix = colon == std::string_view::npos ? "" : name.substr(0, colon);
         const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
-        const auto binding = std::find_if(bindings_.rbegin(), bindings_.rend(),
-                                          [&](const Binding& b) { return b.Prefix == prefix; });
+        const auto binding =
+            std::find_if(bindings_.rbegin(), bindings_.rend(), [&](const Binding& b) { return b.Prefix == prefix; });
         return {binding == bindings_.rend() ? std::string_view() : std::string_view(binding->Uri), local};
     }
 
