@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <sys/stat.h>
@@ -55,15 +56,43 @@ void Take(int marker, std::string payload, SegmentRange place, LocatedCaptions& 
     }
 }
 
+// The photo's first bytes, read at once: the header segments of most photos
+// lie within them, so that a walk over the chain costs one read rather than
+// two a segment. What lies further is read where it lies.
+class ChainBytes {
+public:
+    static constexpr std::size_t HeadSize = 64 * 1024;
+
+    ChainBytes(const FileDescriptor& file, std::uint64_t size)
+        : file_(file), head_(std::min<std::uint64_t>(size, HeadSize), '\0')
+    {
+        head_.resize(file_.ReadAt(head_, 0));
+    }
+
+    // Fills `buffer` from `offset` on; answers how many bytes came.
+    std::size_t ReadAt(std::span<char> buffer, std::uint64_t offset) const
+    {
+        if (offset > head_.size() || buffer.size() > head_.size() - offset)
+            return file_.ReadAt(buffer, offset);
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+        return buffer.size();
+    }
+
+private:
+    const FileDescriptor& file_;
+    std::string head_;
+};
+
 // Follows the segment chain ahead of the picture data, marker by marker and
 // length by length; the walk stops at anything that is not a well-formed
 // segment, so nothing is taken on a guess.
 LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
 {
     LocatedCaptions found;
+    const ChainBytes bytes(file, size);
     std::uint64_t at = AfterStartOfImage;
     unsigned char head[4];
-    while (at + 4 <= size && file.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4 && head[0] == 0xFF) {
+    while (at + 4 <= size && bytes.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4 && head[0] == 0xFF) {
         const int marker = head[1];
         if (marker == StartOfScan || marker == EndOfImage || marker == 0xFF || marker == 0x00)
             break;
@@ -75,7 +104,7 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
             found.NewSegmentsAt = place.End;
         if (marker == App1 || marker == App13) {
             std::string payload(length - 2, '\0');
-            if (file.ReadAt(payload, at + 4) != payload.size())
+            if (bytes.ReadAt(payload, at + 4) != payload.size())
                 throw StreamReadError();
             Take(marker, std::move(payload), place, found);
         }

@@ -7,12 +7,16 @@
 namespace notaline {
 namespace {
 
-constexpr std::string_view Blanks = " \t\r\n";
 constexpr std::string_view CdataStart = "<![CDATA[";
 
 [[noreturn]] void Damaged()
 {
     throw CaptionError(CaptionFault::DamagedXmp);
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool IsNameCharacter(char c)
@@ -91,7 +95,7 @@ XmlToken XmlScanner::Next()
             if (!open_.empty())
                 return Characters();
             // Outside the root, only blanks and the NULs some writers pad with.
-            if (Blanks.find(xml_[at_]) == std::string_view::npos && xml_[at_] != '\0')
+            if (!IsBlank(xml_[at_]) && xml_[at_] != '\0')
                 Damaged();
             ++at_;
         } else if (xml_.substr(at_).starts_with("<?")) {
@@ -210,7 +214,7 @@ void XmlScanner::SkipPast(std::string_view end)
 
 void XmlScanner::SkipBlanks()
 {
-    while (at_ < xml_.size() && Blanks.find(xml_[at_]) != std::string_view::npos)
+    while (at_ < xml_.size() && IsBlank(xml_[at_]))
         ++at_;
 }
 
