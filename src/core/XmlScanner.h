@@ -29,7 +29,8 @@ struct XmlToken {
 // is ever expanded. An empty-element tag gives a start and an end token.
 class XmlScanner {
 public:
-    explicit XmlScanner(std::string_view xml) : xml_(xml) {}
+    // A byte order mark that begins the packet is passed over.
+    explicit XmlScanner(std::string_view xml) : xml_(xml.starts_with("\xEF\xBB\xBF") ? xml.substr(3) : xml) {}
 
     XmlToken Next();
 

@@ -180,6 +180,9 @@ TEST(CaptionReaders, ReadXmpInEveryFormXmlAllows)
          {.Xmp = Xmp(" xmlns:d='http://purl.org/dc/elements/1.1/'><d:description><rdf:Alt><rdf:li>Mine</rdf:li>"
                      "</rdf:Alt></d:description>")},
          {.XmpDescription = "Mine"}},
+        {"a byte order mark ahead of the packet",
+         {.Xmp = std::string(XmpIdentifier) + "\xEF\xBB\xBF" + Xmp(">").substr(XmpIdentifier.size())},
+         {}},
         {"another namespace's description",
          {.Xmp = Xmp(" xmlns:o='urn:other'><o:description>Not ours</o:description>")},
          {}},
