@@ -4,6 +4,8 @@
 #include "core/CaptionError.h"
 #include "platform/Utf8.h"
 
+#include <cstring>
+
 namespace notaline {
 namespace {
 
@@ -80,24 +82,30 @@ std::string ReferenceText(std::string_view name)
 
 }  // namespace
 
-XmlToken XmlScanner::Next()
+const XmlToken& XmlScanner::Next()
 {
     if (closeEmpty_) {
         closeEmpty_ = false;
-        XmlToken token;
-        token.What = XmlToken::Kind::End;
-        token.Name = open_.back();
+        const std::string_view name = open_.back();
         open_.pop_back();
-        return token;
+        return Token(XmlToken::Kind::End, name);
     }
     while (at_ < xml_.size()) {
         if (xml_[at_] != '<') {
             if (!open_.empty())
                 return Characters();
-            // Outside the root, only blanks and the NULs some writers pad with.
-            if (!IsBlank(xml_[at_]) && xml_[at_] != '\0')
+            // Outside the root, only blanks and the NULs some writers pad
+            // with: the packet's padding, often most of it.
+            const char* next = xml_.data() + at_;
+            const char* const end = xml_.data() + xml_.size();
+            constexpr std::string_view Spaces = "        ";  // padding is mostly spaces: eight at a time
+            while (end - next >= 8 && std::memcmp(next, Spaces.data(), 8) == 0)
+                next += 8;
+            while (next != end && (IsBlank(*next) || *next == '\0'))
+                ++next;
+            at_ = static_cast<std::size_t>(next - xml_.data());
+            if (at_ < xml_.size() && xml_[at_] != '<')
                 Damaged();
-            ++at_;
         } else if (xml_.substr(at_).starts_with("<?")) {
             SkipPast("?>");
         } else if (xml_.substr(at_).starts_with("<!--")) {
@@ -116,17 +124,25 @@ XmlToken XmlScanner::Next()
     }
     if (!open_.empty() || !rootSeen_)
         Damaged();
-    return {};
+    return Token(XmlToken::Kind::Finished);
 }
 
-XmlToken XmlScanner::StartTag()
+const XmlToken& XmlScanner::Token(XmlToken::Kind what, std::string_view name)
+{
+    token_.What = what;
+    token_.Name = name;
+    token_.Attributes.clear();
+    token_.Text.clear();
+    return token_;
+}
+
+const XmlToken& XmlScanner::StartTag()
 {
     if (open_.empty() && rootSeen_)
         Damaged();  // a second root
     ++at_;
-    XmlToken token;
-    token.What = XmlToken::Kind::Start;
-    token.Name = Name();
+    XmlToken& token = token_;
+    Token(XmlToken::Kind::Start, Name());
     for (;;) {
         const std::size_t before = at_;
         SkipBlanks();
@@ -159,7 +175,7 @@ XmlToken XmlScanner::StartTag()
         if (raw.find('<') != std::string_view::npos)
             Damaged();
         // Blanks in a value stand as they are, as exiftool reads them.
-        attribute.Value = Decoded(raw);
+        AppendDecoded(raw, attribute.Value);
         token.Attributes.push_back(std::move(attribute));
         at_ = end + 1;
     }
@@ -168,12 +184,10 @@ XmlToken XmlScanner::StartTag()
     return token;
 }
 
-XmlToken XmlScanner::EndTag()
+const XmlToken& XmlScanner::EndTag()
 {
     at_ += 2;
-    XmlToken token;
-    token.What = XmlToken::Kind::End;
-    token.Name = Name();
+    const XmlToken& token = Token(XmlToken::Kind::End, Name());
     SkipBlanks();
     if (at_ >= xml_.size() || xml_[at_] != '>' || open_.empty() || open_.back() != token.Name)
         Damaged();
@@ -183,23 +197,23 @@ XmlToken XmlScanner::EndTag()
 }
 
 // The text up to the next tag, or a CDATA section's.
-XmlToken XmlScanner::Characters()
+const XmlToken& XmlScanner::Characters()
 {
-    XmlToken token;
-    token.What = XmlToken::Kind::Text;
+    XmlToken& token = token_;
+    Token(XmlToken::Kind::Text);
     if (xml_.substr(at_).starts_with(CdataStart)) {
         const std::size_t begin = at_ + CdataStart.size();
         const std::size_t end = xml_.find("]]>", begin);
         if (end == std::string_view::npos)
             Damaged();
-        token.Text = std::string(xml_.substr(begin, end - begin));
+        token.Text = xml_.substr(begin, end - begin);
         at_ = end + 3;
         return token;
     }
     const std::size_t end = xml_.find('<', at_);
     if (end == std::string_view::npos)
         Damaged();
-    token.Text = Decoded(xml_.substr(at_, end - at_));
+    AppendDecoded(xml_.substr(at_, end - at_), token.Text);
     at_ = end;
     return token;
 }
@@ -228,10 +242,8 @@ std::string_view XmlScanner::Name()
     return xml_.substr(begin, at_ - begin);
 }
 
-std::string XmlScanner::Decoded(std::string_view text) const
+void XmlScanner::AppendDecoded(std::string_view text, std::string& out) const
 {
-    std::string out;
-    out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t ampersand = text.find('&', at);
@@ -244,7 +256,6 @@ std::string XmlScanner::Decoded(std::string_view text) const
         out += ReferenceText(text.substr(ampersand + 1, semicolon - ampersand - 1));
         at = semicolon + 1;
     }
-    return out;
 }
 
 }  // namespace notaline

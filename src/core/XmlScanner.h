@@ -32,22 +32,26 @@ public:
     // A byte order mark that begins the packet is passed over.
     explicit XmlScanner(std::string_view xml) : xml_(xml.starts_with("\xEF\xBB\xBF") ? xml.substr(3) : xml) {}
 
-    XmlToken Next();
+    // The next token; it stays valid until the next call, which reuses it so
+    // that a packet's walk costs few allocations.
+    const XmlToken& Next();
 
 private:
-    XmlToken StartTag();
-    XmlToken EndTag();
-    XmlToken Characters();
+    const XmlToken& Token(XmlToken::Kind what, std::string_view name = {});
+    const XmlToken& StartTag();
+    const XmlToken& EndTag();
+    const XmlToken& Characters();
     void SkipPast(std::string_view end);
     void SkipBlanks();
     std::string_view Name();
-    std::string Decoded(std::string_view text) const;
+    void AppendDecoded(std::string_view text, std::string& out) const;
 
     std::string_view xml_;
     std::size_t at_ = 0;
     std::vector<std::string_view> open_;  // the names of the elements open
     bool rootSeen_ = false;
     bool closeEmpty_ = false;  // the last start tag was an empty-element tag
+    XmlToken token_;
 };
 
 }  // namespace notaline

@@ -94,13 +94,13 @@ std::optional<std::string> ReadXmpDescription(std::string_view packet)
     int itemDepth = 0;         // of its rdf:li open, 0 for none
     bool descriptionHasElements = false;
     std::string text;  // of the description or its item
-    for (XmlToken token = scanner.Next(); token.What != XmlToken::Kind::Finished; token = scanner.Next()) {
-        switch (token.What) {
+    for (const XmlToken* token = &scanner.Next(); token->What != XmlToken::Kind::Finished; token = &scanner.Next()) {
+        switch (token->What) {
         case XmlToken::Kind::Start: {
             ++depth;
-            namespaces.Enter(depth, token.Attributes);
-            languages.push_back(LanguageOf(token, languages));
-            const ExpandedName name = namespaces.Expanded(token.Name, true);
+            namespaces.Enter(depth, token->Attributes);
+            languages.push_back(LanguageOf(*token, languages));
+            const ExpandedName name = namespaces.Expanded(token->Name, true);
             if (descriptionDepth == 0 && name == Description) {
                 descriptionDepth = depth;
                 descriptionHasElements = false;
@@ -112,7 +112,7 @@ std::optional<std::string> ReadXmpDescription(std::string_view packet)
                     text.clear();
                 }
             } else {
-                for (const XmlAttribute& attribute : token.Attributes) {
+                for (const XmlAttribute& attribute : token->Attributes) {
                     if (namespaces.Expanded(attribute.Name, false) == Description)
                         found = attribute.Value;
                 }
@@ -121,7 +121,7 @@ std::optional<std::string> ReadXmpDescription(std::string_view packet)
         }
         case XmlToken::Kind::Text:
             if (depth == itemDepth || (itemDepth == 0 && depth == descriptionDepth))
-                text += token.Text;
+                text += token->Text;
             break;
         case XmlToken::Kind::End:
             if (depth == itemDepth) {
