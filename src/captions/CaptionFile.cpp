@@ -2,7 +2,6 @@
 #include "captions/CaptionFile.h"
 
 #include "captions/DescriptionWriter.h"
-#include "comment/JpegSegments.h"
 #include "comment/RewritePlan.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <sys/stat.h>
@@ -20,6 +20,9 @@ namespace {
 constexpr int App0 = 0xE0;
 constexpr int App1 = 0xE1;
 constexpr int App13 = 0xED;
+constexpr int StartOfScan = 0xDA;
+constexpr int EndOfImage = 0xD9;
+constexpr std::uint64_t AfterStartOfImage = 2;
 
 // The caption segments of a photo, the first of each kind on its chain,
 // and where they lie.
@@ -30,7 +33,7 @@ struct LocatedCaptions {
     std::optional<SegmentRange> Photoshop;
     // Where a new EXIF segment goes: after a JFIF segment that leads the
     // chain, else directly after the start-of-image marker.
-    std::uint64_t NewSegmentsAt = StartOfImageSize;
+    std::uint64_t NewSegmentsAt = AfterStartOfImage;
 };
 
 void Take(int marker, std::string payload, SegmentRange place, LocatedCaptions& found)
@@ -53,26 +56,60 @@ void Take(int marker, std::string payload, SegmentRange place, LocatedCaptions& 
     }
 }
 
-// The segments with `marker` on the chain, each taken where its identifier
-// says it is a caption segment.
-void TakeEvery(FileBytes& bytes, int marker, LocatedCaptions& found)
-{
-    bytes.Seek(0);
-    for (const SegmentRange& segment : LocateSegments(bytes, marker, SegmentsTaken::Every).Found)
-        Take(marker, PayloadOf(bytes, segment), segment, found);
-}
+// The photo's first bytes, read at once: the header segments of most photos
+// lie within them, so that a walk over the chain costs one read rather than
+// two a segment. What lies further is read where it lies.
+class ChainBytes {
+public:
+    static constexpr std::size_t HeadSize = 64 * 1024;
 
-// The caption segments along the chain that the comment's walk follows, so
-// that both see the same segments and neither takes one on a guess.
+    ChainBytes(const FileDescriptor& file, std::uint64_t size)
+        : file_(file), head_(std::min<std::uint64_t>(size, HeadSize), '\0')
+    {
+        head_.resize(file_.ReadAt(head_, 0));
+    }
+
+    // Fills `buffer` from `offset` on; answers how many bytes came.
+    std::size_t ReadAt(std::span<char> buffer, std::uint64_t offset) const
+    {
+        if (offset > head_.size() || buffer.size() > head_.size() - offset)
+            return file_.ReadAt(buffer, offset);
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+        return buffer.size();
+    }
+
+private:
+    const FileDescriptor& file_;
+    std::string head_;
+};
+
+// Follows the segment chain ahead of the picture data, marker by marker and
+// length by length; the walk stops at anything that is not a well-formed
+// segment, so nothing is taken on a guess.
 LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
 {
     LocatedCaptions found;
-    FileBytes bytes(file, size);
-    const ChainSegments jfif = LocateSegments(bytes, App0, SegmentsTaken::First);
-    if (!jfif.Found.empty() && jfif.Found.front().Begin == StartOfImageSize)
-        found.NewSegmentsAt = jfif.Found.front().End;
-    TakeEvery(bytes, App1, found);
-    TakeEvery(bytes, App13, found);
+    const ChainBytes bytes(file, size);
+    std::uint64_t at = AfterStartOfImage;
+    unsigned char head[4];
+    while (at + 4 <= size && bytes.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4 && head[0] == 0xFF) {
+        const int marker = head[1];
+        if (marker == StartOfScan || marker == EndOfImage || marker == 0xFF || marker == 0x00)
+            break;
+        const std::size_t length = head[2] << 8 | head[3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        const SegmentRange place{at, at + 2 + length};
+        if (marker == App0 && at == AfterStartOfImage)
+            found.NewSegmentsAt = place.End;
+        if (marker == App1 || marker == App13) {
+            std::string payload(length - 2, '\0');
+            if (bytes.ReadAt(payload, at + 4) != payload.size())
+                throw StreamReadError();
+            Take(marker, std::move(payload), place, found);
+        }
+        at = place.End;
+    }
     return found;
 }
 

@@ -2,7 +2,7 @@
 #include "description/DescriptionSegments.h"
 
 #include "captions/CaptionError.h"
-#include "captions/ExivLibrary.h"
+#include "description/ExivLibrary.h"
 
 namespace notaline {
 namespace {

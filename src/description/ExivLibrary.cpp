@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "captions/ExivLibrary.h"
+#include "description/ExivLibrary.h"
 
 #include <exiv2/exiv2.hpp>
 
