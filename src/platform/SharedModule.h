@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace notaline {
 
-// The address of `symbol` in the shared module `module`, which is loaded on
-// the first call and stays loaded for the life of the process. The module
-// is looked for as the dynamic loader looks for libraries: the program's own
-// run path leads to the modules installed with it. Raises an Error of the
-// kind ModuleNotLoaded with the loader's reason when the module or the
-// symbol cannot be found.
-const void* ModuleSymbol(const char* module, const char* symbol);
+// The address of `symbol` in the first of the shared modules `candidates`
+// that loads: each a path, or a bare name that the dynamic loader looks for
+// as it looks for libraries. The module is loaded on the first call and
+// stays loaded for the life of the process. Raises an Error of the kind
+// ModuleNotLoaded, naming the first candidate and the loader's reason for
+// it, when none loads or the symbol is not there.
+const void* ModuleSymbol(const std::vector<std::string>& candidates, const char* symbol);
 
 }  // namespace notaline

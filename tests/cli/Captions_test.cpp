@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 
 namespace notaline::test {
@@ -167,6 +168,29 @@ TEST_F(CliCaptions, ImportDescriptionTakesOurTableBack)
                     << file;
         }
     }
+}
+
+// A program installed without its description module still reads captions
+// and saves comments; a save that would write a description fails, naming
+// the module, and leaves the photo as it was.
+TEST(CliWithoutDescriptionModule, ReadsAndRefusesOnlyTheDescription)
+{
+    const TempDir dir;
+    const std::string program = dir.file("notaline-cli");
+    std::filesystem::copy_file(NOTALINE_CLI, program);
+    const std::string photo = dir.file("photo.jpg");
+    MakeCaptionPhoto(photo, CaptionLayout::Several);
+    const std::string before = ReadBytes(photo);
+
+    const CliRun read = RunProgram({program, "get", "--captions", photo});
+    EXPECT_EQ(read.ExitCode, 0) << read.Err;
+    const CliRun described = RunProgram({program, "set", "--description", "--text", "new", photo});
+    EXPECT_EQ(described.ExitCode, 1);
+    EXPECT_NE(described.Err.find("Cannot load"), std::string::npos) << described.Err;
+    EXPECT_NE(described.Err.find("notaline-description.so"), std::string::npos) << described.Err;
+    EXPECT_EQ(ReadBytes(photo), before);
+    const CliRun comment = RunProgram({program, "set", "--text", "new", photo});
+    EXPECT_EQ(comment.ExitCode, 0) << comment.Err;
 }
 
 }  // namespace
