@@ -9,8 +9,8 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libjpeg62-turbo-dev nlohmann-json3-dev
-  # captions: EXIF, XMP and IPTC parsed and built in memory; the IPTC digest (MD5)
-  libexiv2-dev nettle-dev
+  # captions: EXIF, XMP and IPTC built in memory (the description module)
+  libexiv2-dev
   # translations: Qt's lupdate and lrelease (qt6-l10n-tools) and their CMake
   # package (qt6-tools-dev); gettext's msgfmt for the desktop entry and the
   # metainfo, which finds the metainfo's rules in appstream; Qt's own texts

@@ -3,6 +3,7 @@
 
 #include "captions/ExifCaptionFields.h"
 #include "captions/IptcCaptionField.h"
+#include "captions/Md5.h"
 #include "captions/PhotoshopResources.h"
 #include "captions/XmpCaptionField.h"
 #include "platform/Utf8.h"

@@ -2,11 +2,10 @@
 #include "captions/PhotoshopResources.h"
 
 #include "captions/CaptionError.h"
+#include "captions/Md5.h"
 
 #include <algorithm>
 #include <array>
-
-#include <nettle/md5.h>
 
 namespace notaline {
 namespace {
@@ -109,16 +108,6 @@ std::string WithIptc(std::string_view block, std::string_view iptc)
     }
     out += block.substr(copied);
     return out;
-}
-
-std::string Md5Digest(std::string_view data)
-{
-    md5_ctx context;
-    md5_init(&context);
-    md5_update(&context, data.size(), reinterpret_cast<const std::uint8_t*>(data.data()));
-    std::string digest(MD5_DIGEST_SIZE, '\0');
-    md5_digest(&context, digest.size(), reinterpret_cast<std::uint8_t*>(digest.data()));
-    return digest;
 }
 
 }  // namespace notaline

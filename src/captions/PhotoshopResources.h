@@ -35,7 +35,4 @@ std::optional<std::string_view> FindResource(const std::vector<PhotoshopResource
 // none). Every other resource keeps its bytes.
 std::string WithIptc(std::string_view block, std::string_view iptc);
 
-// The 16 bytes of the MD5 digest of the data.
-std::string Md5Digest(std::string_view data);
-
 }  // namespace notaline
