@@ -25,6 +25,7 @@ enum class ErrorKind {
     AttributeNotKept,   // an extended attribute (Detail() names it) could not be put on the new file
     FolderRefusesNew,   // no new file may be made in the folder Detail() names
     BackupNameTaken,    // the backup's name (the path) holds what Detail() names, not a backup
+    FlagForbidsSave,    // an inode flag of the file or its folder forbids the save; Detail() says which
 };
 
 // Every failure the user may see travels as an Error: what kind of failure,

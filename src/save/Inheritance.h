@@ -22,6 +22,7 @@ struct NotKept {
     bool Mode = false;            // the permission bits (the read-only state)
     bool UserAttributes = false;  // extended attributes of the user namespace
     bool Acl = false;             // the access control list
+    bool InodeFlags = false;      // the inode flags (chattr)
 };
 
 // Gives `file` the owner, the group and the extended attributes of the file

@@ -60,6 +60,9 @@ inline constexpr const char* ReadOnlyNotKept =
     "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
 inline constexpr const char* AttributesNotKept =
     "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
+inline constexpr const char* InodeFlagsNotKept =
+    "Saved, but its file system does not keep the file's flags: the file lost those it had (no dump, no access "
+    "time: lsattr shows them)";
 // The backup asked for exists from an earlier save, and is kept as it was.
 inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
 inline constexpr const char* AclNotKept =

@@ -5,8 +5,10 @@
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FolderHandle.h"
+#include "platform/InodeFlags.h"
 #include "platform/LinkTarget.h"
 #include "platform/WritePermission.h"
+#include "save/FlagRule.h"
 #include "save/Inheritance.h"
 
 #include <cerrno>
@@ -66,6 +68,7 @@ NewFile CreateBeside(const Place& place, const std::string& path, const std::opt
 {
     std::shared_ptr<const OpenFolder> folder = place.Folder;
     const std::string& targetName = place.TargetName;
+    RequireFolderAllowsSave(*folder, path);
     if (current)
         RequireWritableInPlace(folder->Descriptor.get(), targetName, *current, path);
     // A file created afresh gets the mode any new file gets there. A
@@ -89,6 +92,11 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
           // Both the new file's folder and the likeness below go by the file
           // that the name leads to, or by the entry of a folder held open.
           const Place place = PlaceOf(file, current.has_value(), folders);
+          if (current) {
+              const std::optional<InodeFlags> flags = InodeFlagsOf(place.Folder->Descriptor.get(), place.TargetName);
+              RequirePhotoAllowsSave(flags, file.Path);
+              flags_ = flags.value_or(InodeFlags{});
+          }
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
           likenessFrom_ = place.LikenessFrom;
           if (current)
@@ -117,8 +125,10 @@ void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file
     lost_.Date = !SetModificationTime(file_, askedTimes_->first, askedTimes_->second);
 }
 
-void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
+void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode,
+                                       InodeFlags flags)
 {
+    flags_ = flags;
     const NotKept lost = InheritOwnerAttributesAndMode(file_, from, status, mode);
     lost_.UserAttributes = lost.UserAttributes;
     lost_.Acl = lost.Acl;
@@ -133,6 +143,9 @@ void StagedReplacement::ContentWritten()
         return;  // a new file, which has nothing to put back
     if (mode_ & (S_ISUID | S_ISGID))
         (void)SetFileMode(file_, mode_);  // a mode that does not stick was told when it was first set
+    // After the content: a file made append-only or synchronous would take
+    // it otherwise, or slowly.
+    lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), flags_);
     CopyFileCapabilities(likenessFrom_, file_.Descriptor());
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/FolderHandle.h"
+#include "platform/InodeFlags.h"
 #include "save/GroupFolders.h"
 #include "save/Inheritance.h"
 #include "save/NewFile.h"
@@ -69,13 +70,16 @@ public:
     // time of the file it replaces or is a copy of (Source).
     void KeepModificationTime(std::optional<std::filesystem::file_time_type> time = std::nullopt);
     // Gives the new file the owner, group and extended attributes of the file
-    // at `from`, whose status is `status`, and `mode`: a copy's likeness to
-    // its original (Inheritance.h). A replacement has its old file's already.
-    void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode);
+    // at `from`, whose status is `status`, and `mode`, and once its content
+    // is written the inode flags `flags`: a copy's likeness to its original
+    // (Inheritance.h). A replacement has its old file's already.
+    void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode, InodeFlags flags);
     // Puts back, once the content is whole, what the kernel takes from a file
     // at every write to it: its file capabilities, and for a writer without
-    // CAP_FSETID its set-user-ID and set-group-ID bits. Call it after the
-    // last Write or CopyFrom.
+    // CAP_FSETID its set-user-ID and set-group-ID bits; and gives it the old
+    // file's inode flags (those that do not forbid a save: FlagRule.h),
+    // which would hinder or slow the writes. Call it after the last Write or
+    // CopyFrom.
     void ContentWritten();
     // The status of the file replaced, or of the file a copy was made of.
     const struct stat& Source() const;
@@ -120,6 +124,7 @@ private:
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
     std::string likenessFrom_;            // ahead of file_: the file whose owner and attributes it takes
+    InodeFlags flags_;                    // ahead of file_: the old file's inode flags, none for a new file
     NewFile file_;
     std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
     mode_t mode_ = 0;
