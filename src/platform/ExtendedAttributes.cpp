@@ -6,7 +6,9 @@
 #include "platform/FileSystemLacks.h"
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <sys/xattr.h>
@@ -17,16 +19,28 @@ namespace {
 constexpr std::string_view AccessAcl = "system.posix_acl_access";
 constexpr std::string_view Capabilities = "security.capability";
 
+// Whether a failure to read attributes means that there are none to read:
+// the attribute went meanwhile (ENODATA), or the file system keeps none.
+// That is ENOTSUP, also where a FUSE file system implements no attributes
+// (fusefat, sshfs): the kernel answers ENOSYS so for it.
+bool HoldsNone(int error)
+{
+    return error == ENODATA || error == ENOTSUP || error == ENOSYS;
+}
+
 // Asks `query` for a value into a buffer grown until the value fits; empty
-// when there is none (ENODATA) or the file system keeps no attributes.
+// when there is none. Nothing, with the reason in errno, when it cannot be
+// read.
 template <typename Query>
-std::vector<char> Fetch(Query query)
+std::optional<std::vector<char>> Fetch(Query query)
 {
     std::vector<char> buffer;
     for (;;) {
         const ssize_t size = query(nullptr, 0);
-        if (size <= 0)
-            return {};
+        if (size < 0)
+            return HoldsNone(errno) ? std::optional(buffer) : std::nullopt;
+        if (size == 0)
+            return buffer;
         buffer.resize(static_cast<std::size_t>(size));
         const ssize_t got = query(buffer.data(), buffer.size());
         if (got >= 0) {
@@ -34,9 +48,20 @@ std::vector<char> Fetch(Query query)
             return buffer;
         }
         if (errno != ERANGE)
-            return {};
+            return HoldsNone(errno) ? std::optional(std::vector<char>()) : std::nullopt;
         // The value grew since its size was asked: ask again.
     }
+}
+
+// The value of the attribute `name` of the open file `file`, or
+// "Cannot create file" naming `path` and the attribute.
+std::vector<char> ValueOf(const FileDescriptor& file, const std::string& name, const std::string& path)
+{
+    std::optional<std::vector<char>> value =
+        Fetch([&](char* data, std::size_t size) { return ::fgetxattr(file.get(), name.c_str(), data, size); });
+    if (!value)
+        throw Error(ErrorKind::AttributeNotKept, path, errno, name);
+    return std::move(*value);
 }
 
 // Whether the attribute `name` of the open file `file` holds `value`. Some
@@ -49,11 +74,14 @@ bool Holds(const FileDescriptor& file, const std::string& name, const std::vecto
 
 }  // namespace
 
-AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescriptor& to, dev_t device,
+AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDescriptor& to, dev_t device,
                                         const std::string& path, bool mayHaveInheritedAcl)
 {
-    const std::vector<char> names =
-        Fetch([&](char* list, std::size_t size) { return ::listxattr(from.c_str(), list, size); });
+    const std::optional<std::vector<char>> listed =
+        Fetch([&](char* list, std::size_t size) { return ::flistxattr(from.get(), list, size); });
+    if (!listed)
+        throw CannotCreateFile(path, SystemReason(errno) + ": its extended attributes cannot be read");
+    const std::vector<char>& names = *listed;
     AttributesCopied copied;
     bool hasAcl = false;
     for (std::size_t at = 0; at < names.size();) {
@@ -61,8 +89,7 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
         at += name.size() + 1;
         const bool isAcl = name == AccessAcl;
         hasAcl = hasAcl || isAcl;
-        const std::vector<char> value =
-            Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), name.c_str(), data, size); });
+        const std::vector<char> value = ValueOf(from, name, path);
         // Attributes whose loss the user would not see (a security label of
         // another system, say) come over where they may, and are let go
         // where not.
@@ -93,10 +120,9 @@ AttributesCopied CopyExtendedAttributes(const std::string& from, const FileDescr
     return copied;
 }
 
-void CopyFileCapabilities(const std::string& from, const FileDescriptor& to)
+void CopyFileCapabilities(const FileDescriptor& from, const FileDescriptor& to, const std::string& path)
 {
-    const std::vector<char> value =
-        Fetch([&](char* data, std::size_t size) { return ::getxattr(from.c_str(), Capabilities.data(), data, size); });
+    const std::vector<char> value = ValueOf(from, std::string(Capabilities), path);
     // Only a process with CAP_SETFCAP may set them, as with the other
     // security attributes (CopyExtendedAttributes): let go where not.
     if (!value.empty())

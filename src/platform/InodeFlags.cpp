@@ -3,7 +3,6 @@
 
 #include "platform/FileDescriptor.h"
 
-#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 
@@ -42,18 +41,6 @@ std::optional<InodeFlags> InodeFlagsOf(const FileDescriptor& file)
     if (::ioctl(file.get(), FS_IOC_GETFLAGS, &bits) != 0)
         return std::nullopt;
     return InodeFlags{static_cast<unsigned>(bits)};
-}
-
-std::optional<InodeFlags> InodeFlagsOf(int folder, const std::string& name)
-{
-    // Opened for reading without waiting: a FIFO that took the name meanwhile
-    // must not hold the save up, and the flags of a file are the same
-    // through any descriptor.
-    const FileDescriptor file(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid())
-        return std::nullopt;
-    return InodeFlagsOf(file);
 }
 
 bool SetCopiedInodeFlags(const FileDescriptor& file, InodeFlags flags)

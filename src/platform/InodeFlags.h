@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 namespace notaline {
 
@@ -30,10 +29,6 @@ struct InodeFlags {
 // The inode flags of the open file `file`; none where its file system keeps
 // none or answers no such question (FUSE, FAT, tmpfs before 6.0).
 std::optional<InodeFlags> InodeFlagsOf(const FileDescriptor& file);
-// The same for the entry `name` of the open folder `folder`, opened for the
-// moment without following a link; none where it cannot be opened.
-std::optional<InodeFlags> InodeFlagsOf(int folder, const std::string& name);
-
 // Gives the open file `file` the flags `flags` among those a copy takes
 // over (InodeFlags::Copied), its other flags as they are. Answers whether
 // the file then holds them: a file system may refuse them, or take a flag

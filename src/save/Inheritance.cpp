@@ -15,7 +15,7 @@
 
 namespace notaline {
 
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
                                       mode_t mode)
 {
     const int fd = file.Descriptor().get();

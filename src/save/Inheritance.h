@@ -9,6 +9,7 @@
 
 namespace notaline {
 
+class FileDescriptor;
 class NewFile;
 
 // What a new file takes over from the file it replaces (or, for a backup,
@@ -25,14 +26,14 @@ struct NotKept {
     bool InodeFlags = false;      // the inode flags (chattr)
 };
 
-// Gives `file` the owner, the group and the extended attributes of the file
-// at `from`, whose status is `status`, and `mode`. Each is changed only
+// Gives `file` the owner, the group and the extended attributes of the open
+// file `from`, whose status is `status`, and `mode`. Each is changed only
 // where the new file differs: a change of owner or mode is a write to the
 // disk's journal, and most replacements have both right from the start.
 // A refusal of the owner or group ends the save; so does a refusal of a user
 // attribute or the ACL, unless the file system cannot hold them at all:
 // that is answered as not kept.
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
                                       mode_t mode);
 
 // Gives `file` the permission bits `mode`, and answers whether the file
