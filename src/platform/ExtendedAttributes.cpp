@@ -6,6 +6,8 @@
 #include "platform/FileSystemLacks.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -72,6 +74,35 @@ bool Holds(const FileDescriptor& file, const std::string& name, const std::vecto
            == value;
 }
 
+// What the access ACL `acl`, in the kernel's form (a version, then entries
+// of a 16-bit tag, 16-bit permissions and a 32-bit id), grants the owning
+// group: its own entry as far as the mask lets it, as rwx bits. Nothing for
+// a value that is not such an ACL.
+std::optional<mode_t> OwningGroupGrant(const std::vector<char>& acl)
+{
+    constexpr std::size_t HeaderSize = 4;
+    constexpr std::size_t EntrySize = 8;
+    constexpr std::uint16_t GroupObject = 0x04;  // ACL_GROUP_OBJ
+    constexpr std::uint16_t Mask = 0x10;         // ACL_MASK
+    if (acl.size() < HeaderSize || (acl.size() - HeaderSize) % EntrySize != 0)
+        return std::nullopt;
+    std::optional<mode_t> group;
+    mode_t mask = 07;
+    for (std::size_t at = HeaderSize; at < acl.size(); at += EntrySize) {
+        std::uint16_t tag = 0;
+        std::uint16_t permissions = 0;
+        std::memcpy(&tag, acl.data() + at, sizeof tag);
+        std::memcpy(&permissions, acl.data() + at + sizeof tag, sizeof permissions);
+        if (tag == GroupObject)
+            group = permissions & 07;
+        else if (tag == Mask)
+            mask = permissions & 07;
+    }
+    if (!group)
+        return std::nullopt;
+    return *group & mask;
+}
+
 }  // namespace
 
 AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDescriptor& to, dev_t device,
@@ -84,12 +115,15 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
     const std::vector<char>& names = *listed;
     AttributesCopied copied;
     bool hasAcl = false;
+    std::vector<char> acl;
     for (std::size_t at = 0; at < names.size();) {
         const std::string name(names.data() + at);
         at += name.size() + 1;
         const bool isAcl = name == AccessAcl;
         hasAcl = hasAcl || isAcl;
         const std::vector<char> value = ValueOf(from, name, path);
+        if (isAcl)
+            acl = value;
         // Attributes whose loss the user would not see (a security label of
         // another system, say) come over where they may, and are let go
         // where not.
@@ -117,6 +151,8 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
     if (!hasAcl && mayHaveInheritedAcl && !Lacks(device, SaveStep::Acl))
         (void)::fremovexattr(to.get(), AccessAcl.data());  // see above
     copied.AclChanged = hasAcl || mayHaveInheritedAcl;
+    if (copied.AclLost)
+        copied.GroupGrantOfLostAcl = OwningGroupGrant(acl);
     return copied;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -18,6 +19,10 @@ struct AttributesCopied {
     // is saved without it.
     bool UserAttributesLost = false;
     bool AclLost = false;
+    // Where the ACL was lost: what it granted the owning group (its entry as
+    // far as the mask let it), as rwx bits. Without the ACL the group bits
+    // of the mode rule, which show the mask, maybe more than that.
+    std::optional<mode_t> GroupGrantOfLostAcl;
 };
 
 // Gives the open file `to`, on the file system `device`, every extended

@@ -135,11 +135,12 @@ void OneFileSave::Report(const SaveReport& report, const NoticeReport& notices) 
         notices(fileName_, OldBackupKept);
     const NotKept& lost = staged_->Lost();
     const std::pair<bool, const char*> told[] = {
-        {lost.Date, DateNotKept},                  // keep-date
-        {lost.Mode, ReadOnlyNotKept},              // the read-only state
-        {lost.UserAttributes, AttributesNotKept},  // user.*
-        {lost.Acl, AclNotKept},                    // system.posix_acl_access
-        {lost.InodeFlags, InodeFlagsNotKept},      // chattr's
+        {lost.Date, DateNotKept},
+        {lost.Mode, ReadOnlyNotKept},
+        {lost.UserAttributes, AttributesNotKept},
+        {lost.Acl && !lost.GroupNarrowed, AclNotKept},
+        {lost.Acl && lost.GroupNarrowed, AclNotKeptGroupNarrowed},
+        {lost.InodeFlags, InodeFlagsNotKept},
     };
     for (const auto& [notKept, notice] : told)
         if (notKept && FirstTimeFor(staged_->Device(), notice))

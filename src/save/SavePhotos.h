@@ -67,6 +67,10 @@ inline constexpr const char* InodeFlagsNotKept =
 inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
 inline constexpr const char* AclNotKept =
     "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
+// The same, where the file's group would have got more than its list gave it.
+inline constexpr const char* AclNotKeptGroupNarrowed =
+    "Saved, but its file system does not keep access control lists: the file has only its permission bits now, "
+    "its group's narrowed to what the list gave the group";
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the

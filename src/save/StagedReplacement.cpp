@@ -98,9 +98,7 @@ NewFile CreateBeside(const Place& place, const std::string& path, const std::opt
 
 StagedReplacement::StagedReplacement(const FileInFolder& file, const std::optional<struct stat>& current,
                                      GroupFolders& folders, mode_t newFileMode, const FileDescriptor* opened)
-    : path_(file.Path),
-      current_(current),
-      file_([&] {
+    : path_(file.Path), current_(current), mode_(current ? current->st_mode & 07777 : newFileMode), file_([&] {
           // Both the new file's folder and the likeness below go by the file
           // that the name leads to, or by the entry of a folder held open.
           Place place = PlaceOf(file, current.has_value(), folders, opened);
@@ -111,11 +109,10 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
           }
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
           if (current)
-              lost_ = InheritOwnerAttributesAndMode(created, place.Old, *current, current->st_mode & 07777);
+              lost_ = InheritOwnerAttributesAndMode(created, place.Old, *current, mode_);
           likenessFrom_ = std::move(place.Old);
           return created;
-      }()),
-      mode_(current ? current->st_mode & 07777 : newFileMode)
+      }())
 {
     if (current_)
         likeness_ = *current_;
@@ -143,10 +140,11 @@ void StagedReplacement::TakeLikenessOf(const FileDescriptor& from, const struct 
     if (!likenessFrom.valid())
         throw CannotCreateFile(path_, errno);
     flags_ = InodeFlagsOf(likenessFrom).value_or(InodeFlags{});
-    const NotKept lost = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode);
+    mode_ = mode;
+    const NotKept lost = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode_);
     lost_.UserAttributes = lost.UserAttributes;
     lost_.Acl = lost.Acl;
-    mode_ = mode;
+    lost_.GroupNarrowed = lost.GroupNarrowed;
     likeness_ = status;
     likenessFrom_ = std::move(likenessFrom);
 }
