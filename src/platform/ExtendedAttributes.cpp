@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
+#include "platform/MountType.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -53,6 +54,16 @@ std::optional<std::vector<char>> Fetch(Query query)
             return HoldsNone(errno) ? std::optional(std::vector<char>()) : std::nullopt;
         // The value grew since its size was asked: ask again.
     }
+}
+
+// Whether a read of the attributes of the open file `file` that failed with
+// `error` found the file system without any: some FUSE servers answer EIO
+// to every attribute call they do not implement (rclone), where the kernel's
+// own answer would be ENOTSUP. A failing disk on FUSE fails the content's
+// read as well.
+bool KeepsNone(const FileDescriptor& file, int error)
+{
+    return error == EIO && IsOnFuse(file.get());
 }
 
 // The value of the attribute `name` of the open file `file`, or
@@ -110,9 +121,12 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
 {
     const std::optional<std::vector<char>> listed =
         Fetch([&](char* list, std::size_t size) { return ::flistxattr(from.get(), list, size); });
-    if (!listed)
-        throw CannotCreateFile(path, SystemReason(errno) + ": its extended attributes cannot be read");
-    const std::vector<char>& names = *listed;
+    if (!listed) {
+        const int failure = errno;
+        if (!KeepsNone(from, failure))
+            throw CannotCreateFile(path, SystemReason(failure) + ": its extended attributes cannot be read");
+    }
+    const std::vector<char> names = listed.value_or(std::vector<char>());
     AttributesCopied copied;
     bool hasAcl = false;
     std::vector<char> acl;
@@ -158,11 +172,18 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
 
 void CopyFileCapabilities(const FileDescriptor& from, const FileDescriptor& to, const std::string& path)
 {
-    const std::vector<char> value = ValueOf(from, std::string(Capabilities), path);
+    const std::optional<std::vector<char>> value =
+        Fetch([&](char* data, std::size_t size) { return ::fgetxattr(from.get(), Capabilities.data(), data, size); });
+    if (!value) {
+        const int failure = errno;
+        if (KeepsNone(from, failure))
+            return;
+        throw Error(ErrorKind::AttributeNotKept, path, failure, std::string(Capabilities));
+    }
     // Only a process with CAP_SETFCAP may set them, as with the other
     // security attributes (CopyExtendedAttributes): let go where not.
-    if (!value.empty())
-        (void)::fsetxattr(to.get(), Capabilities.data(), value.data(), value.size(), 0);
+    if (!value->empty())
+        (void)::fsetxattr(to.get(), Capabilities.data(), value->data(), value->size(), 0);
 }
 
 }  // namespace notaline

@@ -2,6 +2,7 @@
 #include "platform/InodeFlags.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/MountType.h"
 
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -36,6 +37,10 @@ unsigned InodeFlags::Copied() const
 
 std::optional<InodeFlags> InodeFlagsOf(const FileDescriptor& file)
 {
+    // FUSE hands the question to the file system's server, and none of
+    // those tried keeps flags; rclone takes five seconds to say so.
+    if (IsOnFuse(file.get()))
+        return std::nullopt;
     // The kernel's ioctl takes an int, whatever its name's type says.
     int bits = 0;
     if (::ioctl(file.get(), FS_IOC_GETFLAGS, &bits) != 0)
