@@ -50,6 +50,8 @@ std::string MessageFor(const std::exception& failure)
     case ErrorKind::NotJpeg:
         return "Not a JPEG by its first bytes, which in a JPEG (.jpg .jpeg .jpe .jfif) are FF D8 FF: "
                + error->Detail();
+    case ErrorKind::FlagForbidsSave:
+        return std::string(failure.what()) + "; lsattr shows the flags, and root may lift them with chattr";
     default:
         return failure.what();
     }

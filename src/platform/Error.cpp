@@ -56,6 +56,8 @@ std::string MessageOf(ErrorKind kind, const std::string& path, int code, const s
                            "Its extended attribute \"" + detail + "\" cannot be kept: " + SystemReason(code));
     case ErrorKind::BackupNameTaken:
         return FileMessage("Cannot create file", path, code, "The backup's name is taken by " + detail);
+    case ErrorKind::FlagForbidsSave:
+        return FileMessage("Cannot create file", path, code, SystemReason(code) + ": " + detail);
     case ErrorKind::FolderRefusesNew:
         return FileMessage(
             "Cannot create file", path, code,

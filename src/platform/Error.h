@@ -26,6 +26,7 @@ enum class ErrorKind {
     FolderRefusesNew,   // no new file may be made in the folder Detail() names
     BackupNameTaken,    // the backup's name (the path) holds what Detail() names, not a backup
     ModuleNotLoaded,    // a part of the program installed as a module (the path) could not be loaded; Detail() says why
+    FlagForbidsSave,    // an inode flag of the file or its folder forbids the save; Detail() says which
 };
 
 // Every failure the user may see travels as an Error: what kind of failure,

@@ -44,11 +44,6 @@ FileDescriptor::~FileDescriptor()
         (void)::close(fd_);  // see above
 }
 
-std::string PathOfOpenFile(const FileDescriptor& file)
-{
-    return "/proc/self/fd/" + std::to_string(file.get());
-}
-
 FileDescriptor FileDescriptor::OpenForReading(const std::string& path, Waiting waiting)
 {
     const int blocking = waiting == Waiting::NonBlocking ? O_NONBLOCK : 0;
@@ -122,6 +117,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     } catch (const Error&) {
         return std::nullopt;  // errno still holds the read's reason
     }
+}
+
+FileDescriptor FileDescriptor::OpenEntryForReading(int folder, const std::string& name)
+{
+    return FileDescriptor(::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+}
+
+FileDescriptor FileDescriptor::Duplicate() const
+{
+    return FileDescriptor(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
 }
 
 FileDescriptor DuplicateStandardInput()

@@ -33,6 +33,10 @@ public:
     // the reason in errno. NonBlocking: a pipe or a device under the name
     // cannot hold the program up.
     static FileDescriptor OpenForReading(const std::string& path, Waiting waiting = Waiting::Blocking);
+    // Opens the entry `name` of the open folder `folder` for reading, without
+    // following a link or waiting for a pipe. Invalid, with the reason in
+    // errno, when the open fails.
+    static FileDescriptor OpenEntryForReading(int folder, const std::string& name);
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
@@ -52,14 +56,13 @@ public:
     // The open file's status; false, with the reason in errno, when the
     // system cannot give it.
     bool Status(struct stat& status) const;
+    // A descriptor of the same open file of its own, which shares its
+    // offset; invalid, with the reason in errno, when the system refuses one.
+    FileDescriptor Duplicate() const;
 
 private:
     int fd_;
 };
-
-// A path that leads to the open file itself (through /proc), whatever its
-// names are now, for the calls that take a path only.
-std::string PathOfOpenFile(const FileDescriptor& file);
 
 // The whole content of the file at `path`; nothing, with the reason in errno,
 // when it cannot be opened or read.

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include <linux/magic.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 
 namespace notaline {
 namespace {
@@ -55,6 +57,12 @@ bool IsFuseFat(dev_t device)
 {
     // FUSE file systems have devices of no disk (major 0): others need no look.
     return ::major(device) == 0 && MountTypeOf(device) == "fuse.fusefat";
+}
+
+bool IsOnFuse(int fd)
+{
+    struct statfs fileSystem {};
+    return ::fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == FUSE_SUPER_MAGIC;
 }
 
 }  // namespace notaline

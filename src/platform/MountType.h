@@ -10,4 +10,8 @@ namespace notaline {
 // Each device is looked up once per run, in the kernel's list of mounts.
 bool IsFuseFat(dev_t device);
 
+// Whether the open file `fd` lies on a FUSE file system: the file system's
+// own answer (statfs), which needs no /proc.
+bool IsOnFuse(int fd);
+
 }  // namespace notaline

@@ -5,7 +5,8 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderHandle.h"
-#include "platform/LinkTarget.h"
+#include "platform/InodeFlags.h"
+#include "save/FlagRule.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -71,13 +72,16 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
             throw CannotOpenFile(photo.Path, errno);
         if (!S_ISREG(status.st_mode))
             throw CannotOpenFile(photo.Path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+        // The photo's flags are looked at before the backup is made: a save
+        // they forbid makes nothing at all.
+        RequirePhotoAllowsSave(InodeFlagsOf(source), photo.Path);
         if (HoldsBackup(backupFile, status.st_uid))
             return std::nullopt;
 
         StagedReplacement backup(backupFile, std::nullopt, folders, 0600);
         const auto writable = static_cast<mode_t>(WithReadOnly(static_cast<FileAttr>(status.st_mode & 07777), false));
         // A photo found in a folder held open is copied from what was opened.
-        backup.TakeLikenessOf(photo.Folder ? PathOfOpenFile(source) : TargetOf(photo.Path).string(), status, writable);
+        backup.TakeLikenessOf(source, status, writable);
         backup.CopyFrom(source, 0, static_cast<std::uint64_t>(status.st_size));
         backup.ContentWritten();
         backup.KeepModificationTime();

@@ -88,7 +88,7 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
         FollowFileOffsets(bytes, edits);
     });
     const RewritePlan plan = PlanRewrite(size, edits);
-    StagedReplacement staged(photo, source.Photo.Status, folders);
+    StagedReplacement staged(photo, source.Photo.Status, folders, 0666, &source.Photo.File);
     WritePlan(staged, plan, source.Photo.File, source.Photo.Status, photo.Path);
     staged.GuardAgainstWriters(std::move(source.Photo.File));
     return staged;
@@ -105,7 +105,7 @@ void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload, Co
     // refusal of the folder, the permission rule or the owner comes as the
     // save would meet it.
     GroupFolders folders;
-    const StagedReplacement dropped(photo, source.Photo.Status, folders);
+    const StagedReplacement dropped(photo, source.Photo.Status, folders, 0666, &source.Photo.File);
 }
 
 }  // namespace notaline

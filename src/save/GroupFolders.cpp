@@ -31,6 +31,7 @@ std::shared_ptr<const OpenFolder> GroupFolders::LookAt(FileDescriptor descriptor
     opened->Descriptor = std::move(descriptor);
     opened->Status = status;
     opened->PassesOnAcl = PassesOnAcl(opened->Descriptor.get());
+    opened->Flags = InodeFlagsOf(opened->Descriptor).value_or(InodeFlags{});
     TidyAbandonedHiddenFiles(opened->Descriptor.get());
     return opened;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FolderHandle.h"
+#include "platform/InodeFlags.h"
 
 #include <filesystem>
 #include <map>
@@ -24,6 +25,9 @@ struct OpenFolder {
     // Whether a file created there inherits an ACL (the folder has a default
     // one, or it could not be told).
     bool PassesOnAcl = true;
+    // Its inode flags, none where the file system keeps none: an immutable
+    // or append-only folder refuses a save before anything is made there.
+    InodeFlags Flags;
 };
 
 // The folders of one group of saves, each opened, looked at and rid of

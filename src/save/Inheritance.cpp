@@ -15,8 +15,8 @@
 
 namespace notaline {
 
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
-                                      mode_t mode)
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
+                                      mode_t& mode)
 {
     const int fd = file.Descriptor().get();
     struct stat own {};
@@ -38,11 +38,17 @@ NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& fr
     // The ACL first: the mode then sets its mask, as a chmod would.
     const AttributesCopied attributes = CopyExtendedAttributes(from, file.Descriptor(), file.Folder().Status.st_dev,
                                                                file.Path(), file.Folder().PassesOnAcl);
+    // Without the ACL the group bits rule, and with a mask they show the
+    // mask: the owning group would get what the ACL gave only named users
+    // and groups, or nobody.
+    const mode_t groupBits = attributes.GroupGrantOfLostAcl ? *attributes.GroupGrantOfLostAcl << 3 : mode & S_IRWXG;
+    const bool narrowed = (mode & S_IRWXG) != groupBits;
+    mode = (mode & ~S_IRWXG) | groupBits;
     // A mode that does not stick is the file system's, and the old file shows
     // the same: nothing is lost that was there.
     if (newOwner || attributes.AclChanged || (own.st_mode & 07777) != mode)
         (void)SetFileMode(file, mode);
-    return {.UserAttributes = attributes.UserAttributesLost, .Acl = attributes.AclLost};
+    return {.UserAttributes = attributes.UserAttributesLost, .Acl = attributes.AclLost, .GroupNarrowed = narrowed};
 }
 
 bool SetFileMode(const NewFile& file, mode_t mode)

@@ -9,6 +9,7 @@
 
 namespace notaline {
 
+class FileDescriptor;
 class NewFile;
 
 // What a new file takes over from the file it replaces (or, for a backup,
@@ -22,17 +23,21 @@ struct NotKept {
     bool Mode = false;            // the permission bits (the read-only state)
     bool UserAttributes = false;  // extended attributes of the user namespace
     bool Acl = false;             // the access control list
+    bool InodeFlags = false;      // the inode flags (chattr)
+    bool GroupNarrowed = false;   // with Acl: the group bits narrowed to what the ACL granted the owning group
 };
 
-// Gives `file` the owner, the group and the extended attributes of the file
-// at `from`, whose status is `status`, and `mode`. Each is changed only
+// Gives `file` the owner, the group and the extended attributes of the open
+// file `from`, whose status is `status`, and `mode`. Each is changed only
 // where the new file differs: a change of owner or mode is a write to the
 // disk's journal, and most replacements have both right from the start.
 // A refusal of the owner or group ends the save; so does a refusal of a user
 // attribute or the ACL, unless the file system cannot hold them at all:
-// that is answered as not kept.
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const std::string& from, const struct stat& status,
-                                      mode_t mode);
+// that is answered as not kept. A save never grants more than the file
+// granted: where the ACL is not kept, `mode`'s group bits are narrowed to
+// what it granted the owning group, and `mode` is left so.
+NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
+                                      mode_t& mode);
 
 // Gives `file` the permission bits `mode`, and answers whether the file
 // system kept them: some have no Unix modes and refuse (vfat: EPERM, fusefat:

@@ -138,7 +138,9 @@ void OneFileSave::Report(const SaveReport& report, const NoticeReport& notices) 
         {lost.Date, DateNotKept},
         {lost.Mode, ReadOnlyNotKept},
         {lost.UserAttributes, AttributesNotKept},
-        {lost.Acl, AclNotKept},
+        {lost.Acl && !lost.GroupNarrowed, AclNotKept},
+        {lost.Acl && lost.GroupNarrowed, AclNotKeptGroupNarrowed},
+        {lost.InodeFlags, InodeFlagsNotKept},
     };
     for (const auto& [notKept, notice] : told)
         if (notKept && FirstTimeFor(staged_->Device(), notice))

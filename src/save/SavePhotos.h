@@ -60,10 +60,17 @@ inline constexpr const char* ReadOnlyNotKept =
     "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
 inline constexpr const char* AttributesNotKept =
     "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
+inline constexpr const char* InodeFlagsNotKept =
+    "Saved, but its file system does not keep the file's flags: the file lost those it had (no dump, no access "
+    "time: lsattr shows them)";
 // The backup asked for exists from an earlier save, and is kept as it was.
 inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
 inline constexpr const char* AclNotKept =
     "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
+// The same, where the file's group would have got more than its list gave it.
+inline constexpr const char* AclNotKeptGroupNarrowed =
+    "Saved, but its file system does not keep access control lists: the file has only its permission bits now, "
+    "its group's narrowed to what the list gave the group";
 
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the

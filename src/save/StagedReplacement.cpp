@@ -5,8 +5,10 @@
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FolderHandle.h"
+#include "platform/InodeFlags.h"
 #include "platform/LinkTarget.h"
 #include "platform/WritePermission.h"
+#include "save/FlagRule.h"
 #include "save/Inheritance.h"
 
 #include <cerrno>
@@ -22,41 +24,53 @@ namespace notaline {
 namespace {
 
 // Where a replacement puts its new file: the target's folder, open, and its
-// name there; and the name its old attributes are read by.
+// name there; and the file it replaces, open for reading, through which its
+// likeness (attributes, flags) is read: never through a path, which needs
+// /proc or may lead to another file by now.
 struct Place {
     std::shared_ptr<const OpenFolder> Folder;
     std::string TargetName;
-    std::string LikenessFrom;
-    FileDescriptor Entry;  // what LikenessFrom leads to, for a file in a folder held open
+    FileDescriptor Old;  // none for a file created afresh
 };
 
-// A file named by path is the file its links lead to. A file in a folder
-// held open is that folder's entry itself: its attributes are read through
-// a descriptor of the entry, never through a link that took its name after
-// the read (the commit would refuse such a file, but too late not to have
-// read it).
-Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders)
+// The file that the replacement of `path` replaces, `name` in the open
+// `folder`, for its likeness: a descriptor of the caller's reading of it
+// where there is one, so that the file is opened once. On fusefat a second
+// open of a file makes the first one read zeros, and the save would copy
+// them. Only a caller that has not read the file (a file of the program's
+// own) has it opened here.
+FileDescriptor OldFileOf(const OpenFolder& folder, const std::string& name, const FileDescriptor* opened,
+                         const std::string& path)
 {
+    FileDescriptor old =
+        opened ? opened->Duplicate() : FileDescriptor::OpenEntryForReading(folder.Descriptor.get(), name);
+    struct stat status {};
+    if (!old.valid() || !old.Status(status))
+        throw CannotCreateFile(path, errno);
+    if (!S_ISREG(status.st_mode))
+        throw ChangedDuringSaveError(path);
+    return old;
+}
+
+// A file named by path is the file its links lead to. A file in a folder
+// held open is that folder's entry itself, never a link that took its name
+// after the read (the commit would refuse such a file, but too late not to
+// have read it).
+Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders, const FileDescriptor* opened)
+{
+    std::shared_ptr<const OpenFolder> folder;
+    std::string name = file.Name;
     if (!file.Folder) {
         const std::filesystem::path target = TargetOf(file.Path);
-        std::shared_ptr<const OpenFolder> folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
-        if (!folder)
-            throw CannotCreateFile(file.Path, errno);
-        return {std::move(folder), target.filename().string(), target.string(), FileDescriptor()};
+        folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+        name = target.filename().string();
+    } else {
+        folder = folders.Open(*file.Folder);
     }
-    std::shared_ptr<const OpenFolder> folder = folders.Open(*file.Folder);
     if (!folder)
         throw CannotCreateFile(file.Path, errno);
-    if (!replacing)
-        return {std::move(folder), file.Name, std::string(), FileDescriptor()};
-    FileDescriptor entry(::openat(folder->Descriptor.get(), file.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!entry.valid() || !entry.Status(status))
-        throw CannotCreateFile(file.Path, errno);
-    if (!S_ISREG(status.st_mode))
-        throw ChangedDuringSaveError(file.Path);
-    std::string likenessFrom = PathOfOpenFile(entry);
-    return {std::move(folder), file.Name, std::move(likenessFrom), std::move(entry)};
+    FileDescriptor old = replacing ? OldFileOf(*folder, name, opened, file.Path) : FileDescriptor();
+    return {std::move(folder), std::move(name), std::move(old)};
 }
 
 // The new file at `place`, the file that the replacement of `path` replaces
@@ -66,6 +80,7 @@ NewFile CreateBeside(const Place& place, const std::string& path, const std::opt
 {
     std::shared_ptr<const OpenFolder> folder = place.Folder;
     const std::string& targetName = place.TargetName;
+    RequireFolderAllowsSave(*folder, path);
     if (current)
         RequireWritableInPlace(folder->Descriptor.get(), targetName, *current, path);
     // A file created afresh gets the mode any new file gets there. A
@@ -82,20 +97,22 @@ NewFile CreateBeside(const Place& place, const std::string& path, const std::opt
 }  // namespace
 
 StagedReplacement::StagedReplacement(const FileInFolder& file, const std::optional<struct stat>& current,
-                                     GroupFolders& folders, mode_t newFileMode)
-    : path_(file.Path),
-      current_(current),
-      file_([&] {
+                                     GroupFolders& folders, mode_t newFileMode, const FileDescriptor* opened)
+    : path_(file.Path), current_(current), mode_(current ? current->st_mode & 07777 : newFileMode), file_([&] {
           // Both the new file's folder and the likeness below go by the file
           // that the name leads to, or by the entry of a folder held open.
-          const Place place = PlaceOf(file, current.has_value(), folders);
+          Place place = PlaceOf(file, current.has_value(), folders, opened);
+          if (current) {
+              const std::optional<InodeFlags> flags = InodeFlagsOf(place.Old);
+              RequirePhotoAllowsSave(flags, file.Path);
+              flags_ = flags.value_or(InodeFlags{});
+          }
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
-          likenessFrom_ = place.LikenessFrom;
           if (current)
-              lost_ = InheritOwnerAttributesAndMode(created, place.LikenessFrom, *current, current->st_mode & 07777);
+              lost_ = InheritOwnerAttributesAndMode(created, place.Old, *current, mode_);
+          likenessFrom_ = std::move(place.Old);
           return created;
-      }()),
-      mode_(current ? current->st_mode & 07777 : newFileMode)
+      }())
 {
     if (current_)
         likeness_ = *current_;
@@ -117,23 +134,33 @@ void StagedReplacement::KeepModificationTime(std::optional<std::filesystem::file
     lost_.Date = !SetModificationTime(file_, askedTimes_->first, askedTimes_->second);
 }
 
-void StagedReplacement::TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode)
+void StagedReplacement::TakeLikenessOf(const FileDescriptor& from, const struct stat& status, mode_t mode)
 {
-    const NotKept lost = InheritOwnerAttributesAndMode(file_, from, status, mode);
+    FileDescriptor likenessFrom = from.Duplicate();
+    if (!likenessFrom.valid())
+        throw CannotCreateFile(path_, errno);
+    flags_ = InodeFlagsOf(likenessFrom).value_or(InodeFlags{});
+    mode_ = mode;
+    const NotKept lost = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode_);
     lost_.UserAttributes = lost.UserAttributes;
     lost_.Acl = lost.Acl;
-    mode_ = mode;
+    lost_.GroupNarrowed = lost.GroupNarrowed;
     likeness_ = status;
-    likenessFrom_ = from;
+    likenessFrom_ = std::move(likenessFrom);
 }
 
 void StagedReplacement::ContentWritten()
 {
-    if (likenessFrom_.empty())
+    if (!likenessFrom_.valid())
         return;  // a new file, which has nothing to put back
     if (mode_ & (S_ISUID | S_ISGID))
         (void)SetFileMode(file_, mode_);  // a mode that does not stick was told when it was first set
-    CopyFileCapabilities(likenessFrom_, file_.Descriptor());
+    CopyFileCapabilities(likenessFrom_, file_.Descriptor(), path_);
+    // After the content: a file made append-only or synchronous would take
+    // it otherwise, or slowly.
+    lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), flags_);
+    // Its last use: a group of saves counts two descriptors a file.
+    likenessFrom_ = FileDescriptor();
 }
 
 const struct stat& StagedReplacement::Source() const

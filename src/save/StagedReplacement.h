@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "platform/FolderHandle.h"
+#include "platform/InodeFlags.h"
 #include "save/GroupFolders.h"
 #include "save/Inheritance.h"
 #include "save/NewFile.h"
@@ -56,8 +57,11 @@ public:
     // For a file that a walk found in a folder it holds open, the new file
     // goes into that very folder, whatever has taken its name since, and
     // only the entry itself is replaced, never a link followed.
+    // `opened` is the file replaced, open for reading, where the caller
+    // holds it: the new file's likeness is read through it, and the file is
+    // not opened again.
     StagedReplacement(const FileInFolder& file, const std::optional<struct stat>& current, GroupFolders& folders,
-                      mode_t newFileMode = 0666);
+                      mode_t newFileMode = 0666, const FileDescriptor* opened = nullptr);
 
     // Appends bytes to the new content.
     void Write(std::string_view bytes);
@@ -68,14 +72,17 @@ public:
     // Gives the new file `time` as its modification time, or without one the
     // time of the file it replaces or is a copy of (Source).
     void KeepModificationTime(std::optional<std::filesystem::file_time_type> time = std::nullopt);
-    // Gives the new file the owner, group and extended attributes of the file
-    // at `from`, whose status is `status`, and `mode`: a copy's likeness to
-    // its original (Inheritance.h). A replacement has its old file's already.
-    void TakeLikenessOf(const std::string& from, const struct stat& status, mode_t mode);
+    // Gives the new file the owner, group and extended attributes of the open
+    // file `from`, whose status is `status`, and `mode`, and once its content
+    // is written its inode flags: a copy's likeness to its original
+    // (Inheritance.h). A replacement has its old file's already.
+    void TakeLikenessOf(const FileDescriptor& from, const struct stat& status, mode_t mode);
     // Puts back, once the content is whole, what the kernel takes from a file
     // at every write to it: its file capabilities, and for a writer without
-    // CAP_FSETID its set-user-ID and set-group-ID bits. Call it after the
-    // last Write or CopyFrom.
+    // CAP_FSETID its set-user-ID and set-group-ID bits; and gives it the old
+    // file's inode flags (those that do not forbid a save: FlagRule.h),
+    // which would hinder or slow the writes. Call it after the last Write or
+    // CopyFrom.
     void ContentWritten();
     // The status of the file replaced, or of the file a copy was made of.
     const struct stat& Source() const;
@@ -119,11 +126,12 @@ private:
     std::string path_;                    // as the caller named it, for messages
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
-    std::string likenessFrom_;            // ahead of file_: the file whose owner and attributes it takes
+    FileDescriptor likenessFrom_;         // ahead of file_: the file whose likeness it takes, until ContentWritten
+    InodeFlags flags_;                    // ahead of file_: the old file's inode flags, none for a new file
+    mode_t mode_;                         // ahead of file_, whose making may narrow it
     NewFile file_;
     std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
-    mode_t mode_ = 0;
-    struct stat likeness_ {};  // the status of the file whose owner and attributes it took
+    struct stat likeness_ {};          // the status of the file whose owner and attributes it took
     WriterGuard writers_;
     bool oldSetAside_ = false;  // the old file waits under a hidden name for Settle
     // The modification and access times asked for, to be checked once more

@@ -313,6 +313,34 @@ TEST(FileSystems, AttributesAndAclsThatTheFileSystemRefusesAreNotKeptAndTheUserI
     EXPECT_THAT(HiddenCopies(mount.Root()), IsEmpty());
 }
 
+// Where bindfs --xattr-ro refuses the ACL, the group bits of the mode rule
+// the saved photo, and with a mask they show the mask: a photo whose ACL
+// gave its group nothing (group::---, mask::r--, mode 640) must not become
+// readable by the group. The save narrows the group bits and says so.
+TEST(FileSystems, WhereTheAclIsNotKeptTheGroupGetsNoMoreThanTheAclGaveIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount file systems";
+    const ScratchMount mount({.Name = "bindfs_xattr_ro", .Mount = R"sh(bindfs --xattr-ro "$SRC" "$DIR")sh"});
+    if (!mount.Mounted())
+        GTEST_SKIP() << "bindfs cannot be mounted here: " << mount.Refusal();
+    const std::string source = (mount.Source() / "photo.jpg").string();
+    WriteBytes(source, Photo);
+    ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+    ASSERT_EQ(RunProgram({"setfacl", "-m", "u:65534:r,g::-,m::r", source}).ExitCode, 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(source.c_str(), &before), 0);
+    ASSERT_EQ(before.st_mode & 07777, 0640u) << "the mask shows as the group bits";
+
+    const CliRun run = RunCli({"set", "--text", "new comment", (mount.Root() / "photo.jpg").string()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    struct stat after {};
+    ASSERT_EQ(::stat(source.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_THAT(run.Err, HasSubstr(AclNotKeptGroupNarrowed));
+}
+
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),
                          [](const ::testing::TestParamInfo<FileSystemKind>& info) { return info.param.Name; });
 
