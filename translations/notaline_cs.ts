@@ -148,5 +148,13 @@ Uložit ho před pokračováním?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Uloženo, ale jeho souborový systém neuchovává seznamy řízení přístupu: soubor má nyní jen svá přístupová práva</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává příznaky souboru: soubor přišel o ty, které měl (bez zálohy, bez času přístupu: ukáže je lsattr)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Uloženo, ale jeho souborový systém neuchovává seznamy řízení přístupu: soubor má nyní jen svá přístupová práva, práva skupiny zúžená na to, co skupině dával seznam</translation>
+    </message>
 </context>
 </TS>

@@ -148,5 +148,13 @@ Vor dem Weitermachen speichern?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Gespeichert, aber sein Dateisystem behält keine Zugriffssteuerungslisten: Die Datei hat jetzt nur ihre Zugriffsrechte</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Gespeichert, aber sein Dateisystem behält die Flags der Datei nicht: Die Datei hat die verloren, die sie hatte (kein Dump, keine Zugriffszeit: lsattr zeigt sie)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Gespeichert, aber sein Dateisystem behält keine Zugriffssteuerungslisten: Die Datei hat jetzt nur ihre Zugriffsrechte, die ihrer Gruppe auf das beschränkt, was die Liste der Gruppe gab</translation>
+    </message>
 </context>
 </TS>

@@ -148,5 +148,13 @@ Save it before going on?</source>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Guardado, pero su sistema de archivos no conserva las listas de control de acceso: el archivo ahora solo tiene sus bits de permisos</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Guardado, pero su sistema de archivos no conserva los indicadores del archivo: el archivo perdió los que tenía (sin volcado, sin hora de acceso: lsattr los muestra)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Guardado, pero su sistema de archivos no conserva las listas de control de acceso: el archivo ahora solo tiene sus bits de permisos, los de su grupo reducidos a lo que la lista daba al grupo</translation>
+    </message>
 </context>
 </TS>

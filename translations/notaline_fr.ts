@@ -148,5 +148,13 @@ L’enregistrer avant de continuer ?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Enregistré, mais son système de fichiers ne garde pas les listes de contrôle d’accès : le fichier n’a plus que ses bits de permission</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas les attributs du fichier : le fichier a perdu ceux qu’il avait (pas de dump, pas d’heure d’accès : lsattr les montre)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Enregistré, mais son système de fichiers ne garde pas les listes de contrôle d’accès : le fichier n’a plus que ses bits de permission, ceux de son groupe réduits à ce que la liste donnait au groupe</translation>
+    </message>
 </context>
 </TS>

@@ -148,5 +148,13 @@ Salvarlo prima di proseguire?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Salvato, ma il suo file system non conserva le liste di controllo degli accessi: il file ora ha solo i suoi bit di permesso</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Salvato, ma il suo file system non conserva i flag del file: il file ha perso quelli che aveva (niente dump, niente ora di accesso: lsattr li mostra)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Salvato, ma il suo file system non conserva le liste di controllo degli accessi: il file ora ha solo i suoi bit di permesso, quelli del gruppo ridotti a ciò che la lista dava al gruppo</translation>
+    </message>
 </context>
 </TS>

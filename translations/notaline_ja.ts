@@ -148,5 +148,13 @@ Save it before going on?</source>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>保存しましたが、このファイルシステムはアクセス制御リストを保持しません。ファイルには今はパーミッションビットだけがあります</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>保存しましたが、このファイルシステムはファイルのフラグを保持しません。ファイルは持っていたフラグ (ダンプなし、アクセス時刻なしなど。lsattr で表示) を失いました</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>保存しましたが、このファイルシステムはアクセス制御リストを保持しません。ファイルには今はパーミッションビットだけがあり、グループのビットはリストがグループに与えていた範囲に狭められました</translation>
+    </message>
 </context>
 </TS>

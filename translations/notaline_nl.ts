@@ -148,5 +148,13 @@ Eerst opslaan voordat u verdergaat?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Opgeslagen, maar het bestandssysteem ervan bewaart geen toegangscontrolelijsten: het bestand heeft nu alleen zijn rechtenbits</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart de vlaggen van het bestand niet: het bestand is de vlaggen kwijt die het had (geen dump, geen toegangstijd: lsattr toont ze)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Opgeslagen, maar het bestandssysteem ervan bewaart geen toegangscontrolelijsten: het bestand heeft nu alleen zijn rechtenbits, die van zijn groep beperkt tot wat de lijst de groep gaf</translation>
+    </message>
 </context>
 </TS>

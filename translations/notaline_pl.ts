@@ -148,5 +148,13 @@ Zapisać go przed przejściem dalej?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Zapisano, ale jego system plików nie zachowuje list kontroli dostępu: plik ma teraz tylko swoje bity uprawnień</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje flag pliku: plik utracił te, które miał (bez zrzutu, bez czasu dostępu: pokazuje je lsattr)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Zapisano, ale jego system plików nie zachowuje list kontroli dostępu: plik ma teraz tylko swoje bity uprawnień, bity grupy zawężone do tego, co lista dawała grupie</translation>
+    </message>
 </context>
 </TS>

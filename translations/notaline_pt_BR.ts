@@ -148,5 +148,13 @@ Salvá-lo antes de continuar?</translation>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Salvo, mas o sistema de arquivos dele não mantém listas de controle de acesso: o arquivo agora só tem seus bits de permissão</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém os sinalizadores do arquivo: o arquivo perdeu os que tinha (sem dump, sem hora de acesso: o lsattr os mostra)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Salvo, mas o sistema de arquivos dele não mantém listas de controle de acesso: o arquivo agora só tem seus bits de permissão, os do grupo reduzidos ao que a lista dava ao grupo</translation>
+    </message>
 </context>
 </TS>

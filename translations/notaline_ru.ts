@@ -148,5 +148,13 @@ Save it before going on?</source>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Сохранено, но его файловая система не хранит списки управления доступом: у файла теперь только биты прав доступа</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Сохранено, но его файловая система не хранит флаги файла: файл потерял те, что у него были (без дампа, без времени доступа: их показывает lsattr)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Сохранено, но его файловая система не хранит списки управления доступом: у файла теперь только биты прав доступа, права группы сужены до того, что давал группе список</translation>
+    </message>
 </context>
 </TS>

@@ -148,5 +148,13 @@ Save it before going on?</source>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>Збережено, але його файлова система не зберігає списки керування доступом: файл тепер має лише біти прав доступу</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>Збережено, але його файлова система не зберігає прапорці файлу: файл втратив ті, що мав (без дампу, без часу доступу: їх показує lsattr)</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>Збережено, але його файлова система не зберігає списки керування доступом: файл тепер має лише біти прав доступу, права групи звужено до того, що давав групі список</translation>
+    </message>
 </context>
 </TS>

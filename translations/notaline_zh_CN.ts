@@ -148,5 +148,13 @@ Save it before going on?</source>
         <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now</source>
         <translation>已保存，但其文件系统不保留访问控制列表：文件现在只有权限位</translation>
     </message>
+    <message>
+        <source>Saved, but its file system does not keep the file&apos;s flags: the file lost those it had (no dump, no access time: lsattr shows them)</source>
+        <translation>已保存，但其文件系统不保留文件的标志：文件丢失了原有的标志（不转储、不记录访问时间：lsattr 可显示）</translation>
+    </message>
+    <message>
+        <source>Saved, but its file system does not keep access control lists: the file has only its permission bits now, its group&apos;s narrowed to what the list gave the group</source>
+        <translation>已保存，但其文件系统不保留访问控制列表：文件现在只有权限位，其组的权限已缩小到列表给该组的权限</translation>
+    </message>
 </context>
 </TS>

@@ -119,10 +119,10 @@ void SaveQueue::SaveWaiting()
             }
             progress_.Done();
         },
-        [this](const std::string& file, const std::string& notice) {
+        [this](const std::string& file, SaveNotice notice) {
             // Not an error: the comment is saved, and the exit status stays.
             progress_.Clear();
-            Report(ReportKind::Notice, file, notice);
+            Report(ReportKind::Notice, file, NoticeText(notice));
         });
     waiting_.clear();
     notesWhenSaved_.clear();

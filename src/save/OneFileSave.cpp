@@ -24,10 +24,10 @@ mode_t ModeWithReadOnly(mode_t mode, bool readOnly)
 
 // Whether `notice` is told of the file system `device` for the first time in
 // this run: a folder of photos on a memory card would say it for each one.
-bool FirstTimeFor(dev_t device, const char* notice)
+bool FirstTimeFor(dev_t device, SaveNotice notice)
 {
     static std::mutex mutex;
-    static std::set<std::pair<dev_t, const char*>> told;
+    static std::set<std::pair<dev_t, SaveNotice>> told;
     const std::lock_guard lock(mutex);
     return told.emplace(device, notice).second;
 }
@@ -132,15 +132,15 @@ void OneFileSave::Report(const SaveReport& report, const NoticeReport& notices) 
         return;
     // Said of every file: each one's backup is its own.
     if (backupKept_)
-        notices(fileName_, OldBackupKept);
+        notices(fileName_, SaveNotice::OldBackupKept);
     const NotKept& lost = staged_->Lost();
-    const std::pair<bool, const char*> told[] = {
-        {lost.Date, DateNotKept},
-        {lost.Mode, ReadOnlyNotKept},
-        {lost.UserAttributes, AttributesNotKept},
-        {lost.Acl && !lost.GroupNarrowed, AclNotKept},
-        {lost.Acl && lost.GroupNarrowed, AclNotKeptGroupNarrowed},
-        {lost.InodeFlags, InodeFlagsNotKept},
+    const std::pair<bool, SaveNotice> told[] = {
+        {lost.Date, SaveNotice::DateNotKept},
+        {lost.Mode, SaveNotice::ReadOnlyNotKept},
+        {lost.UserAttributes, SaveNotice::AttributesNotKept},
+        {lost.Acl && !lost.GroupNarrowed, SaveNotice::AclNotKept},
+        {lost.Acl && lost.GroupNarrowed, SaveNotice::AclNotKeptGroupNarrowed},
+        {lost.InodeFlags, SaveNotice::InodeFlagsNotKept},
     };
     for (const auto& [notKept, notice] : told)
         if (notKept && FirstTimeFor(staged_->Device(), notice))

@@ -65,7 +65,7 @@ PhotoSaved SaveOneFile(const std::string& fileName, const StageContent& stage, c
             failure = ended;
             saved.DetachedLinks = detachedLinks;
         },
-        [&saved](const std::string&, const std::string& notice) { saved.NotKept.push_back(notice); });
+        [&saved](const std::string&, SaveNotice notice) { saved.Notices.push_back(notice); });
     if (failure)
         std::rethrow_exception(failure);
     return saved;

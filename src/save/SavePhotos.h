@@ -4,6 +4,7 @@
 #include "comment/CommentRead.h"
 #include "comment/RewritePlan.h"
 #include "platform/FolderHandle.h"
+#include "save/SaveNotice.h"
 
 #include <exception>
 #include <functional>
@@ -31,10 +32,10 @@ struct SaveOptions {
 // What the user is to be told of a single-file save that succeeded: the
 // comment is saved all the same.
 struct PhotoSaved {
-    // What the file system did not keep of the date and read-only state asked
-    // for, and of the file's extended attributes and ACL (the notices below),
+    // What the file system did not keep of the save's options and of what
+    // the file carried, and a backup kept from before (save/SaveNotice.h),
     // each only the first time in the run for that file system.
-    std::vector<std::string> NotKept;
+    std::vector<SaveNotice> Notices;
     // The name saved had other hard links: it now holds the new file, and
     // the other names keep the old content.
     bool DetachedLinks = false;
@@ -53,32 +54,13 @@ struct PhotoSaved {
 PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
                      std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
 
-// What a file system did not keep of a save's options: the file was saved.
-inline constexpr const char* DateNotKept =
-    "Saved, but its file system does not keep the date asked for: files saved there have the date of the save";
-inline constexpr const char* ReadOnlyNotKept =
-    "Saved, but its file system does not keep the read-only state asked for: files there are as it makes them";
-inline constexpr const char* AttributesNotKept =
-    "Saved, but its file system does not keep extended attributes: the file lost those it had (tags, ratings)";
-inline constexpr const char* InodeFlagsNotKept =
-    "Saved, but its file system does not keep the file's flags: the file lost those it had (no dump, no access "
-    "time: lsattr shows them)";
-// The backup asked for exists from an earlier save, and is kept as it was.
-inline constexpr const char* OldBackupKept = "Saved, but the backup was not made again: the old backup was kept";
-inline constexpr const char* AclNotKept =
-    "Saved, but its file system does not keep access control lists: the file has only its permission bits now";
-// The same, where the file's group would have got more than its list gave it.
-inline constexpr const char* AclNotKeptGroupNarrowed =
-    "Saved, but its file system does not keep access control lists: the file has only its permission bits now, "
-    "its group's narrowed to what the list gave the group";
-
 // How one file of a many-file save ended: `failure` holds the error that
 // ended its save, and is empty when the file was saved. `detachedLinks`: the
 // file saved had other hard links, which keep the old content.
 using SaveReport = std::function<void(const std::string& fileName, std::exception_ptr failure, bool detachedLinks)>;
 
 // What the file system of a saved file did not keep of the save's options.
-using NoticeReport = std::function<void(const std::string& fileName, const std::string& notice)>;
+using NoticeReport = std::function<void(const std::string& fileName, SaveNotice notice)>;
 
 // Stores `payload` as the comment of each file, each through the steps of
 // SavePhoto, where keep-date keeps each file's own modification time. A

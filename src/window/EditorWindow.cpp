@@ -390,7 +390,7 @@ void EditorWindow::Save()
     if (saved.DetachedLinks)
         services_.ShowReport(this, tr("Saved. The photo had other names (hard links): this name now holds the new "
                                       "file, and the other names keep the old content."));
-    for (const std::string& notice : saved.NotKept)
+    for (const SaveNotice notice : saved.Notices)
         services_.ShowReport(this, TranslatedSaveNotice(notice));
 }
 

@@ -8,35 +8,47 @@ namespace {
 
 constexpr char Context[] = "notaline::SaveNotices";
 
-// The save says its notices in English, as notaline-cli shows them, and the
-// window finds their translations by that English, as every tr() does. They
-// are written out here for lupdate, which reads only the window's sources;
-// the translation test holds them to the save's own texts.
-constexpr const char* Notices[] = {
-    QT_TRANSLATE_NOOP("notaline::SaveNotices",
-                      "Saved, but its file system does not keep the date asked for: files "
-                      "saved there have the date of the save"),
-    QT_TRANSLATE_NOOP("notaline::SaveNotices",
-                      "Saved, but its file system does not keep the read-only state asked "
-                      "for: files there are as it makes them"),
-    QT_TRANSLATE_NOOP("notaline::SaveNotices",
-                      "Saved, but its file system does not keep extended attributes: the "
-                      "file lost those it had (tags, ratings)"),
-    QT_TRANSLATE_NOOP("notaline::SaveNotices", "Saved, but the backup was not made again: the old backup was kept"),
-    QT_TRANSLATE_NOOP("notaline::SaveNotices",
-                      "Saved, but its file system does not keep access control lists: the "
-                      "file has only its permission bits now"),
-};
+// The English of each notice, as notaline-cli says it (NoticeText); the
+// translation test holds the two to the same words.
+const char* EnglishOf(SaveNotice notice)
+{
+    switch (notice) {
+    case SaveNotice::DateNotKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep the date asked for: files "
+                                 "saved there have the date of the save");
+    case SaveNotice::ReadOnlyNotKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep the read-only state asked "
+                                 "for: files there are as it makes them");
+    case SaveNotice::AttributesNotKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep extended attributes: the "
+                                 "file lost those it had (tags, ratings)");
+    case SaveNotice::InodeFlagsNotKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep the file's flags: the file lost "
+                                 "those it had (no dump, no access time: lsattr shows them)");
+    case SaveNotice::AclNotKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep access control lists: the "
+                                 "file has only its permission bits now");
+    case SaveNotice::AclNotKeptGroupNarrowed:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but its file system does not keep access control lists: the file has "
+                                 "only its permission bits now, its group's narrowed to what the list gave the group");
+    case SaveNotice::OldBackupKept:
+        return QT_TRANSLATE_NOOP("notaline::SaveNotices",
+                                 "Saved, but the backup was not made again: the old backup was kept");
+    }
+    return "";
+}
 
 }  // namespace
 
-QString TranslatedSaveNotice(const std::string& notice)
+QString TranslatedSaveNotice(SaveNotice notice)
 {
-    for (const char* english : Notices) {
-        if (notice == english)
-            return QCoreApplication::translate(Context, english);
-    }
-    return QString::fromStdString(notice);
+    return QCoreApplication::translate(Context, EnglishOf(notice));
 }
 
 }  // namespace notaline

@@ -308,8 +308,8 @@ TEST(FileSystems, AttributesAndAclsThatTheFileSystemRefusesAreNotKeptAndTheUserI
         const std::size_t first = run.Err.find(notice);
         return first != std::string::npos && run.Err.find(notice, first + 1) == std::string::npos;
     };
-    EXPECT_TRUE(toldOnce(AttributesNotKept)) << run.Err;
-    EXPECT_TRUE(toldOnce(AclNotKept)) << run.Err;
+    EXPECT_TRUE(toldOnce(NoticeText(SaveNotice::AttributesNotKept))) << run.Err;
+    EXPECT_TRUE(toldOnce(NoticeText(SaveNotice::AclNotKept))) << run.Err;
     EXPECT_THAT(HiddenCopies(mount.Root()), IsEmpty());
 }
 
@@ -338,7 +338,7 @@ TEST(FileSystems, WhereTheAclIsNotKeptTheGroupGetsNoMoreThanTheAclGaveIt)
     struct stat after {};
     ASSERT_EQ(::stat(source.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
-    EXPECT_THAT(run.Err, HasSubstr(AclNotKeptGroupNarrowed));
+    EXPECT_THAT(run.Err, HasSubstr(NoticeText(SaveNotice::AclNotKeptGroupNarrowed)));
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, OnFileSystem, ::testing::ValuesIn(FileSystemKinds()),

@@ -98,7 +98,7 @@ bool HasAttributes(const std::string& path)
 struct LackingCase {
     const char* fileSystem;
     std::vector<SystemCallRefusal> refusals;
-    std::vector<std::string> notices;
+    std::vector<SaveNotice> notices;
 };
 
 TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatWasNotKept)
@@ -107,21 +107,23 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         GTEST_SKIP() << reason;
     const LackingCase cases[] = {
         {"one that has every step", {}, {}},
-        {"ntfs-3g", {NoUnnamedFiles, NoRenameFlags, ModesIgnored}, {ReadOnlyNotKept}},
+        {"ntfs-3g", {NoUnnamedFiles, NoRenameFlags, ModesIgnored}, {SaveNotice::ReadOnlyNotKept}},
         // Without owners every file shows the mount's, the new one too: its
         // refusal of a change of owner is never met.
         {"exfat-fuse",
          {NoUnnamedFiles, NoRenameFlags, NoLinks, ModesIgnored, TimesIgnored, NoAttributes, NoOwnerChange},
-         {DateNotKept, ReadOnlyNotKept, AttributesNotKept, AclNotKept}},
+         {SaveNotice::DateNotKept, SaveNotice::ReadOnlyNotKept, SaveNotice::AttributesNotKept, SaveNotice::AclNotKept}},
         {"fusefat",
          {NoUnnamedFiles, NoRenameFlags, NoLinks, NoModes, TimesIgnored, NoAttributes, NoOwners},
-         {DateNotKept, ReadOnlyNotKept, AttributesNotKept, AclNotKept}},
-        {"bindfs", {NoUnnamedFiles, NoRenameFlags, TimesIgnored}, {DateNotKept}},
+         {SaveNotice::DateNotKept, SaveNotice::ReadOnlyNotKept, SaveNotice::AttributesNotKept, SaveNotice::AclNotKept}},
+        {"bindfs", {NoUnnamedFiles, NoRenameFlags, TimesIgnored}, {SaveNotice::DateNotKept}},
         {"bindfs --xattr-ro",
          {NoUnnamedFiles, NoRenameFlags, TimesIgnored, AttributesReadOnly},
-         {DateNotKept, AttributesNotKept, AclNotKept}},
-        {"sshfs", {NoUnnamedFiles, NoRenameFlags, NoAttributes}, {AttributesNotKept, AclNotKept}},
-        {"rclone", {NoUnnamedFiles, NoRenameFlags, LinksAnswerIoError, ModesIgnored}, {ReadOnlyNotKept}},
+         {SaveNotice::DateNotKept, SaveNotice::AttributesNotKept, SaveNotice::AclNotKept}},
+        {"sshfs",
+         {NoUnnamedFiles, NoRenameFlags, NoAttributes},
+         {SaveNotice::AttributesNotKept, SaveNotice::AclNotKept}},
+        {"rclone", {NoUnnamedFiles, NoRenameFlags, LinksAnswerIoError, ModesIgnored}, {SaveNotice::ReadOnlyNotKept}},
     };
     const std::string old = test::MinimalJpeg;
     // All mounted till the end: a file system mounted after another one is
@@ -137,15 +139,15 @@ TEST(FileSystemLacks, EachStepStepsDownToWhatTheFileSystemHasAndTheSaveSaysWhatW
         const auto date = fs::last_write_time(photo) - std::chrono::hours(1000);
         fs::last_write_time(photo, date);
         const bool withAttributes = GiveAttributes(photo);
-        std::vector<std::string> expected;
-        for (const std::string& notice : c.notices)
-            if (withAttributes || (notice != AttributesNotKept && notice != AclNotKept))
+        std::vector<SaveNotice> expected;
+        for (const SaveNotice notice : c.notices)
+            if (withAttributes || (notice != SaveNotice::AttributesNotKept && notice != SaveNotice::AclNotKept))
                 expected.push_back(notice);
 
-        std::vector<std::string> notices;
+        std::vector<SaveNotice> notices;
         (void)ReadCommentPayload(photo);
         test::RunWithRefusals(c.refusals, [&] {
-            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true}).NotKept;
+            notices = SavePhoto(photo, "abc", {.Backup = true, .KeepDate = true, .ReadOnly = true}).Notices;
         });
 
         // The comment is saved, the backup is made, nothing is left beside.
@@ -340,7 +342,7 @@ TEST(FileSystemLacks, ASingleSaveAsksAfreshWhatAnEarlierRunLearnt)
         SavePhotos(earlier, "abc", {.ReadOnly = true}, [](const std::string&, std::exception_ptr, bool) {});
     });
 
-    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}).NotKept, ::testing::IsEmpty());
+    EXPECT_THAT(SavePhoto(photo, "abc", {.ReadOnly = true}).Notices, ::testing::IsEmpty());
     EXPECT_EQ(fs::status(photo).permissions() & fs::perms::all, static_cast<fs::perms>(0444));
 }
 

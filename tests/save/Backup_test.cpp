@@ -58,8 +58,8 @@ TEST(Backup, AnOldBackupStaysAndTheSaveSaysSo)
     TempDir dir;
     const std::string photo = dir.write("p.jpg", test::MinimalJpeg);
     dir.write("p.jpg.bak", "the oldest");
-    EXPECT_THAT(SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}).NotKept,
-                ::testing::ElementsAre(OldBackupKept));
+    EXPECT_THAT(SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}).Notices,
+                ::testing::ElementsAre(SaveNotice::OldBackupKept));
     EXPECT_EQ(ReadBytes(photo + ".bak"), "the oldest");
     EXPECT_EQ(ReadBytes(photo), test::JpegWithComment("abc"));
 }

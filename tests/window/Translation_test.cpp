@@ -24,6 +24,11 @@
 namespace notaline {
 namespace {
 
+constexpr SaveNotice EverySaveNotice[] = {SaveNotice::DateNotKept,       SaveNotice::ReadOnlyNotKept,
+                                          SaveNotice::AttributesNotKept, SaveNotice::InodeFlagsNotKept,
+                                          SaveNotice::AclNotKept,        SaveNotice::AclNotKeptGroupNarrowed,
+                                          SaveNotice::OldBackupKept};
+
 const auto* const applicationEnvironment = ::testing::AddGlobalTestEnvironment(new test::TestApplication);
 
 const QString QmFolder = QStringLiteral(NOTALINE_QM_DIR);
@@ -53,12 +58,13 @@ TEST_F(TranslationTest, EveryLanguageIsFoundAndFitsTheBottomBar)
         auto form = Start();
         EXPECT_NE(form->SaveButton->text(), QStringLiteral("Save"));
         test::ExpectBottomBarCaptionsWhole(*form);
-        // The notices after a save come from the save in English, and are
-        // found by it: a changed text there would go untranslated.
-        for (const char* notice : {DateNotKept, ReadOnlyNotKept, AttributesNotKept, OldBackupKept, AclNotKept})
-            EXPECT_NE(TranslatedSaveNotice(notice), QString::fromUtf8(notice));
+        // Every notice after a save is translated.
+        for (const SaveNotice notice : EverySaveNotice)
+            EXPECT_NE(TranslatedSaveNotice(notice), QString::fromStdString(NoticeText(notice)));
     }
-    EXPECT_EQ(TranslatedSaveNotice(DateNotKept), QString::fromUtf8(DateNotKept)) << "English once the last is gone";
+    // Without a translation the window says them as notaline-cli does.
+    for (const SaveNotice notice : EverySaveNotice)
+        EXPECT_EQ(TranslatedSaveNotice(notice), QString::fromStdString(NoticeText(notice)));
 }
 
 TEST_F(TranslationTest, TheFirstTranslatedLanguageIsTakenAndEnglishIsTheProgramsOwn)
