@@ -138,6 +138,10 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
         const std::vector<char> value = ValueOf(from, name, path);
         if (isAcl)
             acl = value;
+        if (name == Capabilities) {
+            copied.Capabilities.assign(value.begin(), value.end());
+            continue;
+        }
         // Attributes whose loss the user would not see (a security label of
         // another system, say) come over where they may, and are let go
         // where not.
@@ -170,20 +174,11 @@ AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDe
     return copied;
 }
 
-void CopyFileCapabilities(const FileDescriptor& from, const FileDescriptor& to, const std::string& path)
+void SetFileCapabilities(const FileDescriptor& to, const std::string& value)
 {
-    const std::optional<std::vector<char>> value =
-        Fetch([&](char* data, std::size_t size) { return ::fgetxattr(from.get(), Capabilities.data(), data, size); });
-    if (!value) {
-        const int failure = errno;
-        if (KeepsNone(from, failure))
-            return;
-        throw Error(ErrorKind::AttributeNotKept, path, failure, std::string(Capabilities));
-    }
     // Only a process with CAP_SETFCAP may set them, as with the other
     // security attributes (CopyExtendedAttributes): let go where not.
-    if (!value->empty())
-        (void)::fsetxattr(to.get(), Capabilities.data(), value->data(), value->size(), 0);
+    (void)::fsetxattr(to.get(), Capabilities.data(), value.data(), value.size(), 0);
 }
 
 }  // namespace notaline

@@ -23,6 +23,11 @@ struct AttributesCopied {
     // far as the mask let it), as rwx bits. Without the ACL the group bits
     // of the mode rule, which show the mask, maybe more than that.
     std::optional<mode_t> GroupGrantOfLostAcl;
+    // The file capabilities of the old file (security.capability), which the
+    // kernel takes from a file at every write to it: they are not given to
+    // the new file here but by SetFileCapabilities after its last write.
+    // Empty where it has none.
+    std::string Capabilities;
 };
 
 // Gives the open file `to`, on the file system `device`, every extended
@@ -44,11 +49,10 @@ struct AttributesCopied {
 AttributesCopied CopyExtendedAttributes(const FileDescriptor& from, const FileDescriptor& to, dev_t device,
                                         const std::string& path, bool mayHaveInheritedAcl);
 
-// Gives the open file `to` the file capabilities (security.capability) of
-// the open file `from`, where it has any and the process may set them. The
+// Gives the open file `to` the file capabilities `value`
+// (AttributesCopied::Capabilities), where the process may set them. The
 // kernel takes a file's capabilities away at every write to it, so this
-// comes after the last one. Capabilities that cannot be read raise "Cannot
-// create file "%s". ..." naming `path`.
-void CopyFileCapabilities(const FileDescriptor& from, const FileDescriptor& to, const std::string& path);
+// comes after the last one.
+void SetFileCapabilities(const FileDescriptor& to, const std::string& value);
 
 }  // namespace notaline

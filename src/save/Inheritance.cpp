@@ -15,8 +15,8 @@
 
 namespace notaline {
 
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
-                                      mode_t& mode)
+Inherited InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
+                                        mode_t& mode)
 {
     const int fd = file.Descriptor().get();
     struct stat own {};
@@ -48,7 +48,9 @@ NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor&
     // the same: nothing is lost that was there.
     if (newOwner || attributes.AclChanged || (own.st_mode & 07777) != mode)
         (void)SetFileMode(file, mode);
-    return {.UserAttributes = attributes.UserAttributesLost, .Acl = attributes.AclLost, .GroupNarrowed = narrowed};
+    return {
+        .Lost = {.UserAttributes = attributes.UserAttributesLost, .Acl = attributes.AclLost, .GroupNarrowed = narrowed},
+        .Capabilities = attributes.Capabilities};
 }
 
 bool SetFileMode(const NewFile& file, mode_t mode)

@@ -36,8 +36,15 @@ struct NotKept {
 // that is answered as not kept. A save never grants more than the file
 // granted: where the ACL is not kept, `mode`'s group bits are narrowed to
 // what it granted the owning group, and `mode` is left so.
-NotKept InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
-                                      mode_t& mode);
+// Answers what was not kept, and the file capabilities that the new file is
+// to get after its last write (SetFileCapabilities): empty where `from` has
+// none.
+struct Inherited {
+    NotKept Lost;
+    std::string Capabilities;
+};
+Inherited InheritOwnerAttributesAndMode(const NewFile& file, const FileDescriptor& from, const struct stat& status,
+                                        mode_t& mode);
 
 // Gives `file` the permission bits `mode`, and answers whether the file
 // system kept them: some have no Unix modes and refuse (vfat: EPERM, fusefat:

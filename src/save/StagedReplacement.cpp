@@ -108,8 +108,11 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
               flags_ = flags.value_or(InodeFlags{});
           }
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
-          if (current)
-              lost_ = InheritOwnerAttributesAndMode(created, place.Old, *current, mode_);
+          if (current) {
+              Inherited inherited = InheritOwnerAttributesAndMode(created, place.Old, *current, mode_);
+              lost_ = inherited.Lost;
+              capabilities_ = std::move(inherited.Capabilities);
+          }
           likenessFrom_ = std::move(place.Old);
           return created;
       }())
@@ -141,10 +144,11 @@ void StagedReplacement::TakeLikenessOf(const FileDescriptor& from, const struct 
         throw CannotCreateFile(path_, errno);
     flags_ = InodeFlagsOf(likenessFrom).value_or(InodeFlags{});
     mode_ = mode;
-    const NotKept lost = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode_);
-    lost_.UserAttributes = lost.UserAttributes;
-    lost_.Acl = lost.Acl;
-    lost_.GroupNarrowed = lost.GroupNarrowed;
+    Inherited inherited = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode_);
+    lost_.UserAttributes = inherited.Lost.UserAttributes;
+    lost_.Acl = inherited.Lost.Acl;
+    lost_.GroupNarrowed = inherited.Lost.GroupNarrowed;
+    capabilities_ = std::move(inherited.Capabilities);
     likeness_ = status;
     likenessFrom_ = std::move(likenessFrom);
 }
@@ -155,7 +159,8 @@ void StagedReplacement::ContentWritten()
         return;  // a new file, which has nothing to put back
     if (mode_ & (S_ISUID | S_ISGID))
         (void)SetFileMode(file_, mode_);  // a mode that does not stick was told when it was first set
-    CopyFileCapabilities(likenessFrom_, file_.Descriptor(), path_);
+    if (!capabilities_.empty())
+        SetFileCapabilities(file_.Descriptor(), capabilities_);
     // After the content: a file made append-only or synchronous would take
     // it otherwise, or slowly.
     lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), flags_);

@@ -128,7 +128,8 @@ private:
     NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
     FileDescriptor likenessFrom_;         // ahead of file_: the file whose likeness it takes, until ContentWritten
     InodeFlags flags_;                    // ahead of file_: the old file's inode flags, none for a new file
-    mode_t mode_;                         // ahead of file_, whose making may narrow it
+    std::string capabilities_;  // ahead of file_: the old file's file capabilities, put back after the content
+    mode_t mode_;               // ahead of file_, whose making may narrow it
     NewFile file_;
     std::optional<int> flushFailure_;  // none until flushed; then the flush's failure, or 0
     struct stat likeness_ {};          // the status of the file whose owner and attributes it took
