@@ -18,6 +18,16 @@ namespace {
 constexpr unsigned CopiedFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL
                                  | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOMP_FL;
 
+// The flags as the kernel tells them, without asking first where the file lies.
+std::optional<InodeFlags> AskedFlags(const FileDescriptor& file)
+{
+    // The kernel's ioctl takes an int, whatever its name's type says.
+    int bits = 0;
+    if (::ioctl(file.get(), FS_IOC_GETFLAGS, &bits) != 0)
+        return std::nullopt;
+    return InodeFlags{static_cast<unsigned>(bits)};
+}
+
 }  // namespace
 
 bool InodeFlags::Immutable() const
@@ -41,16 +51,12 @@ std::optional<InodeFlags> InodeFlagsOf(const FileDescriptor& file)
     // those tried keeps flags; rclone takes five seconds to say so.
     if (IsOnFuse(file.get()))
         return std::nullopt;
-    // The kernel's ioctl takes an int, whatever its name's type says.
-    int bits = 0;
-    if (::ioctl(file.get(), FS_IOC_GETFLAGS, &bits) != 0)
-        return std::nullopt;
-    return InodeFlags{static_cast<unsigned>(bits)};
+    return AskedFlags(file);
 }
 
 bool SetCopiedInodeFlags(const FileDescriptor& file, InodeFlags flags)
 {
-    const std::optional<InodeFlags> own = InodeFlagsOf(file);
+    const std::optional<InodeFlags> own = AskedFlags(file);
     if (!own)
         return flags.Copied() == 0;
     const unsigned wanted = (own->Bits & ~CopiedFlags) | flags.Copied();
@@ -59,7 +65,7 @@ bool SetCopiedInodeFlags(const FileDescriptor& file, InodeFlags flags)
     int bits = static_cast<int>(wanted);
     if (::ioctl(file.get(), FS_IOC_SETFLAGS, &bits) != 0)
         return false;
-    const std::optional<InodeFlags> kept = InodeFlagsOf(file);
+    const std::optional<InodeFlags> kept = AskedFlags(file);
     return kept && kept->Copied() == flags.Copied();
 }
 

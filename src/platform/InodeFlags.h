@@ -32,7 +32,8 @@ std::optional<InodeFlags> InodeFlagsOf(const FileDescriptor& file);
 // Gives the open file `file` the flags `flags` among those a copy takes
 // over (InodeFlags::Copied), its other flags as they are. Answers whether
 // the file then holds them: a file system may refuse them, or take a flag
-// and drop it.
+// and drop it. `flags` are those InodeFlagsOf told of another file on the
+// same file system, which is so known to answer.
 bool SetCopiedInodeFlags(const FileDescriptor& file, InodeFlags flags);
 
 }  // namespace notaline

@@ -28,11 +28,11 @@ std::string FolderName(const std::string& path)
 
 void RequireFolderAllowsSave(const OpenFolder& folder, const std::string& path)
 {
-    const std::string named = "the folder \"" + FolderName(folder.Path) + "\"";
+    const auto named = [&folder] { return "the folder \"" + FolderName(folder.Path) + "\""; };
     if (folder.Flags.Immutable())
-        Refuse(path, named + " is immutable (chattr +i)");
+        Refuse(path, named() + " is immutable (chattr +i)");
     if (folder.Flags.AppendOnly())
-        Refuse(path, named + " is append-only (chattr +a)");
+        Refuse(path, named() + " is append-only (chattr +a)");
 }
 
 void RequirePhotoAllowsSave(const std::optional<InodeFlags>& flags, const std::string& path)

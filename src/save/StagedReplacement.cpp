@@ -103,9 +103,8 @@ StagedReplacement::StagedReplacement(const FileInFolder& file, const std::option
           // that the name leads to, or by the entry of a folder held open.
           Place place = PlaceOf(file, current.has_value(), folders, opened);
           if (current) {
-              const std::optional<InodeFlags> flags = InodeFlagsOf(place.Old);
-              RequirePhotoAllowsSave(flags, file.Path);
-              flags_ = flags.value_or(InodeFlags{});
+              flags_ = InodeFlagsOf(place.Old);
+              RequirePhotoAllowsSave(flags_, file.Path);
           }
           NewFile created = CreateBeside(place, file.Path, current, newFileMode);
           if (current) {
@@ -142,7 +141,7 @@ void StagedReplacement::TakeLikenessOf(const FileDescriptor& from, const struct 
     FileDescriptor likenessFrom = from.Duplicate();
     if (!likenessFrom.valid())
         throw CannotCreateFile(path_, errno);
-    flags_ = InodeFlagsOf(likenessFrom).value_or(InodeFlags{});
+    flags_ = InodeFlagsOf(likenessFrom);
     mode_ = mode;
     Inherited inherited = InheritOwnerAttributesAndMode(file_, likenessFrom, status, mode_);
     lost_.UserAttributes = inherited.Lost.UserAttributes;
@@ -163,7 +162,8 @@ void StagedReplacement::ContentWritten()
         SetFileCapabilities(file_.Descriptor(), capabilities_);
     // After the content: a file made append-only or synchronous would take
     // it otherwise, or slowly.
-    lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), flags_);
+    if (flags_)
+        lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), *flags_);
     // Its last use: a group of saves counts two descriptors a file.
     likenessFrom_ = FileDescriptor();
 }

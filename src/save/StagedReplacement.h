@@ -127,7 +127,8 @@ private:
     std::optional<struct stat> current_;  // the target's status when the replacement began; none for a new file
     NotKept lost_;                        // ahead of file_, whose making tells what its file system did not keep
     FileDescriptor likenessFrom_;         // ahead of file_: the file whose likeness it takes, until ContentWritten
-    InodeFlags flags_;                    // ahead of file_: the old file's inode flags, none for a new file
+    std::optional<InodeFlags>
+        flags_;  // ahead of file_: the old file's inode flags; none for a new file, or where its file system keeps none
     std::string capabilities_;  // ahead of file_: the old file's file capabilities, put back after the content
     mode_t mode_;               // ahead of file_, whose making may narrow it
     NewFile file_;
