@@ -162,7 +162,9 @@ void StagedReplacement::ContentWritten()
         SetFileCapabilities(file_.Descriptor(), capabilities_);
     // After the content: a file made append-only or synchronous would take
     // it otherwise, or slowly.
-    if (flags_)
+    // A new file takes its folder's flags where the file system passes them
+    // on: with none to take and none to copy, it has the old file's already.
+    if (flags_ && (flags_->Copied() != 0 || file_.Folder().Flags.Copied() != 0))
         lost_.InodeFlags = !SetCopiedInodeFlags(file_.Descriptor(), *flags_);
     // Its last use: a group of saves counts two descriptors a file.
     likenessFrom_ = FileDescriptor();
