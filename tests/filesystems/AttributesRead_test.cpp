@@ -38,6 +38,9 @@ TEST(FileSystemsAttributesRead, ASaveKeepsTheAttributesAndTheAclOfThePhotoAndIts
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root for a mount namespace";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers of this build read their options, and look for leaks, through /proc";
+#endif
     const TempDir folder;
     const std::string photo = folder.write("photo.jpg", MakeJpeg({.width = 16, .height = 16}));
     if (::setxattr(photo.c_str(), "user.note", "kept", 4, 0) != 0
