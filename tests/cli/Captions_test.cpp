@@ -176,20 +176,23 @@ TEST_F(CliCaptions, ImportDescriptionTakesOurTableBack)
 TEST(CliWithoutDescriptionModule, ReadsAndRefusesOnlyTheDescription)
 {
     const TempDir dir;
+    // A copy of the program beside no modules, and with no folder of them
+    // named to the loader (the test programs name theirs).
     const std::string program = dir.file("notaline-cli");
     std::filesystem::copy_file(NOTALINE_CLI, program);
     const std::string photo = dir.file("photo.jpg");
     MakeCaptionPhoto(photo, CaptionLayout::Several);
     const std::string before = ReadBytes(photo);
 
-    const CliRun read = RunProgram({program, "get", "--captions", photo});
+    const CliRun read = RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "get", "--captions", photo});
     EXPECT_EQ(read.ExitCode, 0) << read.Err;
-    const CliRun described = RunProgram({program, "set", "--description", "--text", "new", photo});
+    const CliRun described =
+        RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "set", "--description", "--text", "new", photo});
     EXPECT_EQ(described.ExitCode, 1);
     EXPECT_NE(described.Err.find("Cannot load"), std::string::npos) << described.Err;
     EXPECT_NE(described.Err.find("notaline-description.so"), std::string::npos) << described.Err;
     EXPECT_EQ(ReadBytes(photo), before);
-    const CliRun comment = RunProgram({program, "set", "--text", "new", photo});
+    const CliRun comment = RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "set", "--text", "new", photo});
     EXPECT_EQ(comment.ExitCode, 0) << comment.Err;
 }
 
