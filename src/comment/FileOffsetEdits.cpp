@@ -2,11 +2,13 @@
 #include "comment/FileOffsetEdits.h"
 
 #include "comment/DecisionDataOffset.h"
+#include "platform/Error.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace notaline {
 namespace {
@@ -15,9 +17,24 @@ constexpr int App1Marker = 0xE1;
 constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 constexpr std::uint64_t SegmentHeaderSize = 4;  // the marker and the length field
 
+// The APP1 segments on the chain. One that runs past the end of the file is
+// no whole EXIF, and holds no offset a save could follow: the save copies
+// such a file's segments as they are, as it always has, rather than refuse
+// its comment.
+std::vector<SegmentRange> WholeApp1Segments(FileBytes& bytes)
+{
+    try {
+        return LocateSegments(bytes, App1Marker, SegmentsTaken::Every).Found;
+    } catch (const Error& error) {
+        if (error.Kind() != ErrorKind::SegmentPastEnd)
+            throw;
+        return {};
+    }
+}
+
 std::optional<DecisionDataOffset> FindInFile(FileBytes& bytes)
 {
-    for (const SegmentRange& segment : LocateSegments(bytes, App1Marker, SegmentsTaken::Every).Found) {
+    for (const SegmentRange& segment : WholeApp1Segments(bytes)) {
         bytes.Seek(segment.Begin + SegmentHeaderSize);
         if (bytes.Read(std::min<std::uint64_t>(ExifHeader.size(), segment.End - bytes.Position())) != ExifHeader)
             continue;
