@@ -17,7 +17,7 @@ namespace notaline {
 PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo);
 
 // The edits a save makes to write `text` (UTF-8) as the photo's description
-// (core/DescriptionSegments.h): each caption segment rebuilt in its place,
+// (captions/DescriptionWriter.h): each caption segment rebuilt in its place,
 // a new one put where exiftool puts it (the EXIF after a leading JFIF
 // segment, the XMP after the EXIF), one left empty taken out; none where the
 // photo holds the text already. The plan raises a CaptionError where the

@@ -29,4 +29,8 @@ struct CaptionSegments {
 enum class CaptionSegmentKind { None, Exif, Xmp, Photoshop };
 CaptionSegmentKind CaptionSegmentKindOf(int marker, std::string_view payload);
 
+// Raises a CaptionError (SegmentTooLong) for a payload longer than a
+// segment's length field can describe.
+void RequireSegmentFits(const std::string& payload);
+
 }  // namespace notaline

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "captions/CaptionError.h"
-#include "captions/CaptionSegments.h"
 
 #include <optional>
 #include <string>
@@ -11,10 +10,11 @@
 namespace notaline {
 
 // The contract between the program and its description module, which
-// rebuilds the caption segments through libexiv2. The module is loaded only
-// when a description is written: libexiv2, its XMP toolkit and the shared
-// C++ runtime it needs would cost every start of notaline-cli and the
-// window about 15 ms, most of a `get`.
+// rebuilds an XMP packet through libexiv2's XMP toolkit where the edit in
+// place does not reach (captions/XmpDescriptionEdit.h). The module is loaded
+// only then: libexiv2, its toolkit and the shared C++ runtime it needs would
+// cost every start of notaline-cli and the window about 15 ms, most of a
+// `get`, and a save of many photos as much again in the toolkit's parsing.
 //
 // The module exports one table of entries under DescriptionEntriesSymbol.
 // Its entries never throw: what they would raise crosses as a value, since
@@ -24,23 +24,23 @@ inline constexpr char DescriptionModuleName[] = "notaline-description.so";
 inline constexpr char DescriptionEntriesSymbol[] = "notaline_description_entries";
 // Raised with every change to the table or to the types it carries; a
 // module of another version is not called.
-inline constexpr int DescriptionModuleVersion = 1;
+inline constexpr int DescriptionModuleVersion = 2;
 
-// What a rewrite gave: the new segments, or why there are none.
+// What a rebuild gave: the new payload, or why there is none.
 struct DescriptionOutcome {
-    CaptionSegments Segments;
-    // The rewrite must not go ahead: what is wrong with the segments.
+    std::optional<std::string> Payload;  // none where the segment goes
+    // The rebuild must not go ahead: what is wrong with the packet.
     std::optional<CaptionFault> Fault;
-    // The rewrite failed in a way the segments do not explain (memory ran
+    // The rebuild failed in a way the packet does not explain (memory ran
     // out); the failure's own text. Empty when it did not.
     std::string Failure;
 };
 
 struct DescriptionEntries {
     int Version;
-    // The segments with `text` (UTF-8) as the photo's description
-    // (description/DescriptionSegments.h says how).
-    DescriptionOutcome (*WithDescription)(const CaptionSegments& segments, std::string_view text) noexcept;
+    // The XMP payload with `text` (UTF-8) as its description
+    // (description/XmpDescription.h says how).
+    DescriptionOutcome (*XmpWithDescription)(const std::optional<std::string>& payload, std::string_view text) noexcept;
 };
 
 }  // namespace notaline

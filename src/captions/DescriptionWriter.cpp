@@ -2,6 +2,9 @@
 #include "captions/DescriptionWriter.h"
 
 #include "captions/DescriptionModule.h"
+#include "captions/ExifDescriptionEdit.h"
+#include "captions/IptcDescriptionEdit.h"
+#include "captions/XmpDescriptionEdit.h"
 #include "platform/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/SharedModule.h"
@@ -43,16 +46,47 @@ const DescriptionEntries& LoadedEntries()
     return entries;
 }
 
-}  // namespace
-
-CaptionSegments SegmentsWithDescription(const CaptionSegments& segments, std::string_view text)
+// The packet rebuilt by the module.
+std::optional<std::string> XmpRebuilt(const std::optional<std::string>& payload, std::string_view text)
 {
-    DescriptionOutcome outcome = LoadedEntries().WithDescription(segments, text);
+    DescriptionOutcome outcome = LoadedEntries().XmpWithDescription(payload, text);
     if (outcome.Fault)
         throw CaptionError(*outcome.Fault);
     if (!outcome.Failure.empty())
         throw Error(outcome.Failure);
-    return std::move(outcome.Segments);
+    return std::move(outcome.Payload);
+}
+
+std::optional<std::string> XmpWithDescription(const std::optional<std::string>& payload, std::string_view text)
+{
+    if (!XmpTextWritable(text))
+        return XmpRebuilt(payload, text);
+    if (!payload)
+        return text.empty() ? payload : std::optional(std::string(XmpIdentifier) + NewXmpPacket(text));
+    const std::string_view packet = std::string_view(*payload).substr(XmpIdentifier.size());
+    const XmpDescriptionPlace place = LocateXmpDescription(packet);
+    if (!place.InPlace)
+        return XmpRebuilt(payload, text);
+    if (text.empty() ? !place.Text : place.Text == text)
+        return payload;
+    std::string edited = std::string(XmpIdentifier) + XmpEditedInPlace(packet, place, text);
+    RequireSegmentFits(edited);
+    return edited;
+}
+
+// The text up to a NUL byte, which no description field can hold.
+std::string_view WithoutNul(std::string_view text)
+{
+    return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
+CaptionSegments SegmentsWithDescription(const CaptionSegments& segments, std::string_view text)
+{
+    text = WithoutNul(text);
+    return {ExifWithDescription(segments.Exif, text), XmpWithDescription(segments.Xmp, text),
+            PhotoshopWithDescription(segments.Photoshop, text)};
 }
 
 }  // namespace notaline

@@ -10,16 +10,6 @@ namespace {
 constexpr char TagMarker = 0x1C;
 // The smallest dataset: its marker, record, number and two bytes of length.
 constexpr std::size_t HeaderSize = 5;
-// The IPTC character set that announces UTF-8: ESC % G.
-constexpr std::string_view Utf8CharacterSet = "\x1b%G";
-
-struct DatasetId {
-    int Record = 0;
-    int Number = 0;
-    bool operator==(const DatasetId&) const = default;
-};
-constexpr DatasetId CharacterSetId{1, 90};
-constexpr DatasetId CaptionId{2, 120};
 
 [[noreturn]] void Damaged()
 {
@@ -36,10 +26,9 @@ std::size_t BigEndian(std::string_view bytes, std::size_t at, std::size_t count)
 
 }  // namespace
 
-IptcCaption ReadIptcCaption(std::string_view block)
+std::vector<IptcDataset> ReadIptcDatasets(std::string_view block)
 {
-    IptcCaption caption;
-    std::optional<std::string_view> characterSet;
+    std::vector<IptcDataset> datasets;
     std::size_t at = 0;
     // Fewer bytes than a dataset and its first byte of data are padding.
     while (block.size() - at > HeaderSize) {
@@ -47,7 +36,10 @@ IptcCaption ReadIptcCaption(std::string_view block)
             ++at;
             continue;
         }
-        const DatasetId id{static_cast<unsigned char>(block[at + 1]), static_cast<unsigned char>(block[at + 2])};
+        IptcDataset dataset;
+        dataset.Record = static_cast<unsigned char>(block[at + 1]);
+        dataset.Number = static_cast<unsigned char>(block[at + 2]);
+        dataset.Begin = at;
         std::size_t size = BigEndian(block, at + 3, 2);
         at += HeaderSize;
         // An extended dataset's length field holds the size of the length
@@ -61,14 +53,25 @@ IptcCaption ReadIptcCaption(std::string_view block)
         }
         if (size > block.size() - at)
             Damaged();
-        const std::string_view data = block.substr(at, size);
-        if (id == CaptionId)
-            caption.Text = std::string(data);
-        if (id == CharacterSetId)
-            characterSet = data;
+        dataset.Data = block.substr(at, size);
         at += size;
+        dataset.End = at;
+        datasets.push_back(dataset);
     }
-    caption.Utf8 = characterSet == Utf8CharacterSet;
+    return datasets;
+}
+
+IptcCaption ReadIptcCaption(std::string_view block)
+{
+    IptcCaption caption;
+    std::optional<std::string_view> characterSet;
+    for (const IptcDataset& dataset : ReadIptcDatasets(block)) {
+        if (dataset.Record == IptcApplicationRecord && dataset.Number == IptcCaptionNumber)
+            caption.Text = std::string(dataset.Data);
+        if (dataset.Record == IptcEnvelopeRecord && dataset.Number == IptcCharacterSetNumber)
+            characterSet = dataset.Data;
+    }
+    caption.Utf8 = characterSet == IptcUtf8CharacterSet;
     return caption;
 }
 

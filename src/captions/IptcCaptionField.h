@@ -4,8 +4,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace notaline {
+
+// One dataset of an IPTC block, as its bytes lie there.
+struct IptcDataset {
+    int Record = 0;
+    int Number = 0;
+    std::size_t Begin = 0;  // where its tag marker lies
+    std::size_t End = 0;    // just past its data
+    std::string_view Data;
+};
+
+// The block's datasets in order, extended ones included. Bytes between
+// datasets are skipped, as exiv2 does for the writers that leave them, where
+// exiftool stops. A CaptionError (DamagedIptc) when a dataset reaches past
+// the block's end.
+std::vector<IptcDataset> ReadIptcDatasets(std::string_view block);
 
 // The caption of an IPTC block, as the Photoshop resource 0x0404 holds it.
 struct IptcCaption {
@@ -13,11 +29,16 @@ struct IptcCaption {
     bool Utf8 = false;                // whether dataset 1:90 declares UTF-8
 };
 
-// Walks the block's datasets, extended ones included, for the caption and
-// the character set; where a block repeats one, the last counts, as exiftool
-// reads it. Bytes between datasets are skipped, as exiv2 does for the writers
-// that leave them, where exiftool stops. A
-// CaptionError (DamagedIptc) when a dataset reaches past the block's end.
+// The caption and the character set of the block's datasets; where a block
+// repeats one, the last counts, as exiftool reads it.
 IptcCaption ReadIptcCaption(std::string_view block);
+
+// The dataset ids of the caption and of the character set, and the
+// character set that announces UTF-8: ESC % G.
+inline constexpr int IptcEnvelopeRecord = 1;
+inline constexpr int IptcCharacterSetNumber = 90;
+inline constexpr int IptcApplicationRecord = 2;
+inline constexpr int IptcCaptionNumber = 120;
+inline constexpr std::string_view IptcUtf8CharacterSet = "\x1b%G";
 
 }  // namespace notaline

@@ -88,12 +88,13 @@ const XmlToken& XmlScanner::Next()
         closeEmpty_ = false;
         const std::string_view name = open_.back();
         open_.pop_back();
-        return Token(XmlToken::Kind::End, name);
+        return Placed(Token(XmlToken::Kind::End, name), at_);
     }
     while (at_ < xml_.size()) {
+        const std::size_t begin = at_;
         if (xml_[at_] != '<') {
             if (!open_.empty())
-                return Characters();
+                return Placed(Characters(), begin);
             // Outside the root, only blanks and the NULs some writers pad
             // with: the packet's padding, often most of it.
             const char* next = xml_.data() + at_;
@@ -113,18 +114,25 @@ const XmlToken& XmlScanner::Next()
         } else if (xml_.substr(at_).starts_with(CdataStart)) {
             if (open_.empty())
                 Damaged();
-            return Characters();
+            return Placed(Characters(), begin);
         } else if (xml_.substr(at_).starts_with("<!")) {
             Damaged();  // a DOCTYPE or other declaration
         } else if (xml_.substr(at_).starts_with("</")) {
-            return EndTag();
+            return Placed(EndTag(), begin);
         } else {
-            return StartTag();
+            return Placed(StartTag(), begin);
         }
     }
     if (!open_.empty() || !rootSeen_)
         Damaged();
     return Token(XmlToken::Kind::Finished);
+}
+
+const XmlToken& XmlScanner::Placed(const XmlToken& token, std::size_t begin)
+{
+    token_.Begin = markSize_ + begin;
+    token_.End = markSize_ + at_;
+    return token;
 }
 
 const XmlToken& XmlScanner::Token(XmlToken::Kind what, std::string_view name)

@@ -18,6 +18,10 @@ struct XmlToken {
     std::string_view Name;                 // of a start or end tag
     std::vector<XmlAttribute> Attributes;  // of a start tag
     std::string Text;                      // references decoded, CDATA as it stands
+    // Where the token's bytes lie in the packet: [Begin, End). The end token
+    // of an empty-element tag is empty, just past the tag.
+    std::size_t Begin = 0;
+    std::size_t End = 0;
 };
 
 // Reads an XMP packet's XML a token at a time, for the few properties a
@@ -30,13 +34,17 @@ struct XmlToken {
 class XmlScanner {
 public:
     // A byte order mark that begins the packet is passed over.
-    explicit XmlScanner(std::string_view xml) : xml_(xml.starts_with("\xEF\xBB\xBF") ? xml.substr(3) : xml) {}
+    explicit XmlScanner(std::string_view xml)
+        : markSize_(xml.starts_with("\xEF\xBB\xBF") ? 3 : 0), xml_(xml.substr(markSize_))
+    {
+    }
 
     // The next token; it stays valid until the next call, which reuses it so
     // that a packet's walk costs few allocations.
     const XmlToken& Next();
 
 private:
+    const XmlToken& Placed(const XmlToken& token, std::size_t begin);
     const XmlToken& Token(XmlToken::Kind what, std::string_view name = {});
     const XmlToken& StartTag();
     const XmlToken& EndTag();
@@ -46,6 +54,7 @@ private:
     std::string_view Name();
     void AppendDecoded(std::string_view text, std::string& out) const;
 
+    std::size_t markSize_;  // of the byte order mark passed over
     std::string_view xml_;
     std::size_t at_ = 0;
     std::vector<std::string_view> open_;  // the names of the elements open

@@ -20,6 +20,10 @@ struct ExpandedName {
 };
 constexpr ExpandedName Description{DcNamespace, "description"};
 constexpr ExpandedName ListItem{RdfNamespace, "li"};
+constexpr ExpandedName Alternatives{RdfNamespace, "Alt"};
+constexpr ExpandedName Rdf{RdfNamespace, "RDF"};
+constexpr ExpandedName RdfDescription{RdfNamespace, "Description"};
+constexpr ExpandedName About{RdfNamespace, "about"};
 
 // The namespace prefixes in scope, with the depth of the element that
 // declared each; the innermost last.
@@ -81,67 +85,161 @@ std::string LanguageOf(const XmlToken& start, const std::vector<std::string>& in
     return inherited.empty() ? std::string() : inherited.back();
 }
 
+std::string_view PrefixOf(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+bool IsBlankText(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// One walk of the packet that both reads the description and finds where
+// it lies. What it reads follows exiftool whatever the form; whether the
+// form is one an edit in place can change is judged beside it.
+class DescriptionWalk {
+public:
+    XmpDescriptionPlace Walk(std::string_view packet)
+    {
+        XmlScanner scanner(packet);
+        for (const XmlToken* token = &scanner.Next(); token->What != XmlToken::Kind::Finished;
+             token = &scanner.Next()) {
+            if (token->What == XmlToken::Kind::Start)
+                Start(*token);
+            else if (token->What == XmlToken::Kind::Text)
+                Text(*token);
+            else
+                End(*token);
+        }
+        if (place_.Closing == 0 || place_.RdfPrefix.empty() || properties_ > 1)
+            place_.InPlace = false;
+        return std::move(place_);
+    }
+
+private:
+    void Start(const XmlToken& token)
+    {
+        ++depth_;
+        namespaces_.Enter(depth_, token.Attributes);
+        languages_.push_back(LanguageOf(token, languages_));
+        const ExpandedName name = namespaces_.Expanded(token.Name, true);
+        if (rdfDepth_ == 0 && name == Rdf) {
+            rdfDepth_ = depth_;
+            place_.RdfPrefix = PrefixOf(token.Name);
+        } else if (depth_ == rdfDepth_ + 1 && name == RdfDescription && !aboutSeen_) {
+            aboutSeen_ = true;
+            for (const XmlAttribute& attribute : token.Attributes) {
+                if (namespaces_.Expanded(attribute.Name, false) == About)
+                    place_.About = attribute.Value;
+            }
+        }
+        if (descriptionDepth_ == 0 && name == Description) {
+            descriptionDepth_ = depth_;
+            descriptionHasElements_ = false;
+            text_.clear();
+            ++properties_;
+            place_.Property = XmlRange{token.Begin, token.End, token.Name};
+            alternativesSeen_ = false;
+            if (rdfDepth_ == 0 || depth_ != rdfDepth_ + 2)
+                place_.InPlace = false;  // not a property of the packet's own resource
+        } else if (descriptionDepth_ != 0) {
+            descriptionHasElements_ = true;
+            JudgeInner(token, name);
+            if (itemDepth_ == 0 && name == ListItem) {
+                itemDepth_ = depth_;
+                itemBegin_ = token.Begin;
+                itemName_ = token.Name;
+                text_.clear();
+            }
+        } else {
+            for (const XmlAttribute& attribute : token.Attributes) {
+                if (namespaces_.Expanded(attribute.Name, false) == Description) {
+                    place_.Text = attribute.Value;
+                    place_.InPlace = false;
+                }
+            }
+        }
+    }
+
+    // Only language alternatives of plain items are changed in place.
+    void JudgeInner(const XmlToken& token, const ExpandedName& name)
+    {
+        const int level = depth_ - descriptionDepth_;
+        if (level == 1 && name == Alternatives && !alternativesSeen_) {
+            alternativesSeen_ = true;
+            place_.ItemsOpen = token.End;
+            place_.AlternativesPrefix = PrefixOf(token.Name);
+        } else if (level != 2 || name != ListItem) {
+            place_.InPlace = false;
+        }
+    }
+
+    void Text(const XmlToken& token)
+    {
+        if (depth_ == itemDepth_ || (itemDepth_ == 0 && depth_ == descriptionDepth_))
+            text_ += token.Text;
+        if (descriptionDepth_ != 0 && depth_ != itemDepth_ && !IsBlankText(token.Text))
+            place_.InPlace = false;
+    }
+
+    void End(const XmlToken& token)
+    {
+        const bool empty = token.Begin == token.End;  // an empty-element tag's end
+        if (depth_ == itemDepth_) {
+            const bool isDefault = IsDefaultLanguage(languages_.back());
+            if (isDefault)
+                place_.Text = text_;
+            if (isDefault && place_.DefaultItem)
+                place_.InPlace = false;  // which of two would an edit change?
+            if (isDefault)
+                place_.DefaultItem = XmlRange{itemBegin_, token.End, itemName_};
+            ++place_.Items;
+            itemDepth_ = 0;
+        } else if (depth_ == descriptionDepth_) {
+            if (!descriptionHasElements_)
+                place_.Text = text_;
+            if (!alternativesSeen_)
+                place_.InPlace = false;
+            place_.Property->End = token.End;
+            descriptionDepth_ = 0;
+        } else if (descriptionDepth_ != 0 && depth_ == descriptionDepth_ + 1 && empty) {
+            place_.InPlace = false;  // an empty-element rdf:Alt takes no item
+        } else if (depth_ == rdfDepth_) {
+            place_.Closing = empty ? 0 : token.Begin;
+        }
+        namespaces_.Leave(depth_);
+        languages_.pop_back();
+        --depth_;
+    }
+
+    XmpDescriptionPlace place_;
+    Namespaces namespaces_;
+    std::vector<std::string> languages_;  // of each element open
+    int depth_ = 0;
+    int rdfDepth_ = 0;          // of the rdf:RDF open, 0 for none
+    int descriptionDepth_ = 0;  // of the dc:description open, 0 for none
+    int itemDepth_ = 0;         // of its rdf:li open, 0 for none
+    int properties_ = 0;        // dc:description elements seen
+    bool aboutSeen_ = false;
+    bool descriptionHasElements_ = false;
+    bool alternativesSeen_ = false;
+    std::size_t itemBegin_ = 0;
+    std::string_view itemName_;
+    std::string text_;  // of the description or its item
+};
+
 }  // namespace
+
+XmpDescriptionPlace LocateXmpDescription(std::string_view packet)
+{
+    return DescriptionWalk().Walk(packet);
+}
 
 std::optional<std::string> ReadXmpDescription(std::string_view packet)
 {
-    XmlScanner scanner(packet);
-    Namespaces namespaces;
-    std::vector<std::string> languages;  // of each element open
-    std::optional<std::string> found;
-    int depth = 0;
-    int descriptionDepth = 0;  // of the dc:description open, 0 for none
-    int itemDepth = 0;         // of its rdf:li open, 0 for none
-    bool descriptionHasElements = false;
-    std::string text;  // of the description or its item
-    for (const XmlToken* token = &scanner.Next(); token->What != XmlToken::Kind::Finished; token = &scanner.Next()) {
-        switch (token->What) {
-        case XmlToken::Kind::Start: {
-            ++depth;
-            namespaces.Enter(depth, token->Attributes);
-            languages.push_back(LanguageOf(*token, languages));
-            const ExpandedName name = namespaces.Expanded(token->Name, true);
-            if (descriptionDepth == 0 && name == Description) {
-                descriptionDepth = depth;
-                descriptionHasElements = false;
-                text.clear();
-            } else if (descriptionDepth != 0) {
-                descriptionHasElements = true;
-                if (itemDepth == 0 && name == ListItem) {
-                    itemDepth = depth;
-                    text.clear();
-                }
-            } else {
-                for (const XmlAttribute& attribute : token->Attributes) {
-                    if (namespaces.Expanded(attribute.Name, false) == Description)
-                        found = attribute.Value;
-                }
-            }
-            break;
-        }
-        case XmlToken::Kind::Text:
-            if (depth == itemDepth || (itemDepth == 0 && depth == descriptionDepth))
-                text += token->Text;
-            break;
-        case XmlToken::Kind::End:
-            if (depth == itemDepth) {
-                if (IsDefaultLanguage(languages.back()))
-                    found = text;
-                itemDepth = 0;
-            } else if (depth == descriptionDepth) {
-                if (!descriptionHasElements)
-                    found = text;
-                descriptionDepth = 0;
-            }
-            namespaces.Leave(depth);
-            languages.pop_back();
-            --depth;
-            break;
-        case XmlToken::Kind::Finished:
-            break;
-        }
-    }
-    return found;
+    return LocateXmpDescription(packet).Text;
 }
 
 }  // namespace notaline

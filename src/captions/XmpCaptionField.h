@@ -16,4 +16,35 @@ namespace notaline {
 // when the packet is not well-formed XML.
 std::optional<std::string> ReadXmpDescription(std::string_view packet);
 
+// Bytes of the packet, [Begin, End).
+struct XmlRange {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::string_view Name;  // of the element that lies there, as written
+};
+
+// Where a packet holds its description, for an edit that changes those
+// bytes alone: as ReadXmpDescription reads it, and the places an edit needs.
+// The views point into the packet.
+struct XmpDescriptionPlace {
+    std::optional<std::string> Text;  // what ReadXmpDescription gives
+    // Whether the packet holds the description in the one form an edit in
+    // place changes: at most one dc:description, a property of an
+    // rdf:Description under rdf:RDF, whose rdf:Alt holds plain rdf:li items
+    // with at most one for x-default. Anything else (a plain value, an
+    // attribute, repeats) is left to a full rebuild.
+    bool InPlace = true;
+    std::string_view RdfPrefix;           // of rdf:RDF as written
+    std::size_t Closing = 0;              // where its end tag begins
+    std::string About;                    // the first rdf:Description's rdf:about
+    std::optional<XmlRange> Property;     // the dc:description element
+    std::string_view AlternativesPrefix;  // of its rdf:Alt as written
+    std::size_t ItemsOpen = 0;            // just past the rdf:Alt start tag
+    std::optional<XmlRange> DefaultItem;  // its x-default rdf:li
+    int Items = 0;                        // the rdf:li items it has
+};
+
+// The description's place; a CaptionError (DamagedXmp) as ReadXmpDescription.
+XmpDescriptionPlace LocateXmpDescription(std::string_view packet);
+
 }  // namespace notaline

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "description/XmpDescription.h"
+
 #include "captions/CaptionError.h"
-#include "description/DescriptionSegments.h"
+#include "captions/CaptionSegments.h"
+#include "description/ExivLibrary.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -32,8 +35,9 @@ Exiv2::LangAltValue Alternatives(const Exiv2::XmpData& xmp)
 
 }  // namespace
 
-std::optional<std::string> XmpWithDescription(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> XmpRebuiltWithDescription(const std::optional<std::string>& payload, std::string_view text)
 {
+    PrepareExivLibrary();
     try {
         Exiv2::XmpData xmp = Decode(payload);
         Exiv2::LangAltValue alternatives = Alternatives(xmp);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/CaptionPhotos.h"
 #include "support/CliProcess.h"
+#include "support/JpegFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -170,29 +171,45 @@ TEST_F(CliCaptions, ImportDescriptionTakesOurTableBack)
     }
 }
 
-// A program installed without its description module still reads captions
-// and saves comments; a save that would write a description fails, naming
-// the module, and leaves the photo as it was.
-TEST(CliWithoutDescriptionModule, ReadsAndRefusesOnlyTheDescription)
+// A program installed without its description module still reads captions,
+// saves comments and writes descriptions where they lie; a save that needs
+// the module, for an XMP description in a form only it rebuilds, fails,
+// naming the module, and leaves the photo as it was.
+TEST(CliWithoutDescriptionModule, ReadsAndRefusesOnlyWhatNeedsIt)
 {
     const TempDir dir;
     // A copy of the program beside no modules, and with no folder of them
     // named to the loader (the test programs name theirs).
     const std::string program = dir.file("notaline-cli");
     std::filesystem::copy_file(NOTALINE_CLI, program);
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"env", "-u", "LD_LIBRARY_PATH", program});
+        return RunProgram(arguments);
+    };
     const std::string photo = dir.file("photo.jpg");
     MakeCaptionPhoto(photo, CaptionLayout::Several);
-    const std::string before = ReadBytes(photo);
+    const std::string plain = dir.file("plain.jpg");
+    WriteBytes(plain, WithCaptionSegments(MakeJpeg({.width = 8, .height = 8}),
+                                          {.Xmp = std::string(XmpIdentifier)
+                                                  + "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                                                    "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                                    "<rdf:Description rdf:about='' "
+                                                    "xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                                                    "<dc:description>Old</dc:description></rdf:Description>"
+                                                    "</rdf:RDF></x:xmpmeta>"}));
+    const std::string plainBefore = ReadBytes(plain);
 
-    const CliRun read = RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "get", "--captions", photo});
+    const CliRun read = run({"get", "--captions", photo, plain});
     EXPECT_EQ(read.ExitCode, 0) << read.Err;
-    const CliRun described =
-        RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "set", "--description", "--text", "new", photo});
-    EXPECT_EQ(described.ExitCode, 1);
-    EXPECT_NE(described.Err.find("Cannot load"), std::string::npos) << described.Err;
-    EXPECT_NE(described.Err.find("notaline-description.so"), std::string::npos) << described.Err;
-    EXPECT_EQ(ReadBytes(photo), before);
-    const CliRun comment = RunProgram({"env", "-u", "LD_LIBRARY_PATH", program, "set", "--text", "new", photo});
+    const CliRun described = run({"set", "--description", "--text", "new", photo});
+    EXPECT_EQ(described.ExitCode, 0) << described.Err;
+    EXPECT_EQ(Exiftool({"-s3", "-MWG:Description"}, photo), "new\n");
+    const CliRun refused = run({"set", "--description", "--text", "new", plain});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_NE(refused.Err.find("Cannot load"), std::string::npos) << refused.Err;
+    EXPECT_NE(refused.Err.find("notaline-description.so"), std::string::npos) << refused.Err;
+    EXPECT_EQ(ReadBytes(plain), plainBefore);
+    const CliRun comment = run({"set", "--text", "new", plain});
     EXPECT_EQ(comment.ExitCode, 0) << comment.Err;
 }
 

@@ -2,18 +2,18 @@
 // The description module's one export: the table the program calls it
 // through (captions/DescriptionModule.h).
 #include "captions/DescriptionModule.h"
-#include "description/DescriptionSegments.h"
+#include "description/XmpDescription.h"
 
 #include <exception>
 
 namespace notaline {
 namespace {
 
-DescriptionOutcome RewriteOrSayWhy(const CaptionSegments& segments, std::string_view text) noexcept
+DescriptionOutcome RebuildOrSayWhy(const std::optional<std::string>& payload, std::string_view text) noexcept
 {
     DescriptionOutcome outcome;
     try {
-        outcome.Segments = WithDescription(segments, text);
+        outcome.Payload = XmpRebuiltWithDescription(payload, text);
     } catch (const CaptionError& error) {
         outcome.Fault = error.Fault();
     } catch (const std::exception& error) {
@@ -28,4 +28,4 @@ DescriptionOutcome RewriteOrSayWhy(const CaptionSegments& segments, std::string_
 }  // namespace notaline
 
 extern "C" __attribute__((visibility("default"))) const notaline::DescriptionEntries notaline_description_entries{
-    notaline::DescriptionModuleVersion, notaline::RewriteOrSayWhy};
+    notaline::DescriptionModuleVersion, notaline::RebuildOrSayWhy};

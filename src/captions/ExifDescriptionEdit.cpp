@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "captions/ExifDescriptionEdit.h"
+
+#include "captions/CaptionError.h"
+#include "captions/CaptionSegments.h"
+#include "captions/Captions.h"
+#include "captions/ExifCaptionFields.h"
+#include "captions/TiffDescription.h"
+#include "captions/TiffIfd.h"
+
+#include <algorithm>
+
+namespace notaline {
+namespace {
+
+constexpr std::uint16_t ImageDescriptionTag = 0x010E;
+
+// A structure with an empty IFD0, for a photo without EXIF: the header, IFD0
+// at 8, no entries and no next IFD.
+constexpr std::string_view EmptyTiff{"MM\0\x2A\0\0\0\x08\0\0\0\0\0\0", 14};
+
+TiffIfd Ifd0(std::string_view tiff)
+{
+    const TiffByteOrder order = TiffByteOrderOf(tiff);
+    return ReadTiffIfd(tiff, order.Read(tiff, 4, 4), order);
+}
+
+std::vector<std::string> EntriesBesideDescription(const TiffIfd& ifd)
+{
+    std::vector<std::string> entries;
+    for (const TiffEntry& entry : ifd.Entries) {
+        if (entry.Tag != ImageDescriptionTag)
+            entries.push_back(entry.Bytes);
+    }
+    return entries;
+}
+
+// Whether the rewrite left IFD0's other entries and its link as they were,
+// and holds the text a reader then takes as the description.
+bool OnlyDescriptionChanged(std::string_view before, std::string_view after, std::optional<std::string_view> text)
+{
+    try {
+        const TiffIfd old = Ifd0(before);
+        const TiffIfd now = Ifd0(after);
+        PhotoCaptions read;
+        ReadExifCaptionFields(after, read);
+        return EntriesBesideDescription(now) == EntriesBesideDescription(old) && now.Next == old.Next
+               && read.ImageDescription == text;
+    } catch (const CaptionError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text)
+{
+    if (!payload && text.empty())
+        return payload;
+    const std::string_view tiff = payload ? std::string_view(*payload).substr(ExifIdentifier.size()) : EmptyTiff;
+    PhotoCaptions current;
+    ReadExifCaptionFields(tiff, current);
+    if (text.empty() ? !current.ImageDescription : current.ImageDescription == text)
+        return payload;
+
+    const std::optional<std::string_view> wanted = text.empty() ? std::nullopt : std::optional(text);
+    const std::optional<std::string> changed = WithImageDescription(tiff, wanted);
+    if (!changed)
+        return std::nullopt;
+    if (!OnlyDescriptionChanged(tiff, *changed, wanted))
+        throw CaptionError(CaptionFault::ExifNotRewritable);
+    std::string rebuilt = std::string(ExifIdentifier) + *changed;
+    RequireSegmentFits(rebuilt);
+    return rebuilt;
+}
+
+}  // namespace notaline

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace notaline {
+
+// The EXIF segment's payload with `text` (UTF-8) as IFD0's ImageDescription,
+// made when the photo has none; an empty text removes the tag, and the
+// segment where nothing else was in it. Nothing else moves (see
+// TiffDescription.h), and the result is read back before it is given: a
+// CaptionError (ExifNotRewritable) where IFD0 would not hold every other
+// entry as it was. A CaptionError (DamagedExif) for a structure that a
+// caption read would report damaged.
+std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text);
+
+}  // namespace notaline
