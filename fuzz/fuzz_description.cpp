@@ -6,10 +6,10 @@
 // the text is set or taken out; the rest is the payload after the identifier.
 //
 // The oracle: an edit never reads past the payload; it refuses only with a
-// fault of its segment's kind (or a segment grown too long), and never says
-// an EXIF that reads is one it cannot change; what it gives reads back with
-// the text in the field it wrote, or without the field where the text was
-// taken out.
+// fault of its segment's kind, a segment grown too long, or an EXIF it
+// cannot change without another field reading otherwise; what it gives
+// reads back with the text in the field it wrote, or without the field
+// where the text was taken out.
 #include "ScratchFolder.h"
 
 #include "captions/Captions.h"
@@ -88,8 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         edited = Edited(kind, payload, text);
     } catch (const CaptionError& error) {
-        if (error.Fault() == CaptionFault::ExifNotRewritable && before.Damage.empty())
-            Fail("an EXIF that reads whole is one the edit cannot change");
         if (error.Fault() != faults[pick] && error.Fault() != CaptionFault::SegmentTooLong
             && error.Fault() != CaptionFault::ExifNotRewritable)
             Fail("a fault of another kind than the segment's");

@@ -36,16 +36,20 @@ std::vector<std::string> EntriesBesideDescription(const TiffIfd& ifd)
 }
 
 // Whether the rewrite left IFD0's other entries and its link as they were,
-// and holds the text a reader then takes as the description.
-bool OnlyDescriptionChanged(std::string_view before, std::string_view after, std::optional<std::string_view> text)
+// and a reader finds the text as the description and every other caption
+// field as it found it `before` (a structure whose data overlaps the
+// header's pointer to IFD0 would read otherwise).
+bool OnlyDescriptionChanged(std::string_view tiff, const PhotoCaptions& before, std::string_view changed,
+                            std::optional<std::string_view> text)
 {
     try {
-        const TiffIfd old = Ifd0(before);
-        const TiffIfd now = Ifd0(after);
-        PhotoCaptions read;
-        ReadExifCaptionFields(after, read);
+        const TiffIfd old = Ifd0(tiff);
+        const TiffIfd now = Ifd0(changed);
+        PhotoCaptions after;
+        ReadExifCaptionFields(changed, after);
         return EntriesBesideDescription(now) == EntriesBesideDescription(old) && now.Next == old.Next
-               && read.ImageDescription == text;
+               && after.ImageDescription == text && after.XPTitle == before.XPTitle
+               && after.XPComment == before.XPComment && after.UserComment == before.UserComment;
     } catch (const CaptionError&) {
         return false;
     }
@@ -67,7 +71,7 @@ std::optional<std::string> ExifWithDescription(const std::optional<std::string>&
     const std::optional<std::string> changed = WithImageDescription(tiff, wanted);
     if (!changed)
         return std::nullopt;
-    if (!OnlyDescriptionChanged(tiff, *changed, wanted))
+    if (!OnlyDescriptionChanged(tiff, current, *changed, wanted))
         throw CaptionError(CaptionFault::ExifNotRewritable);
     std::string rebuilt = std::string(ExifIdentifier) + *changed;
     RequireSegmentFits(rebuilt);

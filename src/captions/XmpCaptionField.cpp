@@ -125,15 +125,15 @@ private:
         namespaces_.Enter(depth_, token.Attributes);
         languages_.push_back(LanguageOf(token, languages_));
         const ExpandedName name = namespaces_.Expanded(token.Name, true);
-        if (rdfDepth_ == 0 && name == Rdf) {
+        if (!rdfSeen_ && name == Rdf) {
+            rdfSeen_ = true;
             rdfDepth_ = depth_;
             place_.RdfPrefix = PrefixOf(token.Name);
-        } else if (depth_ == rdfDepth_ + 1 && name == RdfDescription && !aboutSeen_) {
+        } else if (rdfDepth_ != 0 && depth_ == rdfDepth_ + 1 && name == RdfDescription) {
+            resourceOpen_ = true;
+            if (!aboutSeen_)
+                place_.About = AboutOf(token);
             aboutSeen_ = true;
-            for (const XmlAttribute& attribute : token.Attributes) {
-                if (namespaces_.Expanded(attribute.Name, false) == About)
-                    place_.About = attribute.Value;
-            }
         }
         if (descriptionDepth_ == 0 && name == Description) {
             descriptionDepth_ = depth_;
@@ -142,7 +142,7 @@ private:
             ++properties_;
             place_.Property = XmlRange{token.Begin, token.End, token.Name};
             alternativesSeen_ = false;
-            if (rdfDepth_ == 0 || depth_ != rdfDepth_ + 2)
+            if (!resourceOpen_ || depth_ != rdfDepth_ + 2)
                 place_.InPlace = false;  // not a property of the packet's own resource
         } else if (descriptionDepth_ != 0) {
             descriptionHasElements_ = true;
@@ -161,6 +161,15 @@ private:
                 }
             }
         }
+    }
+
+    std::string AboutOf(const XmlToken& token) const
+    {
+        for (const XmlAttribute& attribute : token.Attributes) {
+            if (namespaces_.Expanded(attribute.Name, false) == About)
+                return attribute.Value;
+        }
+        return {};
     }
 
     // Only language alternatives of plain items are changed in place.
@@ -208,6 +217,9 @@ private:
             place_.InPlace = false;  // an empty-element rdf:Alt takes no item
         } else if (depth_ == rdfDepth_) {
             place_.Closing = empty ? 0 : token.Begin;
+            rdfDepth_ = 0;
+        } else if (rdfDepth_ != 0 && depth_ == rdfDepth_ + 1) {
+            resourceOpen_ = false;
         }
         namespaces_.Leave(depth_);
         languages_.pop_back();
@@ -218,10 +230,12 @@ private:
     Namespaces namespaces_;
     std::vector<std::string> languages_;  // of each element open
     int depth_ = 0;
-    int rdfDepth_ = 0;          // of the rdf:RDF open, 0 for none
-    int descriptionDepth_ = 0;  // of the dc:description open, 0 for none
-    int itemDepth_ = 0;         // of its rdf:li open, 0 for none
-    int properties_ = 0;        // dc:description elements seen
+    bool rdfSeen_ = false;       // only the first rdf:RDF is the packet's
+    int rdfDepth_ = 0;           // of the rdf:RDF open, 0 for none
+    int descriptionDepth_ = 0;   // of the dc:description open, 0 for none
+    int itemDepth_ = 0;          // of its rdf:li open, 0 for none
+    int properties_ = 0;         // dc:description elements seen
+    bool resourceOpen_ = false;  // an rdf:Description right under rdf:RDF
     bool aboutSeen_ = false;
     bool descriptionHasElements_ = false;
     bool alternativesSeen_ = false;
