@@ -40,23 +40,23 @@ mkdir folder
 for f in $(seq -w 0 499); do cp photo.jpg "folder/$f.jpg"; done
 sync
 
-time_pair() {  # A B: A against B, paired
+time_pair() {  # A B: two shell commands, A against B, paired
   local a=$1 b=$2
   if command -v farm-bench >/dev/null; then
-    farm-bench -n "$runs" --timeout 1200 --vs "$b" -- $a
+    farm-bench -n "$runs" --timeout 1200 --vs "sh -c $(printf '%q' "$b")" -- sh -c "$a"
   else
-    hyperfine -N -r "$runs" "$a" "$b"
+    hyperfine -r "$runs" "$a" "$b"
   fi
 }
 
 echo "== get --captions -r --json over 10,000 photos, against get -r --json"
-time_pair "$cli get --captions -r --json tree" "$cli get -r --json tree"
+time_pair "exec $cli get --captions -r --json tree" "exec $cli get -r --json tree"
 echo "== exiftool -json -MWG:Description over the same tree"
 farm-bench -n 1 --warmup 0 --timeout 1200 -- exiftool -q -r -json -MWG:Description tree || true
 
 echo "== set --description of 500 photos, against set"
 # A new text every run, so that every run rewrites every photo's fields.
-time_pair "sh -c 'exec $cli set --text \"\$(date +%N)\" --description -r folder'" \
-  "sh -c 'exec $cli set --text \"\$(date +%N)\" -r folder'"
+time_pair "exec $cli set --text \"\$(date +%N)\" --description -r folder" \
+  "exec $cli set --text \"\$(date +%N)\" -r folder"
 echo "== exiftool -MWG:Description= of the same 500 photos"
 farm-bench -n 1 --warmup 0 --timeout 1200 -- exiftool -q -overwrite_original -MWG:Description=Caption-C folder || true

@@ -2,17 +2,15 @@
 #include "captions/CaptionFile.h"
 
 #include "captions/DescriptionWriter.h"
+#include "comment/CommentRead.h"
 #include "comment/RewritePlan.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <span>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace notaline {
 namespace {
@@ -136,28 +134,21 @@ std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_v
     return edits;
 }
 
-struct OpenedPhoto {
-    FileDescriptor File;
-    std::uint64_t Size = 0;
-};
-
-OpenedPhoto Open(const FileInFolder& photo)
+std::uint64_t SizeOf(const OpenPhoto& photo)
 {
-    FileDescriptor file = OpenForReading(photo, FileDescriptor::Waiting::NonBlocking);
-    if (!file.valid())
-        throw CannotOpenFile(photo.Path, errno);
-    struct stat status {};
-    if (!file.Status(status))
-        throw CannotOpenFile(photo.Path, errno);
-    return {std::move(file), static_cast<std::uint64_t>(status.st_size)};
+    return static_cast<std::uint64_t>(photo.Status.st_size);
 }
 
 }  // namespace
 
 PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo)
 {
-    const OpenedPhoto opened = Open(photo);
-    return ReadCaptions(LocateCaptions(opened.File, opened.Size).Payloads);
+    return ReadPhotoCaptions(OpenPhotoForReading(photo));
+}
+
+PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo)
+{
+    return ReadCaptions(LocateCaptions(photo.File, SizeOf(photo)).Payloads);
 }
 
 MoreEdits DescriptionEdits(std::string text)
@@ -169,8 +160,8 @@ MoreEdits DescriptionEdits(std::string text)
 
 bool PlansEdits(const FileInFolder& photo, const MoreEdits& more)
 {
-    const OpenedPhoto opened = Open(photo);
-    return !more(opened.File, opened.Size).empty();
+    const OpenPhoto opened = OpenPhotoForReading(photo);
+    return !more(opened.File, SizeOf(opened)).empty();
 }
 
 }  // namespace notaline

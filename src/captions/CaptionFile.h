@@ -2,6 +2,7 @@
 #pragma once
 
 #include "captions/Captions.h"
+#include "comment/CommentRead.h"
 #include "comment/RewritePlan.h"
 #include "platform/FolderHandle.h"
 
@@ -15,6 +16,9 @@ namespace notaline {
 // file that cannot be opened or read; a warning (PhotoCaptions's Damage)
 // for metadata that cannot be parsed.
 PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo);
+// The same of a photo open already, as for its comment's read, so that the
+// two come from the one file.
+PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo);
 
 // The edits a save makes to write `text` (UTF-8) as the photo's description
 // (captions/DescriptionWriter.h): each caption segment rebuilt in its place,

@@ -51,10 +51,15 @@ bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
 
 CommentSegments ReadFileComments(const FileInFolder& file)
 {
-    CommentSegments segments = ReadCommentSegments(file);
+    return ReadFileComments(OpenPhotoForReading(file), file.Path);
+}
+
+CommentSegments ReadFileComments(const OpenPhoto& photo, const std::string& path)
+{
+    CommentSegments segments = ReadCommentSegments(photo, path);
     if (segments.Damage != JpegDamage::None) {
         FlushOutput();  // what went out about the files before comes first
-        WarnOfDamage(file.Path, segments.Damage);
+        WarnOfDamage(path, segments.Damage);
     }
     return segments;
 }
@@ -84,16 +89,18 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
     CollectionWalk walk(
         files.Recursive,
         [&](const FileInFolder& file) {
+            OpenPhoto photo;
             CommentSegments segments;
             try {
-                segments = ReadFileComments(file);
+                photo = OpenPhotoForReading(file);
+                segments = ReadFileComments(photo, file.Path);
             } catch (const OutputError&) {
                 throw;  // not the file's failure: it ends the command
             } catch (const std::exception& e) {
                 const std::string message = MessageFor(e);
                 return failed(file.Path, files.Recursive ? message : ExplainFailure(file.Path, message));
             }
-            read(file, segments);
+            read(file, photo, segments);
         },
         failed,
         [](const std::string& link) {

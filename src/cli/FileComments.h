@@ -26,6 +26,8 @@ enum class SaveEffect {
 // named by hand under another name (a backup) is read too. A damaged file
 // is read all the same, with a warning on standard error.
 CommentSegments ReadFileComments(const FileInFolder& file);
+// The same of a photo open already; `path` names it.
+CommentSegments ReadFileComments(const OpenPhoto& photo, const std::string& path);
 
 // What a save of `payload` in place of the comment segments `replaced`,
 // with `options`, would do to the file that holds `segments`. A file whose
@@ -39,12 +41,13 @@ SaveEffect EffectOfSave(const FileInFolder& file, const CommentSegments& segment
 // or save said.
 std::string ExplainFailure(const std::string& path, const std::string& message);
 
-// Hands the comment segments of each file of the selection, in walk order,
-// to `read`, then calls `finish`. A file or a folder that fails is reported
+// Hands each file of the selection, in walk order, open, with its comment
+// segments, to `read`, then calls `finish`. A file or a folder that fails is reported
 // in its place (what `read` wrote before it goes out first); the others are
 // still read. An error writing standard output ends the work (OutputError).
 // Answers the exit status.
-using FileRead = std::function<void(const FileInFolder& file, const CommentSegments& segments)>;
+using FileRead =
+    std::function<void(const FileInFolder& file, const OpenPhoto& photo, const CommentSegments& segments)>;
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish);
 
 }  // namespace notaline::cli

@@ -152,9 +152,9 @@ std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat
 
 // The caption fields of the file, and a warning for metadata that cannot be
 // parsed: the comment is shown all the same.
-std::vector<CaptionField> CaptionsOf(const FileInFolder& file)
+std::vector<CaptionField> CaptionsOf(const FileInFolder& file, const OpenPhoto& photo)
 {
-    const PhotoCaptions captions = ReadPhotoCaptions(file);
+    const PhotoCaptions captions = ReadPhotoCaptions(photo);
     if (!captions.Damage.empty()) {
         FlushOutput();
         for (const CaptionFault fault : captions.Damage)
@@ -183,9 +183,9 @@ int GetComments(const FileSelection& files, TableFormat format, bool decode, boo
         conversion.emplace(LocaleConversion());
     return ReadEachFile(
         files,
-        [&](const FileInFolder& file, const CommentSegments& segments) {
+        [&](const FileInFolder& file, const OpenPhoto& photo, const CommentSegments& segments) {
             const std::string& path = file.Path;
-            const std::vector<CaptionField> fields = captions ? CaptionsOf(file) : std::vector<CaptionField>{};
+            const std::vector<CaptionField> fields = captions ? CaptionsOf(file, photo) : std::vector<CaptionField>{};
             if (conversion && segments.First)
                 writer->File(path, conversion->Readable(*segments.First), fields);
             else

@@ -91,7 +91,11 @@ void ThrowNotJpegData(std::uint64_t size)
 
 CommentSegments ReadCommentSegments(const FileInFolder& fileName)
 {
-    const OpenPhoto photo = OpenPhotoForReading(fileName);
+    return ReadCommentSegments(OpenPhotoForReading(fileName), fileName.Path);
+}
+
+CommentSegments ReadCommentSegments(const OpenPhoto& photo, const std::string& path)
+{
     FileBytes bytes(photo.File, static_cast<std::uint64_t>(photo.Status.st_size));
     if (!StartsWithStartOfImage(bytes))
         ThrowNotJpegData(bytes.Size());
@@ -100,7 +104,7 @@ CommentSegments ReadCommentSegments(const FileInFolder& fileName)
         chain = LocateSegments(bytes, CommentMarker, SegmentsTaken::Every);
     } catch (const Error& error) {
         if (error.Kind() == ErrorKind::SegmentPastEnd)
-            throw Error(ErrorKind::CorruptedJpeg, fileName.Path, 0);
+            throw Error(ErrorKind::CorruptedJpeg, path, 0);
         throw;
     }
     CommentSegments segments;

@@ -73,6 +73,8 @@ struct CommentSegments {
 // one without a comment; so is a comment segment that runs past the end of
 // the file ("Corrupted JPEG image: ...").
 CommentSegments ReadCommentSegments(const FileInFolder& fileName);
+// The same of a photo open already; `path` names it in errors.
+CommentSegments ReadCommentSegments(const OpenPhoto& photo, const std::string& path);
 
 // ErrorKind::NotJpeg for data of `size` bytes that does not begin as a JPEG:
 // inserting a segment into data that is no JPEG would damage it.
