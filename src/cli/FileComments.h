@@ -46,8 +46,7 @@ std::string ExplainFailure(const std::string& path, const std::string& message);
 // in its place (what `read` wrote before it goes out first); the others are
 // still read. An error writing standard output ends the work (OutputError).
 // Answers the exit status.
-using FileRead =
-    std::function<void(const FileInFolder& file, const OpenPhoto& photo, const CommentSegments& segments)>;
+using FileRead = std::function<void(const FileInFolder& file, const OpenPhoto& photo, const CommentSegments& segments)>;
 int ReadEachFile(const FileSelection& files, const FileRead& read, const std::function<void()>& finish);
 
 }  // namespace notaline::cli
