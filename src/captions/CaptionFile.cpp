@@ -2,6 +2,7 @@
 #include "captions/CaptionFile.h"
 
 #include "captions/DescriptionWriter.h"
+#include "captions/ExifDescriptionEdit.h"
 #include "comment/CommentRead.h"
 #include "comment/RewritePlan.h"
 #include "platform/Error.h"
@@ -21,6 +22,7 @@ constexpr int App13 = 0xED;
 constexpr int StartOfScan = 0xDA;
 constexpr int EndOfImage = 0xD9;
 constexpr std::uint64_t AfterStartOfImage = 2;
+constexpr std::uint64_t SegmentHeaderSize = 4;  // the marker and the length field
 
 // The caption segments of a photo, the first of each kind on its chain,
 // and where they lie.
@@ -90,7 +92,8 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
     const ChainBytes bytes(file, size);
     std::uint64_t at = AfterStartOfImage;
     unsigned char head[4];
-    while (at + 4 <= size && bytes.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4 && head[0] == 0xFF) {
+    while (at + SegmentHeaderSize <= size && bytes.ReadAt({reinterpret_cast<char*>(head), 4}, at) == 4
+           && head[0] == 0xFF) {
         const int marker = head[1];
         if (marker == StartOfScan || marker == EndOfImage || marker == 0xFF || marker == 0x00)
             break;
@@ -102,7 +105,7 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
             found.NewSegmentsAt = place.End;
         if (marker == App1 || marker == App13) {
             std::string payload(length - 2, '\0');
-            if (bytes.ReadAt(payload, at + 4) != payload.size())
+            if (bytes.ReadAt(payload, at + SegmentHeaderSize) != payload.size())
                 throw StreamReadError();
             Take(marker, std::move(payload), place, found);
         }
@@ -112,14 +115,16 @@ LocatedCaptions LocateCaptions(const FileDescriptor& file, std::uint64_t size)
 }
 
 // The edit that takes a segment from `old` to `now`, where it lies or, for a
-// new one, at `insertAt`; none when it stays as it is.
+// new one, at `insertAt`; none when it stays as it is. `kept` bytes of the
+// old payload keep their place in the new one.
 void AddEdit(int marker, const std::optional<std::string>& old, const std::optional<std::string>& now,
-             const std::optional<SegmentRange>& where, std::uint64_t insertAt, std::vector<SegmentEdit>& edits)
+             const std::optional<SegmentRange>& where, std::uint64_t insertAt, std::size_t kept,
+             std::vector<SegmentEdit>& edits)
 {
     if (old == now)
         return;
     const SegmentRange removed = where.value_or(SegmentRange{insertAt, insertAt});
-    edits.push_back({removed, now ? SegmentOf(marker, *now) : std::string()});
+    edits.push_back({removed, now ? SegmentOf(marker, *now) : std::string(), kept > 0 ? SegmentHeaderSize + kept : 0});
 }
 
 std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_view text)
@@ -128,9 +133,10 @@ std::vector<SegmentEdit> EditsFor(const LocatedCaptions& captions, std::string_v
     const CaptionSegments now = SegmentsWithDescription(old, text);
     const std::uint64_t afterExif = captions.Exif ? captions.Exif->End : captions.NewSegmentsAt;
     std::vector<SegmentEdit> edits;
-    AddEdit(App1, old.Exif, now.Exif, captions.Exif, captions.NewSegmentsAt, edits);
-    AddEdit(App1, old.Xmp, now.Xmp, captions.Xmp, afterExif, edits);
-    AddEdit(App13, old.Photoshop, now.Photoshop, captions.Photoshop, afterExif, edits);
+    const std::size_t exifKept = old.Exif && now.Exif ? ExifPayloadKept(*old.Exif, *now.Exif) : 0;
+    AddEdit(App1, old.Exif, now.Exif, captions.Exif, captions.NewSegmentsAt, exifKept, edits);
+    AddEdit(App1, old.Xmp, now.Xmp, captions.Xmp, afterExif, 0, edits);
+    AddEdit(App13, old.Photoshop, now.Photoshop, captions.Photoshop, afterExif, 0, edits);
     return edits;
 }
 

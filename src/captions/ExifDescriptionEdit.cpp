@@ -57,6 +57,13 @@ bool OnlyDescriptionChanged(std::string_view tiff, const PhotoCaptions& before, 
 
 }  // namespace
 
+std::size_t ExifPayloadKept(std::string_view before, std::string_view after)
+{
+    const std::string_view tiff = after.substr(ExifIdentifier.size());
+    const std::uint32_t newIfd0 = TiffByteOrderOf(tiff).Read(tiff, 4, 4);
+    return ExifIdentifier.size() + std::min<std::size_t>(before.size() - ExifIdentifier.size(), newIfd0);
+}
+
 std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text)
 {
     if (!payload && text.empty())

@@ -16,4 +16,11 @@ namespace notaline {
 // caption read would report damaged.
 std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text);
 
+// How many bytes, from the start, of the payload `before` the payload
+// `after` that ExifWithDescription made of it holds at the same place: all
+// that lies ahead of the new IFD0 (the header's pointer to it aside, which
+// no data shares), so that data there which a file offset points at can be
+// followed.
+std::size_t ExifPayloadKept(std::string_view before, std::string_view after);
+
 }  // namespace notaline

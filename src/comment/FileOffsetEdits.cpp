@@ -49,13 +49,16 @@ bool Inside(std::uint64_t position, const SegmentRange& range)
 }
 
 // Where the old file's byte at `position` lands once the edits are carried
-// out; none when an edit removes it.
+// out; none when an edit removes it without keeping it in place.
 std::optional<std::uint64_t> NewPosition(std::uint64_t position, const std::vector<SegmentEdit>& edits)
 {
     std::int64_t shift = 0;
     for (const SegmentEdit& edit : edits) {
-        if (Inside(position, edit.Removed))
-            return std::nullopt;
+        if (Inside(position, edit.Removed)) {
+            if (position - edit.Removed.Begin >= edit.KeptInPlace)
+                return std::nullopt;
+            break;
+        }
         if (edit.Removed.End <= position)
             shift += static_cast<std::int64_t>(edit.Inserted.size())
                      - static_cast<std::int64_t>(edit.Removed.End - edit.Removed.Begin);
@@ -96,7 +99,8 @@ void FollowFileOffsets(FileBytes& bytes, std::vector<SegmentEdit>& edits)
     const auto after = std::find_if(edits.begin(), edits.end(), [&](const SegmentEdit& edit) {
         return edit.Removed.Begin > offset->ValuePosition;
     });
-    edits.insert(after, {{offset->ValuePosition, offset->ValuePosition + 4}, EncodeDecisionDataOffset(*offset, value)});
+    edits.insert(after,
+                 {{offset->ValuePosition, offset->ValuePosition + 4}, EncodeDecisionDataOffset(*offset, value), 0});
 }
 
 }  // namespace notaline

@@ -14,9 +14,11 @@ namespace notaline {
 // OriginalDecisionDataOffset, in the first APP1 EXIF segment on the chain.
 // The value is patched in place, four bytes for four, so nothing else moves:
 // in the old file's bytes where that segment is copied, or in the new bytes
-// of an edit that rebuilt the segment. Data that an edit removes, an offset
-// that cannot be found for certain, or a new place past what four bytes can
-// count leaves the value as it was.
+// of an edit that rebuilt the segment. Data inside a segment that an edit
+// rebuilds follows it where the new bytes keep it at the same place in the
+// segment. Data that an edit removes, an offset that cannot be found for
+// certain, or a new place past what four bytes can count leaves the value as
+// it was.
 void FollowFileOffsets(FileBytes& bytes, std::vector<SegmentEdit>& edits);
 
 }  // namespace notaline

@@ -18,6 +18,11 @@ namespace notaline {
 struct SegmentEdit {
     SegmentRange Removed;
     std::string Inserted;
+    // How many of the removed bytes, from its Begin, keep their distance from
+    // it in `Inserted`: a rebuild that appends to a segment and moves nothing
+    // keeps the data that lies there at the same place in the new segment,
+    // for the offsets that count from the start of the file to follow.
+    std::uint64_t KeptInPlace = 0;
 };
 
 // One piece of a file's new content, in order: bytes of its own, or a range

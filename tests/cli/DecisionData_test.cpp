@@ -14,18 +14,26 @@ namespace {
 const std::string DecisionData = std::string("\xFF\xFF\xFF\xFF\x02\0\0\0", 8) + std::string(20, '\x5A')
                                  + std::string("\x01\0\0\0", 4) + std::string(32, '\x3C');
 
+// Where a camera puts its decision data: behind the picture, or (the 1D
+// Mark III) at the end of the EXIF segment.
+enum class DataPlace { BehindPicture, InExif };
+
 // A Canon photo whose MakerNote points, from the start of the file, at the
-// decision data behind the picture, where the camera puts it.
-std::string CanonPhoto(std::optional<std::string_view> comment)
+// decision data.
+std::string CanonPhoto(std::optional<std::string_view> comment, DataPlace place = DataPlace::BehindPicture)
 {
     const auto build = [&](std::uint32_t dataAt) {
         CanonExif exif;
         exif.DecisionData = dataAt;
-        const std::string payload = exif.Bytes();
+        const std::string payload = exif.Bytes() + (place == DataPlace::InExif ? DecisionData : "");
         const std::string app1 =
             "\xFF\xE1" + std::string{char((payload.size() + 2) >> 8), char(payload.size() + 2)} + payload;
         return JpegWithComment(comment, app1 + Picture);
     };
+    if (place == DataPlace::InExif) {
+        const std::string photo = build(0);
+        return build(static_cast<std::uint32_t>(photo.find(DecisionData)));
+    }
     const std::size_t dataAt = build(0).size();
     return build(static_cast<std::uint32_t>(dataAt)) + DecisionData;
 }
@@ -65,6 +73,24 @@ TEST(DecisionData, FollowsItsDataWhenSegmentsComeGoOrGrow)
     const CliRun described = RunCli({"set", "--description", "--text", "a caption", photo});
     ASSERT_EQ(described.ExitCode, 0) << described.Err;
     EXPECT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
+}
+
+// Data inside the EXIF segment keeps its place there when a description
+// rebuilds the segment, the first time and when a later one replaces the
+// directory the first wrote; the offset follows what comes and goes ahead.
+TEST(DecisionData, FollowsItsDataInsideTheExifThroughDescriptions)
+{
+    if (RunProgram({"sh", "-c", "command -v exiftool"}).ExitCode != 0)
+        GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
+    TempDir dir;
+    const std::string photo = dir.write("canon.jpg", CanonPhoto(std::nullopt, DataPlace::InExif));
+    ASSERT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
+    for (const char* text : {"a caption", "a longer caption that grows the directory", "short"}) {
+        SCOPED_TRACE(text);
+        const CliRun run = RunCli({"set", "--description", "--text", text, photo});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(DecisionDataAsExiftoolReadsIt(photo), DecisionData);
+    }
 }
 
 }  // namespace
