@@ -16,6 +16,7 @@
 #include "captions/ExifDescriptionEdit.h"
 #include "captions/IptcDescriptionEdit.h"
 #include "captions/XmpDescriptionEdit.h"
+#include "captions/XmpEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,9 @@ std::optional<std::string> Edited(CaptionSegmentKind kind, const std::string& pa
     case CaptionSegmentKind::Exif:
         return ExifWithDescription(payload, text);
     case CaptionSegmentKind::Xmp: {
-        const std::string_view packet = std::string_view(payload).substr(XmpIdentifier.size());
+        const std::string_view stored = std::string_view(payload).substr(XmpIdentifier.size());
+        const std::optional<std::string> utf8 = WidePacketAsUtf8(stored);
+        const std::string_view packet = utf8 ? std::string_view(*utf8) : stored;
         const XmpDescriptionPlace place = LocateXmpDescription(packet);
         if (!place.InPlace)
             return payload;  // the module's to rebuild

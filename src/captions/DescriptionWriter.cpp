@@ -5,6 +5,7 @@
 #include "captions/ExifDescriptionEdit.h"
 #include "captions/IptcDescriptionEdit.h"
 #include "captions/XmpDescriptionEdit.h"
+#include "captions/XmpEncoding.h"
 #include "platform/Error.h"
 #include "platform/ExecutablePath.h"
 #include "platform/SharedModule.h"
@@ -63,7 +64,11 @@ std::optional<std::string> XmpWithDescription(const std::optional<std::string>& 
         return XmpRebuilt(payload, text);
     if (!payload)
         return text.empty() ? payload : std::optional(std::string(XmpIdentifier) + NewXmpPacket(text));
-    const std::string_view packet = std::string_view(*payload).substr(XmpIdentifier.size());
+    // A packet in UTF-16 or UTF-32 is edited, and written back, as UTF-8,
+    // which every reader takes: the same XML, nothing lost.
+    const std::string_view stored = std::string_view(*payload).substr(XmpIdentifier.size());
+    const std::optional<std::string> utf8 = WidePacketAsUtf8(stored);
+    const std::string_view packet = utf8 ? std::string_view(*utf8) : stored;
     const XmpDescriptionPlace place = LocateXmpDescription(packet);
     if (!place.InPlace)
         return XmpRebuilt(payload, text);

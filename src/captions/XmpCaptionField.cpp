@@ -2,6 +2,7 @@
 #include "captions/XmpCaptionField.h"
 
 #include "captions/XmlScanner.h"
+#include "captions/XmpEncoding.h"
 
 #include <algorithm>
 #include <vector>
@@ -163,10 +164,11 @@ private:
         }
     }
 
+    // Its rdf:about, or the bare "about" of the older writers.
     std::string AboutOf(const XmlToken& token) const
     {
         for (const XmlAttribute& attribute : token.Attributes) {
-            if (namespaces_.Expanded(attribute.Name, false) == About)
+            if (attribute.Name == "about" || namespaces_.Expanded(attribute.Name, false) == About)
                 return attribute.Value;
         }
         return {};
@@ -253,6 +255,8 @@ XmpDescriptionPlace LocateXmpDescription(std::string_view packet)
 
 std::optional<std::string> ReadXmpDescription(std::string_view packet)
 {
+    if (const std::optional<std::string> utf8 = WidePacketAsUtf8(packet))
+        return LocateXmpDescription(*utf8).Text;
     return LocateXmpDescription(packet).Text;
 }
 

@@ -12,8 +12,9 @@ namespace notaline {
 // language alternatives for x-default, or with no language at all; the
 // property's own text where a writer gave it as a plain value or as an
 // attribute of its rdf:Description. Where a packet has it more than once the
-// last counts. None when there is no such entry. A CaptionError (DamagedXmp)
-// when the packet is not well-formed XML.
+// last counts. A packet in UTF-16 or UTF-32 is read as XMP allows
+// (captions/XmpEncoding.h). None when there is no such entry. A CaptionError
+// (DamagedXmp) when the packet is not well-formed XML.
 std::optional<std::string> ReadXmpDescription(std::string_view packet);
 
 // Bytes of the packet, [Begin, End).
@@ -36,7 +37,7 @@ struct XmpDescriptionPlace {
     bool InPlace = true;
     std::string_view RdfPrefix;           // of rdf:RDF as written
     std::size_t Closing = 0;              // where its end tag begins
-    std::string About;                    // the first rdf:Description's rdf:about
+    std::string About;                    // the first rdf:Description's about
     std::optional<XmlRange> Property;     // the dc:description element
     std::string_view AlternativesPrefix;  // of its rdf:Alt as written
     std::size_t ItemsOpen = 0;            // just past the rdf:Alt start tag
@@ -44,7 +45,9 @@ struct XmpDescriptionPlace {
     int Items = 0;                        // the rdf:li items it has
 };
 
-// The description's place; a CaptionError (DamagedXmp) as ReadXmpDescription.
+// The description's place in a packet in UTF-8 (captions/XmpEncoding.h gives
+// one of a packet in UTF-16 or UTF-32); a CaptionError (DamagedXmp) as
+// ReadXmpDescription.
 XmpDescriptionPlace LocateXmpDescription(std::string_view packet);
 
 }  // namespace notaline

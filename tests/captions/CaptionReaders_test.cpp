@@ -5,6 +5,7 @@
 // segments cut short or damaged. The texts expected are the ones exiftool
 // reads from the same segments.
 #include "captions/Captions.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,29 @@ std::string Xmp(std::string_view properties)
            + "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
            + "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'" + std::string(properties)
            + "</rdf:Description></rdf:RDF></x:xmpmeta>\n" + std::string(40, ' ') + "\n<?xpacket end='w'?>";
+}
+
+// The packet of an XMP payload in UTF-16 or UTF-32 (`unit` bytes a unit),
+// in the byte order given, as XMP allows.
+std::string Wide(const std::string& xmp, std::size_t unit, bool bigEndian)
+{
+    std::u32string characters;
+    const std::u16string units = DecodeUtf8(xmp.substr(XmpIdentifier.size()));
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size();
+        characters += pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
+        i += pair ? 1 : 0;
+    }
+    std::string out(XmpIdentifier);
+    for (const char32_t c : characters) {
+        if (unit == 2 && c >= 0x10000) {
+            out += Number(0xD800 + ((c - 0x10000) >> 10), 2, bigEndian);
+            out += Number(0xDC00 + ((c - 0x10000) & 0x3FF), 2, bigEndian);
+        } else {
+            out += Number(c, unit, bigEndian);
+        }
+    }
+    return out;
 }
 
 // A description of language alternatives, each as its rdf:li's attributes
@@ -189,6 +213,16 @@ TEST(CaptionReaders, ReadXmpInEveryFormXmlAllows)
     };
     for (const Case& c : cases)
         ExpectReads(c);
+
+    const std::string wide = Xmp(Alternatives({{" xml:lang='x-default'", "K\xC3\xB6ln \xF0\x9F\x98\x80"}}));
+    for (const std::size_t unit : {2, 4}) {
+        for (const bool bigEndian : {true, false}) {
+            const std::string name = "UTF-" + std::to_string(8 * unit) + (bigEndian ? "BE" : "LE");
+            ExpectReads({name.c_str(),
+                         {.Xmp = Wide(wide, unit, bigEndian)},
+                         {.XmpDescription = "K\xC3\xB6ln \xF0\x9F\x98\x80"}});
+        }
+    }
 }
 
 TEST(CaptionReaders, ReadIptcInItsCharacterSets)

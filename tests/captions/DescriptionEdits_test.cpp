@@ -131,6 +131,21 @@ TEST(DescriptionSegments, UnchangedWhereTheTextIsThere)
     EXPECT_EQ(SegmentsWithDescription(once, "Same"), once);
 }
 
+// An ASCII packet in UTF-16, big-endian, as XMP allows, its header's
+// "begin" holding the byte order mark as readers look for it.
+std::string Utf16(std::string_view packet)
+{
+    const auto units = [](std::string_view ascii) {
+        std::string out;
+        for (const char c : ascii)
+            out += std::string{'\0', c};
+        return out;
+    };
+    std::string out = units(packet);
+    const std::string begin = units("begin='");
+    return out.insert(out.find(begin) + begin.size(), "\xFE\xFF");
+}
+
 // XMP packets as other writers lay them out. Those whose description is in
 // the form of language alternatives are edited where they lie; the others
 // are rebuilt by the description module, whose toolkit then names itself.
@@ -172,6 +187,10 @@ TEST(DescriptionSegments, XmpFormsAreWrittenAndKeepTheRest)
                 "<rdf:li xml:lang='x-default'>Two</rdf:li></rdf:Alt></dc:description>"),
          true},
         {"a plain value", packet("<dc:description>Old</dc:description>"), true},
+        {"UTF-16",
+         Utf16(packet("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>Old</rdf:li></rdf:Alt>"
+                      "</dc:description>")),
+         false},
         {"an attribute",
          "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF " + std::string(Rdf) + "><rdf:Description rdf:about='' "
              + std::string(Dc) + " dc:description='Old'/></rdf:RDF></x:xmpmeta>",
