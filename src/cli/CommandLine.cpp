@@ -138,9 +138,8 @@ int RunSet(Arguments arguments, bool help)
     const std::optional<std::string> payload = PayloadOf(set, codePage, text);
     if (!payload)
         return ExitUsage;
-    SetOrRemove change{*payload, set.DryRun, !codePage.has_value()};
-    if (set.Description)
-        change.Description = DescriptionText(text);
+    const SetOrRemove change{*payload, set.DryRun, !codePage.has_value(),
+                             set.Description ? std::optional(DescriptionText(text)) : std::nullopt};
     return SetOrRemoveComments({set.Operands, set.Recursive}, change, SetUpSaving(set));
 }
 
@@ -150,7 +149,7 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun}, SetUpSaving(remove));
+    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun, true, std::nullopt}, SetUpSaving(remove));
 }
 
 int RunEdit(Arguments arguments, bool help)

@@ -87,7 +87,7 @@ int EditComment(const std::string& path, bool dryRun, const SaveOptions& options
         ReportFailure(path, MessageFor(e));
         return ExitFailure;
     }
-    return SetOrRemoveComments({{path}, false}, {*edited, dryRun, !codePage.has_value()}, options);
+    return SetOrRemoveComments({{path}, false}, {*edited, dryRun, !codePage.has_value(), std::nullopt}, options);
 }
 
 }  // namespace notaline::cli
