@@ -149,7 +149,8 @@ int RunRemove(Arguments arguments, bool help)
     if (help || remove.Help)
         return ShowHelp(RemoveHelp, RemoveOptionSpecs);
     RequirePaths(remove);
-    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun, true, std::nullopt}, SetUpSaving(remove));
+    return SetOrRemoveComments({remove.Operands, remove.Recursive}, {"", remove.DryRun, true, std::nullopt},
+                               SetUpSaving(remove));
 }
 
 int RunEdit(Arguments arguments, bool help)
