@@ -52,12 +52,7 @@ std::string CharacterOf(std::string_view digits, int base)
     if (!allowed)
         Damaged();
     std::u16string units;
-    if (code >= 0x10000) {
-        units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-        units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-        units += static_cast<char16_t>(code);
-    }
+    AppendUtf16(units, code);
     return EncodeUtf8(units);
 }
 

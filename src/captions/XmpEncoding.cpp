@@ -49,12 +49,7 @@ std::optional<std::string> WidePacketAsUtf8(std::string_view packet)
         const char32_t unit = UnitAt(packet, at, encoding);
         if (unit > 0x10FFFF)
             throw CaptionError(CaptionFault::DamagedXmp);
-        if (unit >= 0x10000) {
-            units += static_cast<char16_t>(0xD800 + ((unit - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((unit - 0x10000) & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(unit);
-        }
+        AppendUtf16(units, unit);
     }
     return EncodeUtf8(units);
 }

@@ -121,4 +121,14 @@ std::string EncodeUtf8(std::u16string_view text)
     return bytes;
 }
 
+void AppendUtf16(std::u16string& units, char32_t codePoint)
+{
+    if (codePoint < 0x10000) {
+        units += static_cast<char16_t>(codePoint);
+        return;
+    }
+    units += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+    units += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+}
+
 }  // namespace notaline

@@ -33,4 +33,7 @@ bool IsValidUtf8(std::string_view bytes);
 // store bytes that other programs reject as malformed.
 std::string EncodeUtf8(std::u16string_view text);
 
+// One code point, at most U+10FFFF, as UTF-16: a surrogate pair above U+FFFF.
+void AppendUtf16(std::u16string& units, char32_t codePoint);
+
 }  // namespace notaline
