@@ -16,7 +16,6 @@
 #include "captions/ExifDescriptionEdit.h"
 #include "captions/IptcDescriptionEdit.h"
 #include "captions/XmpDescriptionEdit.h"
-#include "captions/XmpEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,15 +34,9 @@ std::optional<std::string> Edited(CaptionSegmentKind kind, const std::string& pa
     switch (kind) {
     case CaptionSegmentKind::Exif:
         return ExifWithDescription(payload, text);
-    case CaptionSegmentKind::Xmp: {
-        const std::string_view stored = std::string_view(payload).substr(XmpIdentifier.size());
-        const std::optional<std::string> utf8 = WidePacketAsUtf8(stored);
-        const std::string_view packet = utf8 ? std::string_view(*utf8) : stored;
-        const XmpDescriptionPlace place = LocateXmpDescription(packet);
-        if (!place.InPlace)
-            return payload;  // the module's to rebuild
-        return std::string(XmpIdentifier) + XmpEditedInPlace(packet, place, text);
-    }
+    case CaptionSegmentKind::Xmp:
+        // None is the module's to rebuild: the segment stays for the oracle.
+        return XmpPayloadEditedInPlace(payload, text).value_or(payload);
     default:
         return PhotoshopWithDescription(payload, text);
     }

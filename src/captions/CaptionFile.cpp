@@ -22,7 +22,6 @@ constexpr int App13 = 0xED;
 constexpr int StartOfScan = 0xDA;
 constexpr int EndOfImage = 0xD9;
 constexpr std::uint64_t AfterStartOfImage = 2;
-constexpr std::uint64_t SegmentHeaderSize = 4;  // the marker and the length field
 
 // The caption segments of a photo, the first of each kind on its chain,
 // and where they lie.

@@ -16,9 +16,6 @@
 namespace notaline {
 namespace {
 
-// The length limit of an IPTC caption, which a writer cuts longer text to.
-constexpr std::size_t CaptionAbstractLimit = 2000;
-
 std::string FromLatin1(std::string_view bytes)
 {
     std::u16string units;
@@ -92,8 +89,7 @@ std::optional<std::string> MwgDescription(const PhotoCaptions& captions)
         return captions.XmpDescription;
     const auto& iptc = captions.CaptionAbstract;
     const auto& xmp = captions.XmpDescription;
-    if (iptc && xmp && iptc->size() == CaptionAbstractLimit && xmp->size() > CaptionAbstractLimit
-        && xmp->starts_with(*iptc))
+    if (iptc && xmp && iptc->size() == IptcCaptionLimit && xmp->size() > IptcCaptionLimit && xmp->starts_with(*iptc))
         return xmp;
     return iptc;
 }

@@ -81,7 +81,7 @@ std::string UserCommentText(std::string_view value, const TiffByteOrder& order)
 void ReadExifCaptionFields(std::string_view tiff, PhotoCaptions& captions)
 {
     const TiffByteOrder order = TiffByteOrderOf(tiff);
-    const TiffIfd ifd0 = ReadTiffIfd(tiff, order.Read(tiff, 4, 4), order);
+    const TiffIfd ifd0 = ReadIfd0(tiff, order);
     if (const TiffEntry* entry = FindEntry(ifd0, ImageDescriptionTag))
         captions.ImageDescription = AsciiText(TiffValue(tiff, *entry));
     if (const TiffEntry* entry = FindEntry(ifd0, XPTitleTag))

@@ -21,8 +21,7 @@ constexpr std::string_view EmptyTiff{"MM\0\x2A\0\0\0\x08\0\0\0\0\0\0", 14};
 
 TiffIfd Ifd0(std::string_view tiff)
 {
-    const TiffByteOrder order = TiffByteOrderOf(tiff);
-    return ReadTiffIfd(tiff, order.Read(tiff, 4, 4), order);
+    return ReadIfd0(tiff, TiffByteOrderOf(tiff));
 }
 
 std::vector<std::string> EntriesBesideDescription(const TiffIfd& ifd)
@@ -60,8 +59,7 @@ bool OnlyDescriptionChanged(std::string_view tiff, const PhotoCaptions& before, 
 std::size_t ExifPayloadKept(std::string_view before, std::string_view after)
 {
     const std::string_view tiff = after.substr(ExifIdentifier.size());
-    const std::uint32_t newIfd0 = TiffByteOrderOf(tiff).Read(tiff, 4, 4);
-    return ExifIdentifier.size() + std::min<std::size_t>(before.size() - ExifIdentifier.size(), newIfd0);
+    return ExifIdentifier.size() + std::min<std::size_t>(before.size() - ExifIdentifier.size(), Ifd0(tiff).Offset);
 }
 
 std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text)

@@ -40,5 +40,7 @@ inline constexpr int IptcCharacterSetNumber = 90;
 inline constexpr int IptcApplicationRecord = 2;
 inline constexpr int IptcCaptionNumber = 120;
 inline constexpr std::string_view IptcUtf8CharacterSet = "\x1b%G";
+// IPTC's length limit for a caption, which writers cut longer text to.
+inline constexpr std::size_t IptcCaptionLimit = 2000;
 
 }  // namespace notaline

@@ -12,15 +12,12 @@
 namespace notaline {
 namespace {
 
-// IPTC's limit for a caption.
-constexpr std::size_t CaptionLimit = 2000;
-
 // The text cut to the limit without splitting a character.
 std::string_view CutToLimit(std::string_view text)
 {
-    if (text.size() <= CaptionLimit)
+    if (text.size() <= IptcCaptionLimit)
         return text;
-    std::size_t end = CaptionLimit;
+    std::size_t end = IptcCaptionLimit;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         --end;
     return text.substr(0, end);

@@ -55,7 +55,7 @@ TiffEntry DescriptionEntry(std::string_view text, std::uint32_t valueOffset, con
 std::optional<std::string> WithImageDescription(std::string_view tiff, std::optional<std::string_view> text)
 {
     const TiffByteOrder order = TiffByteOrderOf(tiff);
-    const TiffIfd ifd0 = ReadTiffIfd(tiff, order.Read(tiff, 4, 4), order);
+    const TiffIfd ifd0 = ReadIfd0(tiff, order);
 
     std::vector<TiffEntry> entries;
     for (const TiffEntry& entry : ifd0.Entries) {

@@ -92,6 +92,11 @@ TiffIfd ReadTiffIfd(std::string_view tiff, std::uint32_t offset, const TiffByteO
     return ifd;
 }
 
+TiffIfd ReadIfd0(std::string_view tiff, const TiffByteOrder& order)
+{
+    return ReadTiffIfd(tiff, order.Read(tiff, 4, 4), order);
+}
+
 std::string_view TiffValue(std::string_view tiff, const TiffEntry& entry)
 {
     if (entry.ValueSize <= 4)

@@ -48,6 +48,9 @@ inline constexpr std::size_t TiffEntrySize = 12;
 
 TiffIfd ReadTiffIfd(std::string_view tiff, std::uint32_t offset, const TiffByteOrder& order);
 
+// The first directory, where the header points.
+TiffIfd ReadIfd0(std::string_view tiff, const TiffByteOrder& order);
+
 // The bytes of the entry's value: within the entry for four or fewer, else
 // where it points.
 std::string_view TiffValue(std::string_view tiff, const TiffEntry& entry);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "captions/XmpDescriptionEdit.h"
 
+#include "captions/CaptionSegments.h"
+#include "captions/XmpCaptionField.h"
+#include "captions/XmpEncoding.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -71,8 +74,8 @@ std::string Replaced(std::string_view packet, std::size_t begin, std::size_t end
     return out;
 }
 
-}  // namespace
-
+// Whether the text can be written into a packet here: UTF-8 with no
+// character XML forbids.
 bool XmpTextWritable(std::string_view text)
 {
     const bool forbidden = std::any_of(text.begin(), text.end(), [](char c) {
@@ -84,6 +87,7 @@ bool XmpTextWritable(std::string_view text)
            && text.find("\xEF\xBF\xBF") == std::string_view::npos && IsValidUtf8(text);
 }
 
+// The packet with the text where `place`, found in it, says.
 std::string XmpEditedInPlace(std::string_view packet, const XmpDescriptionPlace& place, std::string_view text)
 {
     if (text.empty()) {
@@ -100,12 +104,34 @@ std::string XmpEditedInPlace(std::string_view packet, const XmpDescriptionPlace&
     return Replaced(packet, place.Closing, place.Closing, DescriptionResource(place.RdfPrefix, place.About, text));
 }
 
+// A packet that holds the text as its description alone.
 std::string NewXmpPacket(std::string_view text)
 {
     return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
            "<rdf:RDF xmlns:rdf=\""
            + std::string(RdfNamespace) + "\">" + DescriptionResource("rdf", "", text)
            + "</rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
+
+}  // namespace
+
+std::optional<std::string> XmpPayloadEditedInPlace(const std::optional<std::string>& payload, std::string_view text)
+{
+    if (!XmpTextWritable(text))
+        return std::nullopt;
+    if (!payload)
+        return text.empty() ? std::nullopt : std::optional(std::string(XmpIdentifier) + NewXmpPacket(text));
+    const std::string_view stored = std::string_view(*payload).substr(XmpIdentifier.size());
+    const std::optional<std::string> utf8 = WidePacketAsUtf8(stored);
+    const std::string_view packet = utf8 ? std::string_view(*utf8) : stored;
+    const XmpDescriptionPlace place = LocateXmpDescription(packet);
+    if (!place.InPlace)
+        return std::nullopt;
+    if (text.empty() ? !place.Text : place.Text == text)
+        return payload;
+    std::string edited = std::string(XmpIdentifier) + XmpEditedInPlace(packet, place, text);
+    RequireSegmentFits(edited);
+    return edited;
 }
 
 }  // namespace notaline

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int App1Marker = 0xE1;
 constexpr std::string_view ExifHeader{"Exif\0\0", 6};
-constexpr std::uint64_t SegmentHeaderSize = 4;  // the marker and the length field
 
 // The APP1 segments on the chain. One that runs past the end of the file is
 // no whole EXIF, and holds no offset a save could follow: the save copies

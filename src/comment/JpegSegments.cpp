@@ -157,8 +157,8 @@ bool HasEndMarker(FileBytes& bytes, std::uint64_t pictureData)
 
 std::string PayloadOf(FileBytes& bytes, const SegmentRange& segment)
 {
-    bytes.Seek(segment.Begin + 4);
-    return bytes.Read(segment.End - segment.Begin - 4);
+    bytes.Seek(segment.Begin + SegmentHeaderSize);
+    return bytes.Read(segment.End - segment.Begin - SegmentHeaderSize);
 }
 
 }  // namespace notaline

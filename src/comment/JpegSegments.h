@@ -14,6 +14,8 @@ namespace notaline {
 inline constexpr int CommentMarker = 0xFE;
 // The bytes every JPEG begins with: the start-of-image marker.
 inline constexpr std::uint64_t StartOfImageSize = 2;
+// What begins every segment: its marker and its length field.
+inline constexpr std::uint64_t SegmentHeaderSize = 4;
 
 // The bytes of an open file seen at the size it had when it was opened, read
 // a small block at a time: the chain walk reads a few bytes of each segment
