@@ -11,6 +11,7 @@
 # Usage: sway_session.sh NOTALINE
 set -euo pipefail
 
+unprivileged=1  # sway refuses to run as root
 source "$(dirname "$0")/wayland_start.sh" sway_session "$@"
 for tool in sway swaymsg wtype grim convert; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"

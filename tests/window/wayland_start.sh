@@ -2,8 +2,8 @@
 # The start shared by the tests that drive the real program under a Wayland
 # compositor, sourced as `source wayland_start.sh NAME "$@"` with the test's
 # own arguments NOTALINE. A compositor such as sway refuses to run as root:
-# as root, the test runs again as the unprivileged user nobody. Either way it
-# runs inside a session bus of its own (dbus-run-session), with a private
+# a test that sets unprivileged=1 first runs again as the user nobody when
+# started as root. Either way it runs inside a session bus of its own (dbus-run-session), with a private
 # XDG_RUNTIME_DIR, a fresh $work folder (home, settings, the red photos a.jpg
 # and b.jpg without a comment) and $notaline set. A test that cannot run here
 # exits with 77, which CTest counts as skipped.
@@ -18,13 +18,13 @@ if [[ -z "${NOTALINE_WAYLAND_INNER:-}" ]]; then
   trap 'rm -rf "$work"' EXIT
   chmod 755 "$work"
   as_user=()
-  if [[ $(id -u) -eq 0 ]]; then
+  if [[ $(id -u) -eq 0 && "${unprivileged:-0}" == 1 ]]; then
     chown nobody:nogroup "$work"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
   # Nothing of the caller's desktop leaks in: only what the test sets.
   status=0
-  "${as_user[@]}" env -i PATH="$PATH" LANG=C.UTF-8 NOTALINE_WAYLAND_INNER=1 NOTALINE_WORK="$work" \
+  "${as_user[@]}" env -i PATH="$PATH" LANG=C.UTF-8 unprivileged="${unprivileged:-0}" NOTALINE_WAYLAND_INNER=1 NOTALINE_WORK="$work" \
     LSAN_OPTIONS="${LSAN_OPTIONS:-}" dbus-run-session -- bash "$0" "${@:2}" || status=$?
   exit "$status"
 fi
