@@ -1,0 +1,98 @@
+# SPDX-License-Identifier: MIT
+"""The window under mutter (GNOME's compositor), on Wayland itself, read as a
+screen reader reads it: which window is active comes from the program over
+AT-SPI, as mutter gives the keys; keys and clicks reach mutter through X11
+(XTEST), since mutter runs nested in a virtual X display; a screenshot of that
+display shows mutter's screen.
+
+Run by mutter_session.sh under a session bus with mutter running: starts
+notaline on the red photo a.jpg, edits it, asks to go on to b.jpg, clicks the
+blocked editor, and expects the question to stay active; then Escape.
+Usage: mutter_atspi.py NOTALINE PHOTO_FOLDER X_DISPLAY
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+
+def fail(message):
+    print(f"mutter_session: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def windows():
+    """The program's windows: (name, active)."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    found = []
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is None or app.name != "Notaline":
+            continue
+        for child in range(app.childCount):
+            window = app.getChildAtIndex(child)
+            if window is not None and window.getState().contains(pyatspi.STATE_SHOWING):
+                found.append((window.name, window.getState().contains(pyatspi.STATE_ACTIVE)))
+    return found
+
+
+def await_active(name, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if (name, True) in windows():
+                return
+        except Exception:  # a window went while it was read
+            pass
+        time.sleep(0.1)
+    fail(f"the window {name!r} is not active: {windows()}")
+
+
+def x11(*arguments):
+    subprocess.run(arguments, check=True, env=dict(os.environ, DISPLAY=x_display))
+
+
+def red_point(seconds=10):
+    """A point of mutter's screen that shows the red photo, from a screenshot
+    of the X display that mutter draws its screen into."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        shot = subprocess.run(["import", "-display", x_display, "-window", "root", "-depth", "8", "ppm:-"],
+                              check=True, capture_output=True).stdout
+        _, size, _, pixels = shot.split(b"\n", 3)
+        width, height = (int(v) for v in size.split())
+        for y in range(0, height, 8):
+            for x in range(0, width, 8):
+                red, green, blue = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+                if red > 170 and green < 80 and blue < 80:
+                    return x + 40, y + 40
+        time.sleep(0.2)
+    fail("no photo on the screen")
+
+
+notaline, folder, x_display = sys.argv[1:4]
+pyatspi.Registry.getDesktop(0)  # the accessibility bus a session has running
+program = subprocess.Popen([notaline, os.path.join(folder, "a.jpg")],
+                           env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+try:
+    await_active("a.jpg")
+    editor_at = red_point()
+    # The X display has no window manager: its keys go to the window under
+    # the pointer, mutter's own, which hands them to its active window.
+    x11("xdotool", "mousemove", str(editor_at[0]), str(editor_at[1]))
+    x11("xdotool", "type", "--delay", "30", "Kept")
+    x11("xdotool", "key", "ctrl+Next")
+    await_active("Notaline")
+    x11("xdotool", "mousemove", str(editor_at[0]), str(editor_at[1]), "click", "1")
+    time.sleep(0.5)
+    await_active("Notaline")
+    x11("xdotool", "key", "Escape")
+    await_active("a.jpg")
+    if ("Notaline", False) in windows() or ("Notaline", True) in windows():
+        fail(f"Escape did not close the question: {windows()}")
+finally:
+    program.kill()
+    program.wait()
+print("mutter_session: ok")
