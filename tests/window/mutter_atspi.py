@@ -7,8 +7,10 @@ display shows mutter's screen.
 
 Run by mutter_session.sh under a session bus with mutter running: starts
 notaline on the red photo a.jpg, edits it, asks to go on to b.jpg, clicks the
-blocked editor, and expects the question to stay active; then Escape.
-Usage: mutter_atspi.py NOTALINE PHOTO_FOLDER X_DISPLAY
+blocked editor, and expects the question to stay active; then Escape. Last,
+b.jpg is dragged from a Wayland program (drag_source) onto the editor, and
+the question's Return saves the edit and opens it.
+Usage: mutter_atspi.py NOTALINE DRAG_SOURCE PHOTO_FOLDER X_DISPLAY
 """
 import os
 import subprocess
@@ -54,9 +56,9 @@ def x11(*arguments):
     subprocess.run(arguments, check=True, env=dict(os.environ, DISPLAY=x_display))
 
 
-def red_point(seconds=10):
-    """A point of mutter's screen that shows the red photo, from a screenshot
-    of the X display that mutter draws its screen into."""
+def point_of(colour_test, what, seconds=10):
+    """A point of mutter's screen whose colour passes the test, from a
+    screenshot of the X display that mutter draws its screen into."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         shot = subprocess.run(["import", "-display", x_display, "-window", "root", "-depth", "8", "ppm:-"],
@@ -66,13 +68,21 @@ def red_point(seconds=10):
         for y in range(0, height, 8):
             for x in range(0, width, 8):
                 red, green, blue = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
-                if red > 170 and green < 80 and blue < 80:
+                if colour_test(red, green, blue):
                     return x + 40, y + 40
         time.sleep(0.2)
-    fail("no photo on the screen")
+    fail(f"no {what} on the screen")
 
 
-notaline, folder, x_display = sys.argv[1:4]
+def red_point():
+    return point_of(lambda r, g, b: r > 170 and g < 80 and b < 80, "photo")
+
+
+def blue_point():
+    return point_of(lambda r, g, b: b > 170 and r < 80 and g < 80, "drag source")
+
+
+notaline, drag_source, folder, x_display = sys.argv[1:5]
 pyatspi.Registry.getDesktop(0)  # the accessibility bus a session has running
 program = subprocess.Popen([notaline, os.path.join(folder, "a.jpg")],
                            env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
@@ -92,6 +102,26 @@ try:
     await_active("a.jpg")
     if ("Notaline", False) in windows() or ("Notaline", True) in windows():
         fail(f"Escape did not close the question: {windows()}")
+
+    # A drop from a Wayland program: b.jpg dragged from the drag source onto
+    # the editor, whose edit is asked about first (Return saves it).
+    source = subprocess.Popen([drag_source, os.path.join(folder, "b.jpg")],
+                              env=dict(os.environ, QT_QPA_PLATFORM="wayland"))
+    try:
+        start = blue_point()
+        x11("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1")
+        for step in range(1, 11):
+            x = start[0] + (editor_at[0] - start[0]) * step // 10
+            y = start[1] + (editor_at[1] - start[1]) * step // 10
+            x11("xdotool", "mousemove", str(x), str(y))
+            time.sleep(0.05)
+        x11("xdotool", "mouseup", "1")
+        await_active("Notaline")
+        x11("xdotool", "key", "Return")
+        await_active("b.jpg")
+    finally:
+        source.kill()
+        source.wait()
 finally:
     program.kill()
     program.wait()

@@ -3,10 +3,12 @@
 # The real program under mutter, GNOME's compositor, nested in a virtual X
 # display, on a Wayland session without X11: the window must run on Wayland
 # itself, open active, and the question must keep the keys when the blocked
-# editor is clicked (mutter_atspi.py).
-# Usage: mutter_session.sh NOTALINE
+# editor is clicked, and a file dragged from a Wayland program must arrive
+# (mutter_atspi.py).
+# Usage: mutter_session.sh NOTALINE DRAG_SOURCE
 set -euo pipefail
 
+drag_source=${2:-}
 source "$(dirname "$0")/wayland_start.sh" mutter_session "$@"
 for tool in mutter Xvfb xdotool import /usr/bin/python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
@@ -33,5 +35,5 @@ done
 [[ -S "$XDG_RUNTIME_DIR/wayland-test" ]] || skip "mutter did not start: $(tail -n 3 "$work/mutter.log")"
 
 WAYLAND_DISPLAY=wayland-test XDG_CURRENT_DESKTOP=GNOME \
-  /usr/bin/python3 "$(dirname "$0")/mutter_atspi.py" "$notaline" "$work" "$x_display" \
+  /usr/bin/python3 "$(dirname "$0")/mutter_atspi.py" "$notaline" "$drag_source" "$work" "$x_display" \
   2> >(grep -v -e '^dbus-daemon\[' -e 'SpiRegistry daemon' >&2)
