@@ -31,18 +31,28 @@ bool OnWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void BringBack(QWidget& dialog)
+// How often a dialog is shown anew for one activation of the window it
+// blocks, and how long a compositor is given to focus it each time.
+constexpr int ShowingsAtMost = 3;
+constexpr int FocusWait = 300;  // ms
+
+void BringBack(QWidget& dialog, int showings)
 {
-    if (!dialog.isVisible())
+    if (!dialog.isVisible() || dialog.isActiveWindow())
         return;
-    if (OnWayland() && dialog.property(RunByRunDialog).toBool()) {
-        // Ends the dialog's run, which RunDialog starts again at once.
-        dialog.setProperty(ShownAgain, true);
-        dialog.hide();
+    if (!OnWayland() || !dialog.property(RunByRunDialog).toBool()) {
+        dialog.raise();
+        dialog.activateWindow();
         return;
     }
-    dialog.raise();
-    dialog.activateWindow();
+    if (showings == ShowingsAtMost)
+        return;
+    // Ends the dialog's run, which RunDialog starts again at once. mutter
+    // may still give the keys to the window just clicked when the dialog
+    // appears, as the click is newer than the dialog: then once more.
+    dialog.setProperty(ShownAgain, true);
+    dialog.hide();
+    QTimer::singleShot(FocusWait, &dialog, [&dialog, showings] { BringBack(dialog, showings + 1); });
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ bool DialogReturn::eventFilter(QObject* watched, QEvent* event)
     // keys back at once.
     QTimer::singleShot(0, dialog, [dialog = QPointer<QWidget>(dialog)] {
         if (dialog != nullptr)
-            BringBack(*dialog);
+            BringBack(*dialog, 0);
     });
     return false;
 }
@@ -72,6 +82,11 @@ bool DialogReturn::eventFilter(QObject* watched, QEvent* event)
 int RunDialog(QDialog& dialog)
 {
     dialog.setProperty(RunByRunDialog, true);
+    // Qt 6.4 would ask the compositor to activate the focused window, the
+    // editor, as the dialog appears, taking the keys back from the dialog
+    // the compositor has just focused.
+    if (OnWayland())
+        dialog.setAttribute(Qt::WA_ShowWithoutActivating);
     for (;;) {
         dialog.setProperty(ShownAgain, false);
         const int answer = dialog.exec();

@@ -41,6 +41,8 @@ def windows():
 
 
 def await_active(name, seconds=20):
+    global step
+    step += 1
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:
@@ -49,7 +51,7 @@ def await_active(name, seconds=20):
         except Exception:  # a window went while it was read
             pass
         time.sleep(0.1)
-    fail(f"the window {name!r} is not active: {windows()}")
+    fail(f"the window {name!r} is not active: {windows()} (step {step})")
 
 
 def x11(*arguments):
@@ -82,6 +84,7 @@ def blue_point():
     return point_of(lambda r, g, b: b > 170 and r < 80 and g < 80, "drag source")
 
 
+step = 0
 notaline, drag_source, folder, x_display = sys.argv[1:5]
 pyatspi.Registry.getDesktop(0)  # the accessibility bus a session has running
 program = subprocess.Popen([notaline, os.path.join(folder, "a.jpg")],

@@ -24,8 +24,10 @@ if [[ -z "${NOTALINE_WAYLAND_INNER:-}" ]]; then
   fi
   # Nothing of the caller's desktop leaks in: only what the test sets.
   status=0
-  "${as_user[@]}" env -i PATH="$PATH" LANG=C.UTF-8 unprivileged="${unprivileged:-0}" NOTALINE_WAYLAND_INNER=1 NOTALINE_WORK="$work" \
-    LSAN_OPTIONS="${LSAN_OPTIONS:-}" dbus-run-session -- bash "$0" "${@:2}" || status=$?
+  "${as_user[@]}" env -i PATH="$PATH" LANG=C.UTF-8 unprivileged="${unprivileged:-0}" \
+    NOTALINE_WAYLAND_INNER=1 NOTALINE_WORK="$work" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+    dbus-run-session -- bash "$0" "${@:2}" || status=$?
   exit "$status"
 fi
 
