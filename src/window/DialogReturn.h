@@ -18,7 +18,9 @@ namespace notaline {
 // Qt 6.4 sends the request for the focused window instead, and sway turns
 // such requests into a mere urgency hint by default. What every compositor
 // does is focus a window that appears: a dialog run by RunDialog is shown
-// anew, above the window and with the keys, and its run goes on.
+// anew, above the window and with the keys, and its run goes on; a few times
+// more, a moment apart, while the compositor still keeps the keys with the
+// window just clicked.
 class DialogReturn : public QObject {
     Q_OBJECT
 
