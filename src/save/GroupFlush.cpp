@@ -2,6 +2,7 @@
 #include "save/GroupFlush.h"
 
 #include "platform/FileSystemLacks.h"
+#include "platform/MountType.h"
 #include "save/StagedReplacement.h"
 
 #include <cerrno>
@@ -17,6 +18,8 @@ namespace {
 // Flushes what was written through each descriptor: a file system that holds
 // one of them flushes that one alone (fsync), one that holds several is
 // flushed as a whole, once (syncfs), or where it cannot be, file by file.
+// On FUSE syncfs flushes nothing, and says nothing of it: each file is
+// flushed there, whose fsync the daemon does carry out.
 // Answers, for each descriptor, the reason its flush failed, or 0.
 std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 {
@@ -26,7 +29,7 @@ std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 
     std::vector<int> failures(items.size());
     for (const auto& [device, members] : byDevice) {
-        if (members.size() > 1 && !Lacks(device, SaveStep::GroupFlush)) {
+        if (members.size() > 1 && !Lacks(device, SaveStep::GroupFlush) && !GroupFlushMissesFiles(device)) {
             const int failure = ::syncfs(items[members.front()].Fd) == 0 ? 0 : errno;
             if (failure == 0 || !RememberIfLacking(device, SaveStep::GroupFlush, failure)) {
                 for (std::size_t i : members)

@@ -5,6 +5,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
 #include "platform/SaveMark.h"
+#include "save/WholeJpeg.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,18 +168,39 @@ void IfAbandoned(int folder, const char* name, Tidy tidy)
     tidy();
 }
 
+// Whether the photo under the name `target` may be one that a power cut
+// left damaged (WholeJpeg.h): the new file took the name, but not all its
+// content reached the disk before the cut. The old one set aside is then the
+// photo; for a photo that was never whole (one its camera cut short) the old
+// one is as good, and a photo is never removed on a doubt. A file other than
+// a photo (the program's own) is never judged so.
+bool DamagedPhotoUnder(int folder, const std::string& target)
+{
+    if (!IsJpegFileName(target))
+        return false;
+    const FileDescriptor named = FileDescriptor::OpenEntryForReading(folder, target);
+    struct stat status {};
+    return named.valid() && named.Status(status) && S_ISREG(status.st_mode) && !IsWholeJpeg(named);
+}
+
 // The old file of a save killed while its target's name was free goes back
 // under that name: it is the photo. Once another file has the name (the new
-// one took it), the old file is superseded. Where the file system lacks the
-// rename that refuses to replace (FUSE), the name is looked at first. Any
-// other failure leaves the old file as it is: never is a photo removed on a
-// doubt.
+// one took it), the old file is superseded, unless that one is a photo a
+// power cut left damaged: the old one goes back over it. Where the file
+// system lacks the rename that refuses to replace (FUSE), the name is looked
+// at first. Any other failure leaves the old file as it is: never is a photo
+// removed on a doubt.
 void PutBackOrRemove(int folder, const char* name, const std::string& target)
 {
     if (::renameat2(folder, name, folder, target.c_str(), RENAME_NOREPLACE) == 0)
         return;
-    bool taken = errno == EEXIST;
-    if (NotSupportedHere(errno)) {
+    const int refusal = errno;
+    if (DamagedPhotoUnder(folder, target)) {
+        (void)::renameat(folder, name, folder, target.c_str());  // failing, both stay for the next save to try
+        return;
+    }
+    bool taken = refusal == EEXIST;
+    if (NotSupportedHere(refusal)) {
         struct stat existing {};
         taken = ::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
         if (!taken && errno == ENOENT) {
@@ -228,8 +250,10 @@ std::vector<AbandonedFile> TidyAbandonedHiddenFiles(int folder, bool onlyList)
         const std::optional<std::string> target = SetAsideFrom(name);
         IfAbandoned(folder, name.c_str(), [&] {
             struct stat existing {};
-            const bool free = target && ::fstatat(folder, target->c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0;
-            tidied.push_back({name, free ? target : std::nullopt});
+            const bool goesBack = target
+                                  && (::fstatat(folder, target->c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0
+                                      || DamagedPhotoUnder(folder, *target));
+            tidied.push_back({name, goesBack ? target : std::nullopt});
             if (onlyList)
                 return;
             if (target)

@@ -59,5 +59,41 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     EXPECT_EQ(test::ReadBytes(dir.file("gone.jpg")), jpeg);
 }
 
+// A photo set aside by a save that a power cut stopped after the new file
+// took the name is removed only when the photo under the name is whole;
+// when what the cut left there is damaged, the old one goes back over it.
+TEST(FolderTidy, PutsASetAsidePhotoBackOverOneAPowerCutDamaged)
+{
+    const std::string old = test::JpegWithComment("old");
+    const std::string saved = test::JpegWithComment("new");
+    std::string zeroBlock = saved + std::string(8192, 'x') + "\xFF\xD9";
+    zeroBlock.replace(4096, 4096, 4096, '\0');
+    struct Case {
+        const char* what;
+        std::string named;
+        bool oldGoesBack;
+    };
+    const Case cases[] = {
+        {"whole", saved, false},
+        {"all zeros", std::string(saved.size(), '\0'), true},
+        {"empty", "", true},
+        {"cut short", saved.substr(0, saved.size() / 2), true},
+        {"a block of zeros", zeroBlock, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("p.jpg", c.named);
+        dir.write(".p.jpg.notaline-old.Ab12Cd", old);
+
+        const std::vector<AbandonedFile> listed = TidyFolder(dir.path().string(), true);
+        ASSERT_EQ(listed.size(), 1U);
+        EXPECT_EQ(listed[0].PutBackAs.has_value(), c.oldGoesBack);
+        TidyFolder(dir.path().string(), false);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"p.jpg"});
+        EXPECT_EQ(test::ReadBytes(dir.file("p.jpg")), c.oldGoesBack ? old : c.named);
+    }
+}
+
 }  // namespace
 }  // namespace notaline
