@@ -59,14 +59,6 @@ bool IsFuseFat(dev_t device)
     return ::major(device) == 0 && MountTypeOf(device) == "fuse.fusefat";
 }
 
-bool GroupFlushMissesFiles(dev_t device)
-{
-    // Looked up whatever the device's number: fuseblk (exfat-fuse, ntfs-3g
-    // on a disk) has its disk's.
-    const std::string type = MountTypeOf(device);
-    return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
-}
-
 bool IsOnFuse(int fd)
 {
     struct statfs fileSystem {};

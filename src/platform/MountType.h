@@ -14,10 +14,4 @@ bool IsFuseFat(dev_t device);
 // own answer (statfs), which needs no /proc.
 bool IsOnFuse(int fd);
 
-// Whether a flush of the whole file system `device` (syncfs) leaves its
-// files' writes where they were: the kernel asks a FUSE daemon to flush the
-// file system, exfat-fuse and ntfs-3g answer that they cannot, and syncfs
-// returns 0 all the same. Only a flush of each file puts it on disk there.
-bool GroupFlushMissesFiles(dev_t device);
-
 }  // namespace notaline

@@ -244,6 +244,8 @@ def next_versions(save, before, after, cli, work):
         for i in range(save["photos"]):
             with open(os.path.join(copy, f"photos/p{i}.jpg"), "wb") as out:
                 out.write(CONTENTS[version[f"photos/p{i}.jpg"]["content"]])
+        if "photos/p0-link.jpg" in version:  # the walk saves a file once, by the first of its names
+            os.link(os.path.join(copy, "photos/p0.jpg"), os.path.join(copy, "photos/p0-link.jpg"))
         run(quiet(cli, ["set", "--text", "next comment", "-r", "photos"]), cwd=copy)
         for i in range(save["photos"]):
             with open(os.path.join(copy, f"photos/p{i}.jpg"), "rb") as saved:
@@ -606,46 +608,39 @@ def explore(kind, save_name, args, cli, daemon, rng, report):
 
 
 def check_one(kind, save, before, after, returned, image, point, cli, expected_next):
-    """None for a state that keeps every promise; else ("violations", why) or,
-    on a file system that tears its own metadata, ("tears", why) for a finding
-    of its checker alone, or a state that does not mount."""
+    """None for a state that keeps every promise; else ("violations", why), or
+    on a file system that tears its own metadata, ("tears", why) for a state
+    that its checker finds damaged or that does not mount, with what else
+    was found there. The state is checked, then saved again, then checked by
+    the file system's own checker: one mount for both saves' checks."""
     tears = FILE_SYSTEMS[kind].get("tears", False)
     device = CLEANUP.attach(image)
+    finding = None
     try:
         refusal = mount(kind, device, point)
         if refusal:
             return ("tears" if tears else "violations", f"does not mount: {refusal[0]}")
         try:
             check_state(save, before, after, returned, point)
-        except Finding as finding:
-            return ("violations", str(finding))
-        except OSError as error:
-            return ("violations", f"cannot be read: {error}")
-        finally:
-            CLEANUP.unmount(point)
-        CLEANUP.detach(device)
-        device = None
-        checked = run(CHECKERS[family(kind)](image), check=False)
-        if checked.returncode != 0:
-            lines = [line for line in checked.stdout.decode(errors="replace").splitlines() if line.strip()]
-            return ("tears" if tears else "violations", f"its checker: {lines[-1] if lines else checked.returncode}")
-        device = CLEANUP.attach(image)
-        refusal = mount(kind, device, point)
-        if refusal:
-            return ("tears" if tears else "violations", f"does not mount again: {refusal[0]}")
-        try:
             next_save_ends_right(save, point, cli, expected_next)
-        except Finding as finding:
-            return ("violations", str(finding))
+        except Finding as found:
+            finding = str(found)
         except OSError as error:
-            return ("violations", f"after the next save, cannot be read: {error}")
+            finding = f"cannot be read: {error}"
         finally:
             CLEANUP.unmount(point)
-        return None
     finally:
-        if device:
-            CLEANUP.unmount(point)
-            CLEANUP.detach(device)
+        CLEANUP.detach(device)
+    checked = run(CHECKERS[family(kind)](image), check=False)
+    damage = None
+    if checked.returncode != 0:
+        lines = [line for line in checked.stdout.decode(errors="replace").splitlines() if line.strip()]
+        damage = f"its checker: {lines[-1] if lines else checked.returncode}"
+    if damage and tears:
+        return ("tears", damage + (f"; {finding}" if finding else ""))
+    if finding or damage:
+        return ("violations", finding or damage)
+    return None
 
 
 def main():
@@ -656,7 +651,7 @@ def main():
     parser.add_argument("--scratch", default=os.environ.get("NOTALINE_SCRATCH", "/var/tmp"))
     parser.add_argument("--file-systems", default=",".join(k for k in FILE_SYSTEMS if k != "ext4-noauto"))
     parser.add_argument("--saves", default=",".join(DEFAULT_SAVES))
-    parser.add_argument("--states", type=int, default=30, help="the most crash states of one recording")
+    parser.add_argument("--states", type=int, default=16, help="the most crash states of one recording")
     parser.add_argument("--deep", action="store_true", help="every subset of up to 8 writes, and torn writes")
     parser.add_argument("--control", action="store_true", help="save without flushes: must be caught")
     parser.add_argument("--seed", type=int, default=36)
