@@ -55,8 +55,10 @@ std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 void FlushStaged(std::span<StagedReplacement* const> staged)
 {
     std::vector<Flushable> files;
-    for (const StagedReplacement* replacement : staged)
+    for (const StagedReplacement* replacement : staged) {
+        replacement->Unmark();
         files.push_back(replacement->FileOnDisk());
+    }
     const std::vector<int> failures = FlushByFileSystem(files);
     for (std::size_t i = 0; i < staged.size(); ++i)
         staged[i]->MarkFlushed(failures[i]);

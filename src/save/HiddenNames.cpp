@@ -12,6 +12,7 @@
 #include <climits>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -119,14 +120,18 @@ bool OursToTidy(const struct stat& status)
 }
 
 // Whether the open file's content is what a save of ours writes: a JPEG, or
-// nothing yet where the save was killed before its first write.
+// nothing yet where the save was killed before its first write, or zeros
+// where a power cut came before its first block reached the disk (a file
+// system that names a file before its content is on disk: exFAT, NTFS).
 bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
 {
     if (status.st_size == 0)
         return true;
-    char head[3] = {};
-    return file.ReadAt({head, sizeof head}, 0) == sizeof head && head[0] == '\xFF' && head[1] == '\xD8'
-           && head[2] == '\xFF';
+    std::string head(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), 4096), '\0');
+    if (file.ReadAt({head.data(), head.size()}, 0) != head.size())
+        return false;
+    const bool jpeg = head.starts_with("\xFF\xD8\xFF");
+    return jpeg || head.find_first_not_of('\0') == std::string::npos;
 }
 
 // Whether the file carries the mark of our new files, or, unmarked, is what

@@ -211,8 +211,10 @@ void StagedReplacement::MarkFlushed(int failure)
 
 void StagedReplacement::Commit()
 {
-    if (!flushFailure_)
+    if (!flushFailure_) {
+        Unmark();
         MarkFlushed(::fsync(file_.Descriptor().get()) == 0 ? 0 : errno);
+    }
     if (*flushFailure_ != 0)
         throw StreamWriteError(*flushFailure_);
     if (!current_) {

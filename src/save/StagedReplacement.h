@@ -102,6 +102,9 @@ public:
     Flushable FileOnDisk() const;
     Flushable FolderOnDisk() const;
     std::pair<dev_t, ino_t> FolderIdentity() const;
+    // Takes the save mark off the new file, whose content is whole: before
+    // its flush (NewFile::Unmark).
+    void Unmark() const { file_.Unmark(); }
     // Tells the replacement that FlushStaged put its new file on disk
     // (`failure` 0), or why it could not.
     void MarkFlushed(int failure);

@@ -244,8 +244,15 @@ def next_versions(save, before, after, cli, work):
         for i in range(save["photos"]):
             with open(os.path.join(copy, f"photos/p{i}.jpg"), "wb") as out:
                 out.write(CONTENTS[version[f"photos/p{i}.jpg"]["content"]])
-        if "photos/p0-link.jpg" in version:  # the walk saves a file once, by the first of its names
-            os.link(os.path.join(copy, "photos/p0.jpg"), os.path.join(copy, "photos/p0-link.jpg"))
+        # The second name of the old photo: still its link where the photo is
+        # old, which the walk saves once, by the first name it meets; a file
+        # of its own once the save detached it.
+        link = os.path.join(copy, "photos/p0-link.jpg")
+        if "photos/p0-link.jpg" in version and version is before:
+            os.link(os.path.join(copy, "photos/p0.jpg"), link)
+        elif "photos/p0-link.jpg" in version:
+            with open(link, "wb") as out:
+                out.write(CONTENTS[version["photos/p0-link.jpg"]["content"]])
         run(quiet(cli, ["set", "--text", "next comment", "-r", "photos"]), cwd=copy)
         for i in range(save["photos"]):
             with open(os.path.join(copy, f"photos/p{i}.jpg"), "rb") as saved:
@@ -261,7 +268,12 @@ def snapshot(root):
         subfolders[:] = [name for name in subfolders if name != "lost+found"]
         for name in names:
             path = os.path.join(folder, name)
-            status = os.lstat(path)
+            try:
+                status = os.lstat(path)
+            except OSError as error:  # listed, yet not there: the folder itself is damaged
+                files[os.path.relpath(path, root)] = dict(content=f"unreadable: {error.strerror}", size=0, mode=0,
+                                                          owner=None, attributes={}, mtime=0)
+                continue
             try:
                 attributes = {key: os.getxattr(path, key, follow_symlinks=False)
                               for key in os.listxattr(path, follow_symlinks=False)
@@ -456,7 +468,13 @@ def holds_of(kind):
 # --- one recording and its states ----------------------------------------------
 
 class Finding(Exception):
-    pass
+    """What is wrong with a state; `torn` where it shows the file system's
+    own metadata damaged: a file the save never wrote lost or changed, a
+    file listed that cannot be read, an input/output error."""
+
+    def __init__(self, what, torn=False):
+        super().__init__(what)
+        self.torn = torn
 
 
 def check_state(save, before, after, state_returned, root):
@@ -492,18 +510,20 @@ def check_state(save, before, after, state_returned, root):
                 problems.append(f"{photo}.bak is not the old photo ({backup['size']} bytes)")
             if backup is not None and MARK_ATTRIBUTE in backup["attributes"]:
                 problems.append(f"{photo}.bak carries the save mark")
+    torn = any(entry["content"].startswith("unreadable") for entry in now.values())
     for path, was in before.items():
-        if path in photos or path.endswith(".bak"):
+        if path in photos or path.endswith(".bak") or path.startswith("photos/p0-link"):
             continue
         if path not in now or now[path]["content"] != was["content"]:
             problems.append(f"{path}, not the save's, changed")
+            torn = True
     for path in now:
         if path in before or path in after:
             continue
         if not HIDDEN.match(os.path.basename(path)):
             problems.append(f"{path} is left over")
     if problems:
-        raise Finding("; ".join(problems[:4]))
+        raise Finding("; ".join(problems[:4]), torn)
 
 
 def next_save_ends_right(save, root, cli, expected_next):
@@ -511,7 +531,8 @@ def next_save_ends_right(save, root, cli, expected_next):
     command = ["set", "--text", "next comment"] + (["--backup"] if save.get("backup") else []) + ["-r", "photos"]
     done = run(quiet(cli, command), check=False, cwd=root)
     if done.returncode != 0:
-        raise Finding("the next save failed: " + done.stdout.decode(errors="replace").strip()[-200:])
+        said = done.stdout.decode(errors="replace").strip()
+        raise Finding("the next save failed: " + said[-200:], "Input/output error" in said)
     now = snapshot(root)
     for i in range(save["photos"]):
         photo = f"photos/p{i}.jpg"
@@ -613,9 +634,12 @@ def check_one(kind, save, before, after, returned, image, point, cli, expected_n
     that its checker finds damaged or that does not mount, with what else
     was found there. The state is checked, then saved again, then checked by
     the file system's own checker: one mount for both saves' checks."""
-    tears = FILE_SYSTEMS[kind].get("tears", False)
+    # Before the save returned, on a file system without a journal; after it,
+    # nothing is the file system's alone.
+    tears = FILE_SYSTEMS[kind].get("tears", False) and not returned
     device = CLEANUP.attach(image)
     finding = None
+    torn = False
     try:
         refusal = mount(kind, device, point)
         if refusal:
@@ -624,9 +648,9 @@ def check_one(kind, save, before, after, returned, image, point, cli, expected_n
             check_state(save, before, after, returned, point)
             next_save_ends_right(save, point, cli, expected_next)
         except Finding as found:
-            finding = str(found)
+            finding, torn = str(found), found.torn
         except OSError as error:
-            finding = f"cannot be read: {error}"
+            finding, torn = f"cannot be read: {error}", True
         finally:
             CLEANUP.unmount(point)
     finally:
@@ -636,8 +660,8 @@ def check_one(kind, save, before, after, returned, image, point, cli, expected_n
     if checked.returncode != 0:
         lines = [line for line in checked.stdout.decode(errors="replace").splitlines() if line.strip()]
         damage = f"its checker: {lines[-1] if lines else checked.returncode}"
-    if damage and tears:
-        return ("tears", damage + (f"; {finding}" if finding else ""))
+    if tears and (damage or torn):
+        return ("tears", "; ".join(what for what in (damage, finding) if what))
     if finding or damage:
         return ("violations", finding or damage)
     return None

@@ -31,9 +31,10 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     TempDir dir;
     const std::string jpeg = test::MinimalJpeg;
     dir.write("kept.jpg", jpeg);
-    dir.write(".kept.jpg.notaline.Ab12Cd", jpeg);      // a copy that never took its name
-    dir.write(".gone.jpg.notaline-old.Xy34Zw", jpeg);  // a photo set aside, its name free
-    dir.write(".kept.jpg.bak.notaline.Qq0000", "");    // a backup killed before its first write
+    dir.write(".kept.jpg.notaline.Ab12Cd", jpeg);                     // a copy that never took its name
+    dir.write(".gone.jpg.notaline-old.Xy34Zw", jpeg);                 // a photo set aside, its name free
+    dir.write(".kept.jpg.bak.notaline.Qq0000", "");                   // a backup killed before its first write
+    dir.write(".kept.jpg.notaline.Zz0000", std::string(5000, '\0'));  // a power cut lost its writes
     const std::set<std::string> users = {
         ".ideas.notaline.draft1",      // no photo's name
         ".plan.notaline.v2024a",       // idem
@@ -48,11 +49,11 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     const std::set<std::string> before = Names(dir);
     const std::vector<AbandonedFile> listed = TidyFolder(dir.path().string(), true);
     EXPECT_EQ(Names(dir), before);  // a dry run changes nothing
-    ASSERT_EQ(listed.size(), 3U);
+    ASSERT_EQ(listed.size(), 4U);
     EXPECT_EQ(listed[0].Name, ".gone.jpg.notaline-old.Xy34Zw");
     EXPECT_EQ(listed[0].PutBackAs, "gone.jpg");
 
-    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 3U);
+    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 4U);
     std::set<std::string> expected = users;
     expected.insert({"kept.jpg", "gone.jpg"});
     EXPECT_EQ(Names(dir), expected);
