@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -134,17 +135,37 @@ bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
     return jpeg || head.find_first_not_of('\0') == std::string::npos;
 }
 
+// Whether the photo that the new file's hidden name `name` was made for (a
+// backup's photo, for a backup's) is a file in `folder`.
+bool PhotoBeside(int folder, std::string_view name)
+{
+    constexpr std::string_view BackupEnding = ".bak";
+    std::string_view target = TargetIn(name, TempNameTag);
+    if (target.ends_with(BackupEnding))
+        target.remove_suffix(BackupEnding.size());
+    struct stat photo {};
+    return ::fstatat(folder, std::string(target).c_str(), &photo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(photo.st_mode);
+}
+
 // Whether the file carries the mark of our new files, or, unmarked, is what
 // a save of ours sets aside or leaves where marks are not kept: a photo's
 // whole copy, or an empty file, under a photo's hidden name.
-bool CarriesOurMark(std::string_view name, const FileDescriptor& file, const struct stat& status)
+bool CarriesOurMark(int folder, std::string_view name, const FileDescriptor& file, const struct stat& status)
 {
     if (SaveMarkOf(file.get()) == SaveMark::Marked)
         return true;
     // The program's own files hold text: their names alone tell.
     const bool ownFile = name.find(".notaline.ini.notaline") != std::string_view::npos
                          || name.find(".notaline.desktop.notaline") != std::string_view::npos;
-    return NamesPhoto(name) && (ownFile || HoldsWhatWeWrite(file, status));
+    if (!NamesPhoto(name))
+        return false;
+    // A power cut may leave a new file's name on disk without its content
+    // or its mark (exFAT and NTFS put their writes on disk in any order),
+    // and the file then holds whatever its blocks held before: a new file's
+    // exact name beside the photo it was for tells it then. Never a
+    // set-aside one's, which is a photo.
+    return ownFile || HoldsWhatWeWrite(file, status)
+           || (HasHiddenShape(name, TempNameTag) && PhotoBeside(folder, name));
 }
 
 // Opens the hidden file `name` in `folder` and hands it to `tidy` if it is a
@@ -160,7 +181,7 @@ void IfAbandoned(int folder, const char* name, Tidy tidy)
     const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat locked {};
     if (!file.valid() || !file.Status(locked) || !S_ISREG(locked.st_mode) || !OursToTidy(locked)
-        || !CarriesOurMark(name, file, locked))
+        || !CarriesOurMark(folder, name, file, locked))
         return;
     // Busy (EWOULDBLOCK): its saver lives. Any other failure, such as a file
     // system without locks, leaves the file alone as well.

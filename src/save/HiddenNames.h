@@ -39,7 +39,10 @@ struct AbandonedFile {
 //    (a backup on its way), or was cut to fit the longest name;
 //  - it is a regular file of this process's user (of anyone, for root,
 //    whose saves give the new file the photo's owner) whose content begins as a
-//    JPEG does (FF D8 FF), or is empty (killed before its first write);
+//    JPEG does (FF D8 FF), or is empty (killed before its first write), or
+//    begins with a block of zeros (a power cut lost its writes), or has a
+//    new file's name beside the photo it was for (a power cut left its name
+//    on disk without its content or its mark, and it holds anything then);
 //  - no saver holds its lock any more.
 // Anything else is left alone, whatever its name. With `onlyList`, nothing
 // is changed, and the answer is what would be. A folder that cannot be

@@ -524,6 +524,7 @@ def check_state(save, before, after, state_returned, root):
             problems.append(f"{path} is left over")
     if problems:
         raise Finding("; ".join(problems[:4]), torn)
+    return torn
 
 
 def next_save_ends_right(save, root, cli, expected_next):
@@ -615,6 +616,11 @@ def explore(kind, save_name, args, cli, daemon, rng, report):
             if verdict:
                 category, what = verdict
                 counts[category] += 1
+                if args.keep_failed and category == "violations":
+                    os.makedirs(args.keep_failed, exist_ok=True)
+                    kept = os.path.join(args.keep_failed, f"{kind}-{save_name}-{counts[category]}.img")
+                    build_state(base, writes, kept)
+                    what += f" (kept as {kept})"
                 if len(examples) < 3:
                     examples.append(f"{category[:-1]} at {description}: {what}")
         counts["seconds"] = round(time.monotonic() - started, 1)
@@ -645,10 +651,10 @@ def check_one(kind, save, before, after, returned, image, point, cli, expected_n
         if refusal:
             return ("tears" if tears else "violations", f"does not mount: {refusal[0]}")
         try:
-            check_state(save, before, after, returned, point)
+            torn = check_state(save, before, after, returned, point)
             next_save_ends_right(save, point, cli, expected_next)
         except Finding as found:
-            finding, torn = str(found), found.torn
+            finding, torn = str(found), torn or found.torn
         except OSError as error:
             finding, torn = f"cannot be read: {error}", True
         finally:
@@ -680,6 +686,7 @@ def main():
     parser.add_argument("--control", action="store_true", help="save without flushes: must be caught")
     parser.add_argument("--seed", type=int, default=36)
     parser.add_argument("--json", help="write the figures there")
+    parser.add_argument("--keep-failed", metavar="DIR", help="keep there the image of each state that failed")
     args = parser.parse_args()
     args.cli, args.daemon, args.noflush = map(os.path.abspath, (args.cli, args.daemon, args.noflush))
 

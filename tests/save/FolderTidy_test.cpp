@@ -35,6 +35,7 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     dir.write(".gone.jpg.notaline-old.Xy34Zw", jpeg);                 // a photo set aside, its name free
     dir.write(".kept.jpg.bak.notaline.Qq0000", "");                   // a backup killed before its first write
     dir.write(".kept.jpg.notaline.Zz0000", std::string(5000, '\0'));  // a power cut lost its writes
+    dir.write(".kept.jpg.notaline.Yy0000", "stale bytes");            // a power cut left it whatever its blocks held
     const std::set<std::string> users = {
         ".ideas.notaline.draft1",      // no photo's name
         ".plan.notaline.v2024a",       // idem
@@ -49,11 +50,11 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     const std::set<std::string> before = Names(dir);
     const std::vector<AbandonedFile> listed = TidyFolder(dir.path().string(), true);
     EXPECT_EQ(Names(dir), before);  // a dry run changes nothing
-    ASSERT_EQ(listed.size(), 4U);
+    ASSERT_EQ(listed.size(), 5U);
     EXPECT_EQ(listed[0].Name, ".gone.jpg.notaline-old.Xy34Zw");
     EXPECT_EQ(listed[0].PutBackAs, "gone.jpg");
 
-    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 4U);
+    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 5U);
     std::set<std::string> expected = users;
     expected.insert({"kept.jpg", "gone.jpg"});
     EXPECT_EQ(Names(dir), expected);
