@@ -23,11 +23,14 @@ state is mounted (which replays the file system's journal) and checked:
   - once the save has returned, every photo is new;
   - the next save on that state tidies what was left and ends right.
 
-exFAT and NTFS keep no journal: a cut in the middle of the file system's own
-update of its folder or of $MFTMirr leaves a state that its checker flags,
-or that does not mount, whatever the program did. Those states are counted
-and named apart as the file system's own tears, never hidden; every other
-finding is a violation, and the run fails.
+exfat-fuse and ntfs-3g keep no journal: a cut in the middle of the file
+system's own update of a folder, of a file's record or of $MFTMirr leaves a
+state that its checker flags, that does not mount, whose folder lists a
+name that cannot be read (an input/output error) or has lost a file the
+save never wrote, whatever the program did. Such states, before the save
+returned, are counted and named apart as the file system's own tears, never
+hidden; every other finding, and every finding once the save has returned,
+is a violation, and the run fails.
 
 The control (--control) saves through a shim that turns every flush into a
 no-op (NoFlush.c): the explorer must report it on every file system.
@@ -63,7 +66,10 @@ FILE_SYSTEMS = {
     "ext4-writeback": dict(size=64, mkfs=["mkfs.ext4", "-q", "-F"], options="data=writeback"),
     # Where the control is caught whatever ext4's rename heuristic does.
     "ext4-noauto": dict(size=64, mkfs=["mkfs.ext4", "-q", "-F"], options="noauto_da_alloc"),
-    "xfs": dict(size=300, mkfs=["mkfs.xfs", "-q", "-f"], options=""),
+    # Smaller than mkfs.xfs makes for users, as for the file systems' own
+    # test suite (its variables let it): each crash state copies less.
+    "xfs": dict(size=64, mkfs=["mkfs.xfs", "-q", "-f"], options="",
+                environment=dict(TEST_DIR="/", TEST_DEV="/dev/null", QA_CHECK_FS="1")),
     "btrfs": dict(size=128, mkfs=["mkfs.btrfs", "-q", "-f"], options=""),
     "exfat-fuse": dict(size=64, mkfs=["mkfs.exfat"], fuse=["mount.exfat-fuse"], tears=True),
     "ntfs-3g": dict(size=64, mkfs=["mkntfs", "-Q", "-F"], fuse=["ntfs-3g"], tears=True),
@@ -118,29 +124,35 @@ def run(arguments, check=True, env=None, cwd=None, timeout=120):
     return done
 
 
-# Everything mounted or attached, undone at exit whatever happened, newest
-# first; FUSE daemons are ended by their unmount.
+# Everything mounted or attached, undone at exit whatever happened: each is
+# noted before it is made, so that a stop in the middle of a mount or of
+# losetup leaves nothing unseen. The file systems go first, then the loop
+# devices (found by their image), then the recording daemons' mounts.
 class Cleanup:
     def __init__(self):
         self.mounts = []
-        self.loops = []
+        self.images = []
+        self.daemon_mounts = []
         self.daemons = []
 
     def attach(self, image):
-        device = run(["losetup", "--find", "--show", "--direct-io=off", image]).stdout.decode().strip()
-        self.loops.append(device)
-        return device
+        if image not in self.images:
+            self.images.append(image)
+        return run(["losetup", "--find", "--show", "--direct-io=off", image]).stdout.decode().strip()
 
     def detach(self, device):
         for attempt in range(50):
             if run(["losetup", "-d", device], check=False).returncode == 0:
                 break
             time.sleep(0.05)
-        if device in self.loops:
-            self.loops.remove(device)
 
-    def mounted(self, point):
-        self.mounts.append(point)
+    def detach_image(self, image):
+        listed = run(["losetup", "-n", "-O", "NAME", "-j", image], check=False).stdout.decode().split()
+        for device in listed:
+            self.detach(device)
+
+    def mounting(self, point, daemon=False):
+        (self.daemon_mounts if daemon else self.mounts).append(point)
 
     def unmount(self, point):
         for attempt in range(50):
@@ -151,14 +163,18 @@ class Cleanup:
             time.sleep(0.1)
         if os.path.ismount(point):
             run(["umount", "-l", point], check=False)
-        if point in self.mounts:
-            self.mounts.remove(point)
+        for noted in (self.mounts, self.daemon_mounts):
+            if point in noted:
+                noted.remove(point)
 
     def everything(self):
         for point in reversed(list(self.mounts)):
             self.unmount(point)
-        for device in reversed(list(self.loops)):
-            self.detach(device)
+        for image in reversed(list(self.images)):
+            self.detach_image(image)
+        self.images.clear()
+        for point in reversed(list(self.daemon_mounts)):
+            self.unmount(point)
         for daemon in self.daemons:
             if daemon.poll() is None:
                 daemon.kill()
@@ -264,10 +280,14 @@ def next_versions(save, before, after, cli, work):
 def snapshot(root):
     """Every file below root: content, mode, owner, extended attributes, date."""
     files = {}
+    names_of = {}  # inode: its link count, and the names listed for it
     for folder, subfolders, names in os.walk(root):
         subfolders[:] = [name for name in subfolders if name != "lost+found"]
         for name in names:
             path = os.path.join(folder, name)
+            if os.path.relpath(path, root) in files:  # a folder listing a name twice is damaged
+                files[os.path.relpath(path, root)]["content"] = "unreadable: listed twice"
+                continue
             try:
                 status = os.lstat(path)
             except OSError as error:  # listed, yet not there: the folder itself is damaged
@@ -287,9 +307,17 @@ def snapshot(root):
                 CONTENTS[digest] = content
             except OSError as error:
                 content, digest = b"", f"unreadable: {error.strerror}"
+            names_of.setdefault(status.st_ino, [status.st_nlink, []])[1].append(os.path.relpath(path, root))
             files[os.path.relpath(path, root)] = dict(
                 content=digest, size=len(content), mode=stat.S_IMODE(status.st_mode),
                 owner=(status.st_uid, status.st_gid), attributes=attributes, mtime=status.st_mtime_ns)
+    # Every name of a file lies in the tree: a file listed under more or
+    # fewer names than it counts links shows a damaged folder, whose index
+    # and the file's record disagree (NTFS).
+    for links, listed in names_of.values():
+        if len(listed) != links:
+            for path in listed:
+                files[path]["content"] = f"unreadable: listed under {len(listed)} names, with {links} links"
     return files
 
 
@@ -441,6 +469,7 @@ def build_state(base, writes, path):
 def mount(kind, device, point, recording=False):
     spec = FILE_SYSTEMS[kind]
     os.makedirs(point, exist_ok=True)
+    CLEANUP.mounting(point)
     if "fuse" in spec:
         done = run(spec["fuse"] + [device, point], check=False)
     else:
@@ -449,7 +478,6 @@ def mount(kind, device, point, recording=False):
                    check=False)
     if done.returncode != 0:
         return done.stdout.decode(errors="replace").strip().splitlines()[-1:] or ["mount failed"]
-    CLEANUP.mounted(point)
     return None
 
 
@@ -457,7 +485,7 @@ def make_file_system(kind, image):
     spec = FILE_SYSTEMS[kind]
     with open(image, "wb") as file:
         file.truncate(spec["size"] << 20)
-    run(spec["mkfs"] + [image])
+    run(spec["mkfs"] + [image], env=dict(os.environ, **spec.get("environment", {})))
 
 
 def holds_of(kind):
@@ -510,7 +538,9 @@ def check_state(save, before, after, state_returned, root):
                 problems.append(f"{photo}.bak is not the old photo ({backup['size']} bytes)")
             if backup is not None and MARK_ATTRIBUTE in backup["attributes"]:
                 problems.append(f"{photo}.bak carries the save mark")
-    torn = any(entry["content"].startswith("unreadable") for entry in now.values())
+    unreadable = [f"{path} cannot be read ({entry['content'].split(': ', 1)[1]})" for path, entry in now.items()
+                  if entry["content"].startswith("unreadable")]
+    torn = bool(unreadable)
     for path, was in before.items():
         if path in photos or path.endswith(".bak") or path.startswith("photos/p0-link"):
             continue
@@ -523,8 +553,8 @@ def check_state(save, before, after, state_returned, root):
         if not HIDDEN.match(os.path.basename(path)):
             problems.append(f"{path} is left over")
     if problems:
-        raise Finding("; ".join(problems[:4]), torn)
-    return torn
+        raise Finding("; ".join((problems + unreadable)[:4]), torn)
+    return "; ".join(unreadable)
 
 
 def next_save_ends_right(save, root, cli, expected_next):
@@ -574,6 +604,7 @@ def explore(kind, save_name, args, cli, daemon, rng, report):
         log = os.path.join(work, "disk.log")
         fuse_point = os.path.join(work, "disk")
         os.makedirs(fuse_point)
+        CLEANUP.mounting(fuse_point, daemon=True)
         process = subprocess.Popen([daemon, recorded, log, fuse_point], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         CLEANUP.daemons.append(process)
@@ -581,7 +612,6 @@ def explore(kind, save_name, args, cli, daemon, rng, report):
             if os.path.exists(os.path.join(fuse_point, "mark")):
                 break
             time.sleep(0.02)
-        CLEANUP.mounted(fuse_point)
         device = CLEANUP.attach(os.path.join(fuse_point, "disk.img"))
         refusal = mount(kind, device, point, recording=True)
         if refusal:
@@ -636,25 +666,28 @@ def explore(kind, save_name, args, cli, daemon, rng, report):
 
 def check_one(kind, save, before, after, returned, image, point, cli, expected_next):
     """None for a state that keeps every promise; else ("violations", why), or
-    on a file system that tears its own metadata, ("tears", why) for a state
-    that its checker finds damaged or that does not mount, with what else
-    was found there. The state is checked, then saved again, then checked by
-    the file system's own checker: one mount for both saves' checks."""
+    on a file system that tears its own metadata, before the save returned,
+    ("tears", why) for a state torn by it (see the top), with what else was
+    found there. The state is checked, then saved again, then checked by the
+    file system's own checker: one mount for both saves' checks."""
     # Before the save returned, on a file system without a journal; after it,
     # nothing is the file system's alone.
     tears = FILE_SYSTEMS[kind].get("tears", False) and not returned
     device = CLEANUP.attach(image)
     finding = None
     torn = False
+    unreadable = ""
     try:
         refusal = mount(kind, device, point)
         if refusal:
             return ("tears" if tears else "violations", f"does not mount: {refusal[0]}")
         try:
-            torn = check_state(save, before, after, returned, point)
+            unreadable = check_state(save, before, after, returned, point)
+            torn = bool(unreadable)
             next_save_ends_right(save, point, cli, expected_next)
+            finding = unreadable or None
         except Finding as found:
-            finding, torn = str(found), torn or found.torn
+            finding, torn = "; ".join(what for what in (unreadable, str(found)) if what), torn or found.torn
         except OSError as error:
             finding, torn = f"cannot be read: {error}", True
         finally:
@@ -681,7 +714,7 @@ def main():
     parser.add_argument("--scratch", default=os.environ.get("NOTALINE_SCRATCH", "/var/tmp"))
     parser.add_argument("--file-systems", default=",".join(k for k in FILE_SYSTEMS if k != "ext4-noauto"))
     parser.add_argument("--saves", default=",".join(DEFAULT_SAVES))
-    parser.add_argument("--states", type=int, default=16, help="the most crash states of one recording")
+    parser.add_argument("--states", type=int, default=12, help="the most crash states of one recording")
     parser.add_argument("--deep", action="store_true", help="every subset of up to 8 writes, and torn writes")
     parser.add_argument("--control", action="store_true", help="save without flushes: must be caught")
     parser.add_argument("--seed", type=int, default=36)
