@@ -6,14 +6,18 @@
 #
 #   scripts/test.sh           the whole run, as CI does it
 #   scripts/test.sh --quick   one plain build and its tests, for day-to-day work
+#                             (without the power-cut explorer: scripts/powercut.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The power-cut explorer (label powercut) mounts and checks hundreds of
+# crash states: it runs alone after the plain suite, never beside other tests
+# nor in the sanitizer's build (tests/powercut/CMakeLists.txt says why).
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir"
-  ctest --test-dir "$dir" --output-on-failure -j2
+  ctest --test-dir "$dir" --output-on-failure -j2 -LE powercut
 }
 
 if [[ ${1:-} == --quick ]]; then
@@ -24,6 +28,7 @@ fi
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 run_suite build
+ctest --test-dir build --output-on-failure -L powercut
 ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DNOTALINE_SANITIZE=ON
 
 # Each fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs longer on request).

@@ -23,6 +23,4 @@ int syncfs(int fd)
     return 0;
 }
 
-void sync(void)
-{
-}
+void sync(void) {}

@@ -477,7 +477,8 @@ def mount(kind, device, point, recording=False):
         done = run(["mount", "-t", family(kind)] + (["-o", options] if options else []) + [device, point],
                    check=False)
     if done.returncode != 0:
-        return done.stdout.decode(errors="replace").strip().splitlines()[-1:] or ["mount failed"]
+        said = [line.strip() for line in done.stdout.decode(errors="replace").splitlines() if line.strip()]
+        return [" ".join(said[:2])[:200]] if said else ["mount failed"]
     return None
 
 
