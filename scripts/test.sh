@@ -7,6 +7,11 @@
 #   scripts/test.sh           the whole run, as CI does it
 #   scripts/test.sh --quick   one plain build and its tests, for day-to-day work
 #                             (without the power-cut explorer: scripts/powercut.sh)
+#
+# /tmp is a folder of the disk on some systems and a tmpfs on others (Debian
+# 13, Fedora, Arch), which lists a folder in another order and keeps other
+# attributes: the tests that write files run a second time with their
+# temporary files on a tmpfs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +25,22 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j2 -LE powercut
 }
 
+# The tests of the folders that write files, again with TMPDIR on a tmpfs
+# mounted for the run and unmounted whatever happens.
+run_on_tmpfs() {
+  local dir=$1 tmp status=0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "test.sh: not root: the run with TMPDIR on a tmpfs is skipped" >&2
+    return
+  fi
+  tmp=$(mktemp -d /var/tmp/notaline-tmpfs.XXXXXX)
+  mount -t tmpfs -o size=4g,mode=1777 notaline-test "$tmp"
+  TMPDIR=$tmp ctest --test-dir "$dir" --output-on-failure -j2 -L '^(cli|filesystems|robust|save)$' || status=$?
+  umount "$tmp"
+  rmdir "$tmp"
+  return "$status"
+}
+
 if [[ ${1:-} == --quick ]]; then
   run_suite build
   exit
@@ -28,6 +49,7 @@ fi
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 run_suite build
+run_on_tmpfs build
 ctest --test-dir build --output-on-failure -L powercut
 ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DNOTALINE_SANITIZE=ON
 
