@@ -572,7 +572,14 @@ def next_save_ends_right(save, root, cli, expected_next):
             raise Finding(f"after the next save {photo} is not the next version")
     left = [path for path in now if HIDDEN.match(os.path.basename(path))]
     if left:
-        raise Finding(f"after the next save {left[0]} is left over")
+        # A name that the file system lists and opens but cannot remove
+        # (ENOENT) shows its folder's index and the file's record at odds.
+        try:
+            os.unlink(os.path.join(root, left[0]))
+            unremovable = False
+        except OSError as error:
+            unremovable = f" (it cannot be removed: {error.strerror})"
+        raise Finding(f"after the next save {left[0]} is left over{unremovable or ''}", bool(unremovable))
 
 
 def explore(kind, save_name, args, cli, daemon, rng, report):
