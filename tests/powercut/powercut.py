@@ -486,6 +486,9 @@ def make_file_system(kind, image):
     spec = FILE_SYSTEMS[kind]
     with open(image, "wb") as file:
         file.truncate(spec["size"] << 20)
+    for program in (spec["mkfs"][0], *spec.get("fuse", [])[:1], CHECKERS[family(kind)]("")[0]):
+        if not shutil.which(program):
+            raise Skip(f"no {program} here")
     run(spec["mkfs"] + [image], env=dict(os.environ, **spec.get("environment", {})))
 
 
