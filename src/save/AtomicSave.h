@@ -44,7 +44,10 @@
 //     opened it meanwhile (ChangedDuringSave, OpenedForWriting), and the
 //     folders are flushed (FlushFolders).
 //  8. StagedReplacement::Settle drops the old file, or puts it back for a
-//     writer that came late.
+//     writer that came late, and the folders whose old files were dropped
+//     are flushed again.
+// On FUSE syncfs flushes nothing: steps 5 to 8 flush each file and each
+// folder there (GroupFlush.h).
 //
 // The error contract: every failure is an Error (platform/Error.h) whose
 // kind says what went wrong, with the path and the system's error code:

@@ -155,6 +155,16 @@ std::vector<StagedReplacement*> Waiting(std::span<OneFileSave* const> saves, boo
     return waiting;
 }
 
+// The committed replacements of `saves` whose old files Settle removed.
+std::vector<StagedReplacement*> OldFilesDropped(std::span<OneFileSave* const> saves)
+{
+    std::vector<StagedReplacement*> dropped;
+    for (StagedReplacement* replacement : Waiting(saves, false))
+        if (replacement->DroppedOldFile())
+            dropped.push_back(replacement);
+    return dropped;
+}
+
 std::vector<StagedReplacement*> Backups(std::span<OneFileSave* const> saves)
 {
     std::vector<StagedReplacement*> backups;
@@ -177,6 +187,10 @@ void PutInPlace(std::span<OneFileSave* const> saves, const SaveReport& report, c
     FlushFolders(Waiting(saves, false));
     for (OneFileSave* save : saves)
         save->Settle();
+    // The old files' hidden names are gone: on exFAT a removal that never
+    // reached the disk leaves, after a power cut, a folder that cannot be
+    // read until it is repaired, and the save has returned by then.
+    FlushFolders(OldFilesDropped(saves));
     for (const OneFileSave* save : saves)
         save->Report(report, notices);
 }

@@ -535,7 +535,7 @@ TEST(SavePhotos, EachFileGetsItsBackupAndAnExistingBackupIsKept)
     const std::vector<std::string> files{dir.file("a.jpg"), dir.file("b.jpg"), dir.file("c.jpg")};
     for (const std::string& file : files)
         WriteBytes(file, Picture);
-    WriteBytes(files[1] + ".bak", "an older backup");
+    WriteBytes(files[1] + ".bak", PictureWithAbc);  // an older backup, of a photo once saved
 
     const auto reports = SaveAll(files, {.Backup = true, .ReadOnly = std::nullopt});
 
@@ -543,7 +543,7 @@ TEST(SavePhotos, EachFileGetsItsBackupAndAnExistingBackupIsKept)
     for (const std::string& file : files)
         EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
     EXPECT_EQ(ReadBytes(files[0] + ".bak"), Picture);
-    EXPECT_EQ(ReadBytes(files[1] + ".bak"), "an older backup");
+    EXPECT_EQ(ReadBytes(files[1] + ".bak"), PictureWithAbc);
     EXPECT_EQ(ReadBytes(files[2] + ".bak"), Picture);
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "a.jpg.bak", "b.jpg", "b.jpg.bak", "c.jpg", "c.jpg.bak"));
 }
