@@ -42,6 +42,9 @@ packages=(
   # the file systems the file-system test mounts (loop devices and FUSE)
   e2fsprogs btrfs-progs xfsprogs f2fs-tools dosfstools exfatprogs ntfs-3g
   exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr libcap2-bin
+  # the power-cut explorer: a FUSE daemon that records the writes and flushes
+  # of a loop device's image
+  libfuse3-dev
   util-linux mount
   # kills at a chosen system call, for the tests of killed saves
   strace
