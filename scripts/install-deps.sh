@@ -31,6 +31,10 @@ packages=(
   # it (buses come from dbus-run-session; dbus-x11 must stay away, see the
   # contributor's guide)
   openbox x11-utils python3-pyatspi at-spi2-core dbus-daemon libqt6dbus6
+  # the window on Wayland: Qt's Wayland platform (which the package
+  # recommends), and the compositors the window is tested under, with their
+  # tools for keys (wtype) and screenshots (grim)
+  qt6-wayland sway wtype grim kwin-wayland xwayland mutter
   # Chinese and Japanese glyphs, so the captions of those translations are
   # measured, and shown, in a real font
   fonts-wqy-microhei

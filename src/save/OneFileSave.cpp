@@ -7,7 +7,6 @@
 #include "save/GroupFlush.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -30,13 +29,6 @@ bool FirstTimeFor(dev_t device, SaveNotice notice)
     static std::set<std::pair<dev_t, SaveNotice>> told;
     const std::lock_guard lock(mutex);
     return told.emplace(device, notice).second;
-}
-
-// The folder of a file named by `path`, to be opened: "." for a bare name.
-std::filesystem::path TidiedFolderOf(const std::string& path)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? "." : folder;
 }
 
 }  // namespace
@@ -66,7 +58,7 @@ OneFileSave::OneFileSave(const FileInFolder& file, const StageContent& stage, co
         // system that cannot swap names left it set aside, nameless, and it
         // is put back first. A folder that cannot be opened fails the read
         // below, which says why.
-        (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(TidiedFolderOf(file.Path)));
+        (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(FolderOfPath(file.Path)));
         // The backup first: where space runs short, it is the one the user
         // asked to be sure of, and the message names it.
         if (options.Backup) {

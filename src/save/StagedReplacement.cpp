@@ -63,7 +63,7 @@ Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders, c
     std::string name = file.Name;
     if (!file.Folder) {
         const std::filesystem::path target = TargetOf(file.Path);
-        folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+        folder = folders.Open(FolderOfPath(target.string()));
         name = target.filename().string();
     } else {
         folder = folders.Open(*file.Folder);
