@@ -6,6 +6,7 @@
 #include "formats/FileBytes.h"
 #include "platform/FileDescriptor.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace notaline {
@@ -13,7 +14,13 @@ namespace {
 
 // The block a walk over a photo's metadata reads at once: the header
 // segments of most photos lie within it, so that the walk costs one read.
-constexpr std::size_t MetadataBlockSize = 64 * 1024;
+// No more than the photo's size is taken.
+constexpr std::uint64_t MetadataBlockSize = 64 * 1024;
+
+std::size_t MetadataBlockFor(std::uint64_t size)
+{
+    return static_cast<std::size_t>(std::min(MetadataBlockSize, size));
+}
 
 std::uint64_t SizeOf(const OpenPhoto& photo)
 {
@@ -29,7 +36,7 @@ PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo)
 
 PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo)
 {
-    FileBytes bytes(photo.File, SizeOf(photo), MetadataBlockSize);
+    FileBytes bytes(photo.File, SizeOf(photo), MetadataBlockFor(SizeOf(photo)));
     const std::unique_ptr<Container> container = OpenContainer(bytes);
     return container ? ReadCaptions(container->Blocks()) : PhotoCaptions{};
 }
@@ -37,7 +44,7 @@ PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo)
 MoreEdits DescriptionEdits(std::string text)
 {
     return [text = std::move(text)](const FileDescriptor& photo, std::uint64_t size) {
-        FileBytes bytes(photo, size, MetadataBlockSize);
+        FileBytes bytes(photo, size, MetadataBlockFor(size));
         const std::unique_ptr<Container> container = OpenContainer(bytes);
         return container ? container->PlanEdits(DescriptionRewrite(*container, text)) : std::vector<SegmentEdit>();
     };

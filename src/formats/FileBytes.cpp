@@ -7,14 +7,8 @@
 
 namespace notaline {
 
-int FileBytes::Get()
-{
-    if (position_ >= size_)
-        return -1;
-    if (position_ < blockStart_ || position_ >= blockStart_ + blockLength_)
-        Fill();
-    return static_cast<unsigned char>(block_[position_++ - blockStart_]);
-}
+// FileBytes::Get lies in formats/JpegSegments.cpp, beside the walk and the
+// end-marker search that call it for every byte, so that it is inlined there.
 
 std::string FileBytes::Read(std::size_t count)
 {

@@ -36,6 +36,17 @@ bool IsStandalone(int marker)
 
 }  // namespace
 
+// Defined here, beside the walk and the end-marker search that call it for
+// every byte, so that the compiler inlines it into them.
+int FileBytes::Get()
+{
+    if (position_ >= size_)
+        return -1;
+    if (position_ < blockStart_ || position_ >= blockStart_ + blockLength_)
+        Fill();
+    return static_cast<unsigned char>(block_[position_++ - blockStart_]);
+}
+
 WalkEnd NextSegment(FileBytes& bytes, ChainSegment& segment)
 {
     for (;;) {
@@ -97,12 +108,13 @@ bool HasEndMarker(FileBytes& bytes, std::uint64_t pictureData)
     // Inside the picture data, FF is always followed by 00 or a restart
     // marker, so FF D9 there is the end.
     const std::uint64_t size = bytes.Size();
-    bytes.Seek(std::max(pictureData, size - std::min(size, EndMarkerSearch)));
-    for (int previous = -1, current; (current = bytes.Get()) >= 0; previous = current) {
-        if (previous == MarkerPrefix && current == EndOfImageMarker)
-            return true;
-    }
-    return false;
+    const std::uint64_t start = std::max(pictureData, size - std::min(size, EndMarkerSearch));
+    if (start >= size)
+        return false;
+    bytes.Seek(start);
+    const std::string tail = bytes.Read(static_cast<std::size_t>(size - start));
+    const char endMarker[] = {static_cast<char>(MarkerPrefix), static_cast<char>(EndOfImageMarker)};
+    return tail.find(std::string_view(endMarker, 2)) != std::string::npos;
 }
 
 std::string PayloadOf(FileBytes& bytes, const SegmentRange& segment)
