@@ -20,6 +20,8 @@ packages=(
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
   libimage-exiftool-perl bash-completion zsh fish
+  # HEIF, HEIC and AVIF photos made and decoded in the tests
+  libheif-examples libavif-bin
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   # the picture viewers that bench/first-picture.sh times notaline against

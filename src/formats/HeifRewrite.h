@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "comment/RewritePlan.h"
+#include "formats/HeifFile.h"
+
+#include <vector>
+
+namespace notaline {
+
+// The edits, in file order, that give `file` the blocks `now` and keep every
+// other byte: a changed block's item data replaced where it lies in its
+// mdat box, whose size follows; a new block's item (an EXIF or XMP item
+// described by a cdsc reference to the primary item) added to iinf, iloc and
+// iref, its data appended in an mdat box of its own at the end of the file;
+// and iloc's offsets set to where their data now lies, in iloc's own version
+// and field sizes. Nothing else is touched: no other item, property, picture
+// data or box. None where the blocks are the file's already.
+//
+// An IsobmffError, before anything is written, for every layout whose
+// rewrite is not proven safe: a movie box or any top-level box or meta child
+// that might count file offsets unknown to this edit, item data in another
+// file, in the idat box or in pieces where it must change, extents that run
+// to the end, past the file or into the meta box, or share bytes, an offset
+// or length that no longer fits its field, a block taken out (the item
+// would have to go), and a compressed XMP item.
+std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& now);
+
+}  // namespace notaline

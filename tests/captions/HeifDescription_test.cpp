@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "captions/HeifCaptionFile.h"
+
+#include "comment/RewritePlan.h"
+#include "platform/FileDescriptor.h"
+#include "support/CaptionPhotos.h"
+#include "support/HeifPhotos.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+namespace notaline {
+namespace {
+
+using test::HeifLayout;
+
+// Tags a description rewrite changes on purpose: the description's own, the
+// byte order of an EXIF item made new, and where the picture data now lies.
+const std::set<std::string> ChangedOnPurpose = {"ImageDescription", "Description", "ExifByteOrder", "MediaDataOffset",
+                                                "MediaDataSize"};
+
+std::multiset<std::string> OtherTags(const std::string& path)
+{
+    std::istringstream lines(test::Exiftool({"-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all"}, path));
+    std::multiset<std::string> tags;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string group, name;
+        fields >> group >> name;
+        if (!ChangedOnPurpose.contains(name))
+            tags.insert(line);
+    }
+    return tags;
+}
+
+std::string Field(const std::string& tag, const std::string& path)
+{
+    std::string out = test::Exiftool({"-s3", "-use", "MWG", "-" + tag}, path);
+    out.erase(out.find_last_not_of('\n') + 1);
+    return out;
+}
+
+// The photo's bytes once the edits are carried out, as the save does:
+// the plan's pieces, new bytes and old ranges, one after the other.
+std::string Rewritten(const std::string& path, const MoreEdits& more)
+{
+    const std::string old = test::ReadBytes(path);
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    const RewritePlan plan = PlanRewrite(old.size(), more(file, old.size()));
+    std::string bytes;
+    for (const RewritePiece& piece : plan.Pieces)
+        bytes += piece.Bytes + old.substr(piece.Copied.Begin, piece.Copied.End - piece.Copied.Begin);
+    return bytes;
+}
+
+PhotoCaptions CaptionsOf(const std::string& bytes)
+{
+    return ReadHeifCaptions(ReadFrom(bytes), bytes.size());
+}
+
+class HeifDescription : public ::testing::TestWithParam<HeifLayout> {
+protected:
+    void SetUp() override { test::MakeHeifPhoto(original, GetParam()); }
+
+    test::TempDir dir;
+    const std::string original = dir.file(test::HeifFileName(GetParam()));
+    const std::string rewritten = dir.file("new-" + test::HeifFileName(GetParam()));
+};
+
+TEST_P(HeifDescription, IsWrittenWithEveryOtherTagAndPixelKept)
+{
+    const std::string text = "Ein neuer Text \xE2\x80\x93 \xC3\xBC & <b>";
+    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits(text)));
+
+    EXPECT_EQ(Field("MWG:Description", rewritten), text);
+    EXPECT_EQ(Field("XMP-dc:Description", rewritten), text);
+    EXPECT_EQ(Field("IFD0:ImageDescription", rewritten), text);
+    EXPECT_EQ(OtherTags(rewritten), OtherTags(original));
+    EXPECT_EQ(test::HeifPixels(rewritten), test::HeifPixels(original));
+    const PhotoCaptions captions = CaptionsOf(test::ReadBytes(rewritten));
+    EXPECT_EQ(captions.ImageDescription, text);
+    EXPECT_EQ(captions.XmpDescription, text);
+    EXPECT_TRUE(captions.Damage.empty());
+}
+
+TEST_P(HeifDescription, OfTheSameTextChangesNothing)
+{
+    const std::string text = "Twice the same";
+    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits(text)));
+    const std::string once = test::ReadBytes(rewritten);
+    EXPECT_EQ(Rewritten(rewritten, HeifDescriptionEdits(text)), once);
+}
+
+TEST_P(HeifDescription, ReadsWhatExiftoolReads)
+{
+    const PhotoCaptions captions = CaptionsOf(test::ReadBytes(original));
+    const std::string exif = Field("IFD0:ImageDescription", original);
+    const std::string xmp = Field("XMP-dc:Description", original);
+    EXPECT_EQ(captions.ImageDescription.value_or(""), exif);
+    EXPECT_EQ(captions.XmpDescription.value_or(""), xmp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HeifDescription, ::testing::ValuesIn(test::EveryHeifLayout),
+                         [](const auto& info) { return std::string(test::HeifLayoutName(info.param)); });
+
+}  // namespace
+}  // namespace notaline
