@@ -59,36 +59,6 @@ const Box& TheMetaBox(const std::vector<Box>& boxes)
     return *meta;
 }
 
-// The item's data, its extents one after the other.
-std::string ItemDataOf(const HeifFile& file, const ItemLocation& item, const ReadBytesAt& read)
-{
-    if (item.DataReference != 0 || item.Construction == ItemConstruction::ItemOffset)
-        throw IsobmffError(IsobmffFault::UnsupportedLayout);
-    std::uint64_t dataBegin = 0;
-    std::uint64_t dataEnd = file.Size;
-    if (item.Construction == ItemConstruction::ItemData) {
-        if (!file.Meta.ItemDataBox)
-            throw IsobmffError(IsobmffFault::DamagedItems);
-        dataBegin = file.Meta.ItemDataBox->Payload;
-        dataEnd = file.Meta.ItemDataBox->End;
-    }
-    std::string data;
-    for (const ItemExtent& extent : item.Extents) {
-        const std::uint64_t relative = item.BaseOffset + extent.Offset;
-        if (relative < item.BaseOffset || relative > dataEnd - dataBegin)
-            throw IsobmffError(IsobmffFault::DamagedItems);
-        const std::uint64_t begin = dataBegin + relative;
-        const std::uint64_t length = extent.Length == 0 ? dataEnd - begin : extent.Length;
-        if (length > dataEnd - begin || data.size() + length > LargestRead)
-            throw IsobmffError(IsobmffFault::DamagedItems);
-        if (item.Construction == ItemConstruction::ItemData)
-            data += file.MetaBytes.substr(begin, length);
-        else
-            data += ReadExactly(read, begin, length);
-    }
-    return data;
-}
-
 // The item of the type that describes the primary item (a cdsc reference
 // from it to the primary item), else the first of that type.
 std::optional<std::uint32_t> MetadataItemOf(const HeifMeta& meta, bool (*isOfType)(const ItemInfo&))
@@ -129,7 +99,7 @@ std::optional<MetadataItem> ReadMetadataItem(const HeifFile& file, bool (*isOfTy
     if (!location)
         throw IsobmffError(IsobmffFault::DamagedItems);
     const auto info = std::ranges::find(file.Meta.Infos.Items, *id, &ItemInfo::Id);
-    return MetadataItem{*id, ItemDataOf(file, *location, read), !info->ContentEncoding.empty()};
+    return MetadataItem{*id, ItemData(file, *location, read), !info->ContentEncoding.empty()};
 }
 
 // Where the TIFF structure begins in an EXIF item's data: after the header
@@ -160,6 +130,35 @@ ReadBytesAt ReadFrom(std::string_view bytes)
     return [bytes](std::uint64_t offset, std::size_t count) {
         return offset >= bytes.size() ? std::string() : std::string(bytes.substr(offset, count));
     };
+}
+
+std::string ItemData(const HeifFile& file, const ItemLocation& item, const ReadBytesAt& read)
+{
+    if (item.DataReference != 0 || item.Construction == ItemConstruction::ItemOffset)
+        throw IsobmffError(IsobmffFault::UnsupportedLayout);
+    std::uint64_t dataBegin = 0;
+    std::uint64_t dataEnd = file.Size;
+    if (item.Construction == ItemConstruction::ItemData) {
+        if (!file.Meta.ItemDataBox)
+            throw IsobmffError(IsobmffFault::DamagedItems);
+        dataBegin = file.Meta.ItemDataBox->Payload;
+        dataEnd = file.Meta.ItemDataBox->End;
+    }
+    std::string data;
+    for (const ItemExtent& extent : item.Extents) {
+        const std::uint64_t relative = item.BaseOffset + extent.Offset;
+        if (relative < item.BaseOffset || relative > dataEnd - dataBegin)
+            throw IsobmffError(IsobmffFault::DamagedItems);
+        const std::uint64_t begin = dataBegin + relative;
+        const std::uint64_t length = extent.Length == 0 ? dataEnd - begin : extent.Length;
+        if (length > dataEnd - begin || data.size() + length > LargestRead)
+            throw IsobmffError(IsobmffFault::DamagedItems);
+        if (item.Construction == ItemConstruction::ItemData)
+            data += file.MetaBytes.substr(begin, length);
+        else
+            data += ReadExactly(read, begin, length);
+    }
+    return data;
 }
 
 bool IsHeif(std::string_view head)

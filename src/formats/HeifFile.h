@@ -44,6 +44,12 @@ struct HeifFile {
     std::optional<MetadataItem> Xmp;   // a mime item of application/rdf+xml
 };
 
+// The item's whole data, its extents one after the other, from the file
+// through `read` or from the idat box. An IsobmffError: UnsupportedLayout for
+// data in another file or built from other items, DamagedItems for extents
+// outside their data.
+std::string ItemData(const HeifFile& file, const ItemLocation& item, const ReadBytesAt& read);
+
 // Whether `head`, the first bytes of a file, begin with an ftyp box of a
 // HEIF brand (HEIC, AVIF and the other image brands).
 bool IsHeif(std::string_view head);

@@ -142,6 +142,9 @@ ItemLocations ReadItemLocations(std::string_view bytes, const Box& box)
         table.Items.push_back(ReadItemLocation(table, fields));
         RequireNew(ids, table.Items.back().Id);
     }
+    // New entries go at the end: bytes there would be taken for them.
+    if (!fields.AtEnd())
+        throw IsobmffError(IsobmffFault::DamagedItems);
     return table;
 }
 

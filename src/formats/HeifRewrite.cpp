@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -298,9 +297,9 @@ void MoveItem(const HeifFile& file, RebuiltMeta& meta, const ItemLocation& item,
     const bool moved = !std::ranges::equal(old, begins, {}, &FileExtent::Begin);
     if (!moved)
         return;
-    const bool alike = std::ranges::all_of(std::views::iota(std::size_t{0}, old.size()), [&](std::size_t i) {
-        return begins[i] - old[i].Begin == begins[0] - old[0].Begin;
-    });
+    bool alike = true;
+    for (std::size_t i = 1; i < old.size(); ++i)
+        alike = alike && begins[i] - old[i].Begin == begins[0] - old[0].Begin;
     if (iloc.BaseOffsetSize > 0 && alike && begins[0] >= item.Extents[0].Offset) {
         SetField(meta.Bytes, meta.Old(file, item.BaseOffsetField, iloc.BaseOffsetSize),
                  begins[0] - item.Extents[0].Offset);

@@ -144,21 +144,11 @@ std::string Make(const Synthetic& s)
 }
 
 // The data of the item, from its extents in the file or in idat.
-std::string ItemData(const HeifFile& file, std::string_view bytes, std::uint32_t id)
+std::string ItemData(const HeifFile& file, const std::string& bytes, std::uint32_t id)
 {
     const ItemLocation* item = file.Meta.LocationOf(id);
     EXPECT_NE(item, nullptr) << id;
-    if (!item)
-        return {};
-    std::string data;
-    for (const ItemExtent& extent : item->Extents) {
-        const std::uint64_t at = item->BaseOffset + extent.Offset;
-        if (item->Construction == ItemConstruction::ItemData)
-            data += file.MetaBytes.substr(file.Meta.ItemDataBox->Payload + at, extent.Length);
-        else
-            data += bytes.substr(at, extent.Length);
-    }
-    return data;
+    return item ? ItemData(file, *item, ReadFrom(bytes)) : std::string();
 }
 
 std::string Applied(const std::string& old, const std::vector<SegmentEdit>& edits)
