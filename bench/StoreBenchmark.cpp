@@ -4,8 +4,8 @@
 // 100 KB file. The store never decodes the picture, so the files carry the
 // segments a camera writes and random entropy-coded data of the right size.
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "save/SavePhotos.h"
 #include "support/CommentSegment.h"
 

@@ -9,7 +9,7 @@
 // item's data is the same as before.
 #include "ScratchFolder.h"
 
-#include "comment/RewritePlan.h"
+#include "formats/RewritePlan.h"
 #include "formats/HeifFile.h"
 #include "formats/HeifRewrite.h"
 #include "formats/IsobmffError.h"

@@ -14,8 +14,8 @@
 // the text. Nothing is ever left beside the file.
 #include "ScratchFolder.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "save/SavePhotos.h"
 #include "support/CommentSegment.h"

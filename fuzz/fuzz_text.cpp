@@ -9,7 +9,7 @@
 // reload unchanged.
 #include "ScratchFolder.h"
 
-#include "comment/CommentText.h"
+#include "formats/CommentText.h"
 
 #include <clocale>
 #include <cstddef>

@@ -3,8 +3,8 @@
 
 #include "captions/DescriptionWriter.h"
 #include "captions/ExifDescriptionEdit.h"
-#include "comment/CommentRead.h"
-#include "comment/RewritePlan.h"
+#include "formats/CommentRead.h"
+#include "formats/RewritePlan.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "captions/Captions.h"
-#include "comment/CommentRead.h"
-#include "comment/RewritePlan.h"
+#include "formats/CommentRead.h"
+#include "formats/RewritePlan.h"
 #include "platform/FolderHandle.h"
 
 #include <string>

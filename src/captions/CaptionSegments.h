@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "formats/JpegContainer.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace notaline {
-
-// What begins the payload of each segment that carries a caption.
-inline constexpr std::string_view ExifIdentifier{"Exif\0\0", 6};                        // APP1
-inline constexpr std::string_view XmpIdentifier{"http://ns.adobe.com/xap/1.0/\0", 29};  // APP1
-inline constexpr std::string_view PhotoshopIdentifier{"Photoshop 3.0\0", 14};           // APP13
 
 // The header segments of a photo that hold its description fields, each as
 // the whole payload that follows the segment's length field, identifier

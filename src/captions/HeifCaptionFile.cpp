@@ -2,13 +2,17 @@
 #include "captions/HeifCaptionFile.h"
 
 #include "captions/DescriptionWriter.h"
-#include "formats/HeifRewrite.h"
+#include "formats/HeifContainer.h"
 
 #include <optional>
 #include <string_view>
 
 namespace notaline {
 namespace {
+
+// Where a HEIF's boxes are read: one block takes the headers, the meta box
+// and most metadata items at once.
+constexpr std::size_t HeadBlock = 64 * 1024;
 
 // The items' blocks as the JPEG segments' payloads the caption fields are
 // read and edited in: each behind its segment's identifier.
@@ -26,25 +30,29 @@ std::optional<std::string> WithoutIdentifier(std::string_view identifier, const 
     return payload->substr(identifier.size());
 }
 
-CaptionSegments SegmentsOf(const HeifBlocks& blocks)
+CaptionSegments SegmentsOf(const MetadataBlocks& blocks)
 {
-    return {Behind(ExifIdentifier, blocks.Tiff), Behind(XmpIdentifier, blocks.Xmp), std::nullopt};
+    return {Behind(ExifIdentifier, blocks.Exif), Behind(XmpIdentifier, blocks.Xmp), std::nullopt};
 }
 
 }  // namespace
 
-PhotoCaptions ReadHeifCaptions(const ReadBytesAt& read, std::uint64_t size)
+PhotoCaptions ReadHeifCaptions(const FileDescriptor& photo, std::uint64_t size)
 {
-    return ReadCaptions(SegmentsOf(BlocksOf(ReadHeifFile(read, size))));
+    FileBytes bytes(photo, size, HeadBlock);
+    return ReadCaptions(SegmentsOf(OpenHeifContainer(bytes)->Blocks()));
 }
 
 MoreEdits HeifDescriptionEdits(std::string text)
 {
     return [text = std::move(text)](const FileDescriptor& photo, std::uint64_t size) {
-        const HeifFile file = ReadHeifFile(ReadFrom(photo), size);
-        const CaptionSegments now = SegmentsWithDescription(SegmentsOf(BlocksOf(file)), text);
-        return HeifBlockEdits(file,
-                              {WithoutIdentifier(ExifIdentifier, now.Exif), WithoutIdentifier(XmpIdentifier, now.Xmp)});
+        FileBytes bytes(photo, size, HeadBlock);
+        const auto container = OpenHeifContainer(bytes);
+        const CaptionSegments now = SegmentsWithDescription(SegmentsOf(container->Blocks()), text);
+        BlockRewrite wanted;
+        wanted.Blocks.Exif = WithoutIdentifier(ExifIdentifier, now.Exif);
+        wanted.Blocks.Xmp = WithoutIdentifier(XmpIdentifier, now.Xmp);
+        return container->PlanEdits(wanted);
     };
 }
 

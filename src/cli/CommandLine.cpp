@@ -9,7 +9,7 @@
 #include "cli/Output.h"
 #include "cli/Payload.h"
 #include "cli/Report.h"
-#include "comment/JpegName.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "platform/Utf8.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentText.h"
+#include "formats/CommentText.h"
 
 #include <optional>
 #include <string>

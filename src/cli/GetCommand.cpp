@@ -6,9 +6,9 @@
 #include "cli/FileComments.h"
 #include "cli/Output.h"
 #include "cli/Report.h"
-#include "comment/CommentText.h"
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
+#include "formats/CommentText.h"
 #include "platform/Terminal.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentRead.h"
+#include "formats/CommentRead.h"
 
 #include <string>
 #include <string_view>

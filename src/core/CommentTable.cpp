@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/CommentTable.h"
 
-#include "comment/JpegName.h"
 #include "core/Base64.h"
+#include "formats/JpegName.h"
 #include "platform/AsciiCase.h"
 #include "platform/FileIdentity.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/CsvTable.h"
 
-#include "comment/JpegName.h"
+#include "formats/JpegName.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/FolderPhotos.h"
 
-#include "comment/JpegName.h"
 #include "core/NaturalOrder.h"
+#include "formats/JpegName.h"
 #include "platform/FolderHandle.h"
 #include "platform/FolderListing.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/SeenFiles.h"
 
-#include "comment/JpegName.h"
+#include "formats/JpegName.h"
 #include "platform/FileIdentity.h"
 
 #include <filesystem>

@@ -161,24 +161,19 @@ std::string ItemData(const HeifFile& file, const ItemLocation& item, const ReadB
     return data;
 }
 
-bool IsHeif(std::string_view head)
+bool IsHeifHead(std::string_view head)
 {
-    try {
-        const Box ftyp = DecodeBoxHeader(head.substr(0, LargestBoxHeader), 0, head.size());
-        if (ftyp.Type != Ftyp)
-            return false;
-        BoxFields brands(head, ftyp.Payload, ftyp.End);
-        const std::uint32_t major = static_cast<std::uint32_t>(brands.Number(4));
-        brands.Skip(4);  // minor_version
-        for (std::uint32_t brand = major;; brand = static_cast<std::uint32_t>(brands.Number(4))) {
-            if (std::ranges::find(HeifBrands, brand) != HeifBrands.end())
-                return true;
-            if (brands.AtEnd())
-                return false;
-        }
-    } catch (const IsobmffError&) {
+    if (head.size() < 16 || head.substr(4, 4) != "ftyp")
         return false;
+    const std::uint64_t size = BoxFields(head, 0, 4).Number(4);
+    // The major brand, the minor version, then the compatible brands.
+    const std::uint64_t end = std::min<std::uint64_t>(size, head.size());
+    for (std::uint64_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+        const auto brand = static_cast<std::uint32_t>(BoxFields(head, at, at + 4).Number(4));
+        if (std::ranges::find(HeifBrands, brand) != HeifBrands.end())
+            return true;
     }
+    return false;
 }
 
 HeifFile ReadHeifFile(const ReadBytesAt& read, std::uint64_t size)
@@ -187,7 +182,7 @@ HeifFile ReadHeifFile(const ReadBytesAt& read, std::uint64_t size)
     file.Size = size;
     file.TopLevel = TopLevelBoxes(read, size);
     if (file.TopLevel.empty() || file.TopLevel.front().Type != Ftyp
-        || !IsHeif(ReadExactly(read, 0, file.TopLevel.front().End)))
+        || !IsHeifHead(ReadExactly(read, 0, file.TopLevel.front().End)))
         throw IsobmffError(IsobmffFault::NotHeif);
     file.MetaBox = TheMetaBox(file.TopLevel);
     file.MetaBytes = ReadExactly(read, file.MetaBox.Begin, file.MetaBox.End - file.MetaBox.Begin);

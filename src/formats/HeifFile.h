@@ -51,8 +51,9 @@ struct HeifFile {
 std::string ItemData(const HeifFile& file, const ItemLocation& item, const ReadBytesAt& read);
 
 // Whether `head`, the first bytes of a file, begin with an ftyp box of a
-// HEIF brand (HEIC, AVIF and the other image brands).
-bool IsHeif(std::string_view head);
+// HEIF brand (HEIC, AVIF and the other image brands) among the brands it
+// holds; the box may reach past them.
+bool IsHeifHead(std::string_view head);
 
 // Reads the file's structure of `size` bytes through `read`. An IsobmffError
 // for anything that is not a HEIF picture's well-formed structure (see

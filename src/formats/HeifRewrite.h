@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/RewritePlan.h"
 #include "formats/HeifFile.h"
+#include "formats/RewritePlan.h"
 
 #include <vector>
 

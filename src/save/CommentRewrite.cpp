@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "save/CommentRewrite.h"
 
-#include "comment/CommentRead.h"
-#include "comment/FileOffsetEdits.h"
-#include "comment/JpegName.h"
-#include "comment/JpegSegments.h"
+#include "formats/CommentRead.h"
+#include "formats/FileOffsetEdits.h"
+#include "formats/JpegName.h"
+#include "formats/JpegSegments.h"
 #include "platform/Error.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/RewritePlan.h"
+#include "formats/RewritePlan.h"
 #include "save/StagedReplacement.h"
 
 #include <string_view>

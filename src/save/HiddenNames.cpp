@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "save/HiddenNames.h"
 
-#include "comment/JpegName.h"
+#include "formats/JpegName.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
 #include "platform/SaveMark.h"

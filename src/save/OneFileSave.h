@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentRead.h"
-#include "comment/RewritePlan.h"
+#include "formats/CommentRead.h"
+#include "formats/RewritePlan.h"
 #include "platform/Error.h"
 #include "save/GroupFolders.h"
 #include "save/SavePhotos.h"

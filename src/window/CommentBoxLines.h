@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentText.h"
 #include "core/CommentLines.h"
+#include "formats/CommentText.h"
 
 class QPlainTextEdit;
 

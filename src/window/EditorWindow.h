@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/CommentRead.h"
-#include "comment/CommentText.h"
-#include "comment/JpegName.h"
 #include "core/FolderPhotos.h"
 #include "core/WindowLayout.h"
+#include "formats/CommentRead.h"
+#include "formats/CommentText.h"
+#include "formats/JpegName.h"
 #include "window/CtrlKey.h"
 #include "window/LeaveQuestion.h"
 #include "window/MessageBoxes.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "captions/HeifCaptionFile.h"
 
-#include "comment/RewritePlan.h"
+#include "formats/Container.h"
+#include "formats/RewritePlan.h"
 #include "platform/FileDescriptor.h"
 #include "support/CaptionPhotos.h"
 #include "support/HeifPhotos.h"
@@ -56,9 +57,10 @@ std::string Rewritten(const std::string& path, const MoreEdits& more)
     return bytes;
 }
 
-PhotoCaptions CaptionsOf(const std::string& bytes)
+PhotoCaptions CaptionsOf(const std::string& path)
 {
-    return ReadHeifCaptions(ReadFrom(bytes), bytes.size());
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    return ReadHeifCaptions(file, test::ReadBytes(path).size());
 }
 
 class HeifDescription : public ::testing::TestWithParam<HeifLayout> {
@@ -80,7 +82,7 @@ TEST_P(HeifDescription, IsWrittenWithEveryOtherTagAndPixelKept)
     EXPECT_EQ(Field("IFD0:ImageDescription", rewritten), text);
     EXPECT_EQ(OtherTags(rewritten), OtherTags(original));
     EXPECT_EQ(test::HeifPixels(rewritten), test::HeifPixels(original));
-    const PhotoCaptions captions = CaptionsOf(test::ReadBytes(rewritten));
+    const PhotoCaptions captions = CaptionsOf(rewritten);
     EXPECT_EQ(captions.ImageDescription, text);
     EXPECT_EQ(captions.XmpDescription, text);
     EXPECT_TRUE(captions.Damage.empty());
@@ -96,11 +98,27 @@ TEST_P(HeifDescription, OfTheSameTextChangesNothing)
 
 TEST_P(HeifDescription, ReadsWhatExiftoolReads)
 {
-    const PhotoCaptions captions = CaptionsOf(test::ReadBytes(original));
+    const PhotoCaptions captions = CaptionsOf(original);
     const std::string exif = Field("IFD0:ImageDescription", original);
     const std::string xmp = Field("XMP-dc:Description", original);
     EXPECT_EQ(captions.ImageDescription.value_or(""), exif);
     EXPECT_EQ(captions.XmpDescription.value_or(""), xmp);
+}
+
+// The content decides: a HEIC under a JPEG's name is opened as a HEIF,
+// which holds EXIF and XMP items and no comment.
+TEST(HeifContainer, IsChosenByContent)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("photo.jpg");
+    test::MakeHeifPhoto(path, HeifLayout::EncoderExif);
+    const FileDescriptor file = FileDescriptor::OpenForReading(path);
+    FileBytes bytes(file, test::ReadBytes(path).size());
+    const std::unique_ptr<Container> container = OpenContainer(bytes);
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(container->Blocks().Exif);
+    EXPECT_TRUE(container->Room().Xmp.Added);
+    EXPECT_EQ(container->Room().Comment.Largest, 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HeifDescription, ::testing::ValuesIn(test::EveryHeifLayout),

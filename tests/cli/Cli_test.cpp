@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "support/CliProcess.h"
 #include "support/ErrorMessage.h"
 #include "support/MinimalJpeg.h"

@@ -6,8 +6,8 @@
 // the saves tell once per file system is told for each case.
 #include "platform/FileSystemLacks.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "platform/RunProgram.h"
 #include "save/SavePhotos.h"

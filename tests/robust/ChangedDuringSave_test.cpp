@@ -8,8 +8,8 @@
 // just before the rename: the test runs the other program's step there.
 #include "PhotoPair.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "save/SavePhotos.h"
 #include "support/FlushStandIn.h"

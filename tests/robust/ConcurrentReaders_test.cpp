@@ -3,8 +3,8 @@
 // the whole old or the whole new file, never a mixture or a part.
 #include "PhotoPair.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "save/SavePhotos.h"
 #include "support/TempDir.h"
 

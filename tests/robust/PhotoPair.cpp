@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PhotoPair.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "save/SavePhotos.h"
 #include "support/JpegFixture.h"
 #include "support/TempDir.h"

@@ -8,8 +8,8 @@
 //
 // The moments are made exact by a stand-in for the C library's renameat,
 // which runs the test's step before or after the rename of a given name.
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "save/SavePhotos.h"
 #include "support/CommentSegment.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "save/SavePhotos.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "platform/FileAttributes.h"
 #include "platform/FolderHandle.h"

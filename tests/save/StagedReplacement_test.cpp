@@ -4,8 +4,8 @@
 // it, on those without: each case runs both ways.
 #include "save/StagedReplacement.h"
 
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
+#include "formats/JpegName.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "save/SavePhotos.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "formats/JpegSegments.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,7 +10,7 @@
 namespace notaline {
 
 // The largest payload a comment segment's length field can describe.
-inline constexpr std::size_t MaxCommentPayload = 65533;
+inline constexpr std::size_t MaxCommentPayload = MaxSegmentPayload;
 
 // The name test: true when the name's extension is one a JPEG goes by,
 // ".jpg", ".jpeg", ".jpe" or ".jfif", in any letter case.

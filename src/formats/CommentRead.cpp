@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentRead.h"
+#include "formats/CommentRead.h"
 
-#include "comment/JpegName.h"
-#include "comment/JpegSegments.h"
+#include "formats/JpegName.h"
+#include "formats/JpegSegments.h"
 #include "platform/Error.h"
 
 #include <cerrno>

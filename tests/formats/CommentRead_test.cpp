@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentRead.h"
-#include "comment/JpegName.h"
+#include "formats/CommentRead.h"
 #include "core/CommentLines.h"
+#include "formats/JpegName.h"
 
 #include "platform/Error.h"
 #include "save/SavePhotos.h"

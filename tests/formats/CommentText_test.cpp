@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentText.h"
+#include "formats/CommentText.h"
 
 #include "platform/Utf8.h"
 #include "support/ScopedLocale.h"

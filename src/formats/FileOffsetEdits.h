@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/JpegSegments.h"
-#include "comment/RewritePlan.h"
+#include "formats/JpegSegments.h"
+#include "formats/RewritePlan.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "comment/JpegSegments.h"
+#include "formats/JpegSegments.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,10 +34,14 @@ struct RewritePiece {
 
 // Plans the edits a rewrite makes besides the comment's from the photo's own
 // bytes, read through the descriptor the rewrite copies from, of `size`
-// bytes: the caption segments (core/CaptionFile.h). Their ranges lie after
+// bytes: the caption segments (captions/CaptionFile.h). Their ranges lie after
 // the start-of-image marker and apart from the comment segments. It raises
 // where they cannot be made, before anything is written.
 using MoreEdits = std::function<std::vector<SegmentEdit>(const FileDescriptor& photo, std::uint64_t size)>;
+
+// Puts the edits in file order, an insertion ahead of a range that begins
+// where it goes; edits at one place keep their order.
+void SortEdits(std::vector<SegmentEdit>& edits);
 
 // The comment's edits and `more` in one list in file order, an insertion
 // ahead of a range that begins where it goes.

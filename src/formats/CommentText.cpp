@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "comment/CommentText.h"
+#include "formats/CommentText.h"
 
-#include "comment/LegacyCodePage.h"
+#include "formats/LegacyCodePage.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>

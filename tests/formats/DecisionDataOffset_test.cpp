@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comment/DecisionDataOffset.h"
+#include "formats/DecisionDataOffset.h"
 
 #include "support/CanonExif.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comment/LegacyCodePage.h"
+#include "formats/LegacyCodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "comment/FileOffsetEdits.h"
+#include "formats/FileOffsetEdits.h"
 
-#include "comment/DecisionDataOffset.h"
+#include "formats/DecisionDataOffset.h"
 #include "platform/Error.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comment/RewritePlan.h"
+#include "formats/RewritePlan.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,13 +23,18 @@ RewritePlan PlanRewrite(std::uint64_t size, std::span<const SegmentEdit> edits)
     return plan;
 }
 
-std::vector<SegmentEdit> WithMoreEdits(std::vector<SegmentEdit> edits, std::vector<SegmentEdit> more)
+void SortEdits(std::vector<SegmentEdit>& edits)
 {
-    std::ranges::move(more, std::back_inserter(edits));
     std::ranges::stable_sort(edits, [](const SegmentEdit& a, const SegmentEdit& b) {
         return a.Removed.Begin < b.Removed.Begin
                || (a.Removed.Begin == b.Removed.Begin && a.Removed.End < b.Removed.End);
     });
+}
+
+std::vector<SegmentEdit> WithMoreEdits(std::vector<SegmentEdit> edits, std::vector<SegmentEdit> more)
+{
+    std::ranges::move(more, std::back_inserter(edits));
+    SortEdits(edits);
     return edits;
 }
 

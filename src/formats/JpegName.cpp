@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "comment/JpegName.h"
+#include "formats/JpegName.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/Error.h"
