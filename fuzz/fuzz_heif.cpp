@@ -9,10 +9,10 @@
 // item's data is the same as before.
 #include "ScratchFolder.h"
 
-#include "formats/RewritePlan.h"
 #include "formats/HeifFile.h"
 #include "formats/HeifRewrite.h"
 #include "formats/IsobmffError.h"
+#include "formats/RewritePlan.h"
 
 #include <cstddef>
 #include <cstdint>
