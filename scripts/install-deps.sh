@@ -15,6 +15,8 @@ packages=(
   # package (qt6-tools-dev); gettext's msgfmt for the desktop entry and the
   # metainfo, which finds the metainfo's rules in appstream; Qt's own texts
   qt6-tools-dev qt6-l10n-tools gettext appstream qt6-translations-l10n
+  # the format check of scripts/test.sh, and git for working on the sources
+  clang-format git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

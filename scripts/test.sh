@@ -6,6 +6,11 @@
 #
 #   scripts/test.sh           the whole run, as CI does it
 #   scripts/test.sh --quick   one plain build and its tests, for day-to-day work
+#
+# /tmp is a folder of the disk on some systems and a tmpfs on others (Debian
+# 13, Fedora, Arch), which lists a folder in another order and keeps other
+# attributes: the tests that write files run a second time with their
+# temporary files on a tmpfs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +21,22 @@ run_suite() {
   ctest --test-dir "$dir" --output-on-failure -j2
 }
 
+# The tests of the folders that write files, again with TMPDIR on a tmpfs
+# mounted for the run and unmounted whatever happens.
+run_on_tmpfs() {
+  local dir=$1 tmp status=0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "test.sh: not root: the run with TMPDIR on a tmpfs is skipped" >&2
+    return
+  fi
+  tmp=$(mktemp -d /var/tmp/notaline-tmpfs.XXXXXX)
+  mount -t tmpfs -o size=4g,mode=1777 notaline-test "$tmp"
+  TMPDIR=$tmp ctest --test-dir "$dir" --output-on-failure -j2 -L '^(cli|filesystems|robust|save)$' || status=$?
+  umount "$tmp"
+  rmdir "$tmp"
+  return "$status"
+}
+
 if [[ ${1:-} == --quick ]]; then
   run_suite build
   exit
@@ -24,6 +45,7 @@ fi
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
 run_suite build
+run_on_tmpfs build
 ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DNOTALINE_SANITIZE=ON
 
 # Each fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs longer on request).

@@ -2,6 +2,7 @@
 #include "support/CaptionPhotos.h"
 #include "support/CliProcess.h"
 #include "support/JpegFixture.h"
+#include "support/TableByFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +39,6 @@ protected:
         return run.Out;
     }
 
-    // Each file's fields, by SourceFile, from a JSON table.
-    static std::map<std::string, Json> ByFile(const std::string& table)
-    {
-        std::map<std::string, Json> files;
-        for (Json row : Json::parse(table)) {
-            const std::string source = row["SourceFile"];
-            files[source] = row;
-        }
-        return files;
-    }
-
     std::string OurTable() { return Ok(RunCli({"get", "--captions", "-r", "--json", photos})); }
 
     std::string ExiftoolTable()
@@ -60,7 +50,7 @@ protected:
 
 TEST_F(CliCaptions, GetListsWhatExiftoolLists)
 {
-    EXPECT_EQ(ByFile(OurTable()), ByFile(ExiftoolTable()));
+    EXPECT_EQ(TableByFile(OurTable()), TableByFile(ExiftoolTable()));
 }
 
 // exiftool takes our tables back: with every tag of the photos gone, its
@@ -75,7 +65,7 @@ TEST_F(CliCaptions, ExiftoolTakesOurTablesBack)
         Ok(RunProgram({"exiftool", "-q", "-overwrite_original", "-r", "-all=", photos}));
         Ok(RunProgram(
             {"exiftool", "-q", "-overwrite_original", "-r", "-" + std::string(format) + "=" + table, photos}));
-        EXPECT_EQ(ByFile(OurTable()), ByFile(before));
+        EXPECT_EQ(TableByFile(OurTable()), TableByFile(before));
     }
 }
 
@@ -93,8 +83,8 @@ TEST_F(CliCaptions, SetFromDescriptionTakesEachPhotosOwnDescription)
     EXPECT_NE(run.Err.find("none.jpg: left as it is: it has no description"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("2 left as they are"), std::string::npos) << run.Err;
 
-    const auto comments = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})));
-    for (const auto& [file, row] : ByFile(mwg)) {
+    const auto comments = TableByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})));
+    for (const auto& [file, row] : TableByFile(mwg)) {
         const std::string own = "comment of " + std::filesystem::path(file).stem().string();
         const Json expected = row.contains("Description") ? row["Description"] : Json(own);
         EXPECT_EQ(comments.at(file)["Comment"], expected) << file;
@@ -114,9 +104,9 @@ TEST_F(CliCaptions, SetDescriptionWritesWhereOtherProgramsLook)
         "Gr\xC3\xBC\xC3\x9F"
         "e \xE2\x80\x94 \xE6\x9D\xB1\xE4\xBA\xAC";
     Ok(RunCli({"set", "--description", "--text", text, "-r", photos}));
-    const auto files =
-        ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-G", "-Comment", "-MWG:Description", "-EXIF:ImageDescription",
-                              "-XMP-dc:Description", "-IPTC:Caption-Abstract", "-Warning", photos})));
+    const auto files = TableByFile(
+        Ok(RunProgram({"exiftool", "-r", "-json", "-G", "-Comment", "-MWG:Description", "-EXIF:ImageDescription",
+                       "-XMP-dc:Description", "-IPTC:Caption-Abstract", "-Warning", photos})));
     for (const auto& [file, row] : files) {
         SCOPED_TRACE(file);
         EXPECT_EQ(row["File:Comment"], text);
@@ -134,9 +124,9 @@ TEST_F(CliCaptions, ImportDescriptionTakesExiftoolsTable)
 {
     const std::string table =
         dir.write("mwg.json", Ok(RunProgram({"exiftool", "-r", "-json", "-G", "-MWG:Description", photos})));
-    const auto expected = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-MWG:Description", photos})));
+    const auto expected = TableByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-MWG:Description", photos})));
     Ok(RunCli({"import", "--description", table}));
-    const auto after = ByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", "-MWG:Description", photos})));
+    const auto after = TableByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", "-MWG:Description", photos})));
     for (const auto& [file, row] : expected) {
         SCOPED_TRACE(file);
         const std::string own = "comment of " + std::filesystem::path(file).stem().string();
@@ -157,8 +147,8 @@ TEST_F(CliCaptions, ImportDescriptionTakesOurTableBack)
             std::string("ours.") + format, Ok(RunCli({"get", "--captions", "-r", std::string("--") + format, photos})));
         Ok(RunCli({"set", "--description", "--text", "changed", "-r", photos}));
         Ok(RunCli({"import", "--description", table}));
-        for (const auto& [file, row] : ByFile(mwg)) {
-            const auto now = ByFile(Ok(RunProgram({"exiftool", "-json", "-Comment", "-MWG:Description", file})));
+        for (const auto& [file, row] : TableByFile(mwg)) {
+            const auto now = TableByFile(Ok(RunProgram({"exiftool", "-json", "-Comment", "-MWG:Description", file})));
             EXPECT_EQ(now.at(file)["Comment"], row["Comment"]) << file;
             // A photo without a description gets its comment as one. A table
             // carries no IPTC digest: where the IPTC was changed after the XMP

@@ -2,6 +2,7 @@
 #include "support/CliProcess.h"
 
 #include "support/MinimalJpeg.h"
+#include "support/TableByFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ TEST_F(ExiftoolInterop, ExiftoolImportsOurTables)
 
 TEST_F(ExiftoolInterop, WeImportExiftoolsTables)
 {
-    const std::string before = Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos}));
+    const auto before = TableByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})));
     for (const char* format : {"json", "csv"}) {
         SCOPED_TRACE(format);
         const std::string table =
@@ -75,7 +76,7 @@ TEST_F(ExiftoolInterop, WeImportExiftoolsTables)
 
         Ok(RunCli({"import", table}));
 
-        EXPECT_EQ(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos})), before);
+        EXPECT_EQ(TableByFile(Ok(RunProgram({"exiftool", "-r", "-json", "-Comment", photos}))), before);
     }
 }
 
