@@ -369,6 +369,16 @@ std::string Appended(const HeifFile& file, const std::vector<AddedItem>& added, 
     return box + data;
 }
 
+// What an EXIF item holds once its block is taken out: a TIFF structure
+// whose IFD0 has no entry, in the byte order it had, so that no table of
+// items changes.
+std::string EmptyTiff(std::string_view old)
+{
+    if (old.starts_with("II"))
+        return std::string("II*\0\x08\0\0\0\0\0\0\0\0\0", 14);
+    return std::string("MM\0*\0\0\0\x08\0\0\0\0\0\0", 14);
+}
+
 }  // namespace
 
 std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& now)
@@ -387,11 +397,12 @@ std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& 
             Refuse(IsobmffFault::OffsetFieldTooSmall);
         added.push_back({static_cast<std::uint32_t>(file.Meta.LargestId + added.size() + 1), exif, std::move(data)});
     };
-    // A block taken out would take its item out of every table: not done.
-    if ((old.Tiff && !now.Tiff) || (old.Xmp && !now.Xmp))
+    // An XMP packet taken out would take its item out of every table: not done.
+    if (old.Xmp && !now.Xmp)
         Refuse(IsobmffFault::UnsupportedLayout);
-    if (old.Tiff != now.Tiff)
-        change(file.Exif, true, ExifItemData(file.Exif, *now.Tiff));
+    const std::optional<std::string> tiff = now.Tiff || !old.Tiff ? now.Tiff : EmptyTiff(*old.Tiff);
+    if (old.Tiff != tiff)
+        change(file.Exif, true, ExifItemData(file.Exif, *tiff));
     if (old.Xmp != now.Xmp) {
         if (file.Xmp && file.Xmp->Encoded)
             Refuse(IsobmffFault::UnsupportedLayout);

@@ -14,7 +14,8 @@ namespace notaline {
 // described by a cdsc reference to the primary item) added to iinf, iloc and
 // iref, its data appended in an mdat box of its own at the end of the file;
 // and iloc's offsets set to where their data now lies, in iloc's own version
-// and field sizes. Nothing else is touched: no other item, property, picture
+// and field sizes. An EXIF block taken out leaves its item a TIFF structure
+// with an empty IFD0, so that no item leaves the tables. Nothing else is touched: no other item, property, picture
 // data or box. None where the blocks are the file's already.
 //
 // An IsobmffError, before anything is written, for every layout whose
@@ -22,7 +23,7 @@ namespace notaline {
 // that might count file offsets unknown to this edit, item data in another
 // file, in the idat box or in pieces where it must change, extents that run
 // to the end, past the file or into the meta box, or share bytes, an offset
-// or length that no longer fits its field, a block taken out (the item
+// or length that no longer fits its field, an XMP block taken out (the item
 // would have to go), and a compressed XMP item.
 std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& now);
 

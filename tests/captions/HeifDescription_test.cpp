@@ -96,6 +96,17 @@ TEST_P(HeifDescription, OfTheSameTextChangesNothing)
     EXPECT_EQ(Rewritten(rewritten, HeifDescriptionEdits(text)), once);
 }
 
+TEST_P(HeifDescription, OfAnEmptyTextTakesItOut)
+{
+    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits("Soon gone")));
+    const std::string cleared = dir.file("cleared-" + test::HeifFileName(GetParam()));
+    test::WriteBytes(cleared, Rewritten(rewritten, HeifDescriptionEdits("")));
+    EXPECT_EQ(Field("MWG:Description", cleared), "");
+    EXPECT_EQ(Field("IFD0:ImageDescription", cleared), "");
+    EXPECT_EQ(Field("XMP-dc:Description", cleared), "");
+    EXPECT_EQ(test::HeifPixels(cleared), test::HeifPixels(original));
+}
+
 TEST_P(HeifDescription, ReadsWhatExiftoolReads)
 {
     const PhotoCaptions captions = CaptionsOf(original);

@@ -225,6 +225,15 @@ TEST(HeifRewrite, ReplacesAShorterBlockInPlace)
     EXPECT_EQ(after.MetaBytes.size(), Read(old).MetaBytes.size());
 }
 
+TEST(HeifRewrite, LeavesAnEmptyExifWhereTheBlockIsTakenOut)
+{
+    const std::string old = Make({.Exif = true});
+    const std::string bytes = Applied(old, HeifBlockEdits(Read(old), {std::nullopt, std::nullopt}));
+    const HeifFile after = Read(bytes);
+    EXPECT_EQ(BlocksOf(after).Tiff, std::string("MM\0*\0\0\0\x08\0\0\0\0\0\0", 14));
+    EXPECT_EQ(ItemData(after, bytes, 1), Picture);
+}
+
 struct RefusalCase {
     const char* Name;
     std::string Bytes;
@@ -254,6 +263,7 @@ TEST(HeifRewrite, RefusesWhatItCannotProveSafe)
             offset -= 3;
     };
     const std::string good = Make({});
+    const std::string withXmp = Applied(good, HeifBlockEdits(Read(good), {std::nullopt, NewXmp}));
     const RefusalCase cases[] = {
         {"not a HEIF brand", Make({.Brand = "isom"}), IsobmffFault::NotHeif},
         {"no picture handler", Make({.Handler = "vide"}), IsobmffFault::NotHeif},
@@ -273,7 +283,7 @@ TEST(HeifRewrite, RefusesWhatItCannotProveSafe)
          Make({.Exif = true, .ExifInIdat = true, .Grid = true}),
          IsobmffFault::UnsupportedLayout,
          {LongerTiff, NewXmp}},
-        {"an EXIF block taken out", Make({.Exif = true}), IsobmffFault::UnsupportedLayout, {std::nullopt, NewXmp}},
+        {"an XMP block taken out", withXmp, IsobmffFault::UnsupportedLayout, {std::nullopt, std::nullopt}},
         {"a new ID past 16-bit iloc", Make({.PictureId = 0xFFFF}), IsobmffFault::OffsetFieldTooSmall},
     };
     for (const RefusalCase& c : cases) {
