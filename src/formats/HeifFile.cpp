@@ -34,11 +34,17 @@ std::string ReadExactly(const ReadBytesAt& read, std::uint64_t offset, std::uint
     return bytes;
 }
 
+// The top-level boxes up to the end of the file, or up to bytes that are no
+// whole box: a caption read takes what lies ahead of them.
 std::vector<Box> TopLevelBoxes(const ReadBytesAt& read, std::uint64_t size)
 {
     std::vector<Box> boxes;
     for (std::uint64_t at = 0; at < size;) {
-        boxes.push_back(DecodeBoxHeader(read(at, LargestBoxHeader), at, size));
+        try {
+            boxes.push_back(DecodeBoxHeader(read(at, LargestBoxHeader), at, size));
+        } catch (const IsobmffError&) {
+            break;
+        }
         at = boxes.back().End;
     }
     return boxes;
@@ -181,6 +187,7 @@ HeifFile ReadHeifFile(const ReadBytesAt& read, std::uint64_t size)
     HeifFile file;
     file.Size = size;
     file.TopLevel = TopLevelBoxes(read, size);
+    file.BoxesEnd = file.TopLevel.empty() ? 0 : file.TopLevel.back().End;
     if (file.TopLevel.empty() || file.TopLevel.front().Type != Ftyp
         || !IsHeifHead(ReadExactly(read, 0, file.TopLevel.front().End)))
         throw IsobmffError(IsobmffFault::NotHeif);

@@ -37,6 +37,9 @@ struct MetadataItem {
 struct HeifFile {
     std::uint64_t Size = 0;
     std::vector<Box> TopLevel;
+    // Where the top-level boxes end: before Size where the bytes after them
+    // are no whole box, which a read passes over and a rewrite refuses.
+    std::uint64_t BoxesEnd = 0;
     Box MetaBox;            // in the file
     std::string MetaBytes;  // the meta box whole, which HeifMeta's places count in
     HeifMeta Meta;
@@ -58,7 +61,8 @@ bool IsHeifHead(std::string_view head);
 // Reads the file's structure of `size` bytes through `read`. An IsobmffError
 // for anything that is not a HEIF picture's well-formed structure (see
 // HeifMeta.h), a second meta box at the top, and metadata items whose data
-// lies outside the file; an Error (ReadFailed) where a read fails.
+// lies outside the file; bytes that are no whole box after a meta box are
+// passed over (BoxesEnd); an Error (ReadFailed) where a read fails.
 HeifFile ReadHeifFile(const ReadBytesAt& read, std::uint64_t size);
 
 // The photo's metadata blocks: the TIFF structure the EXIF item holds after

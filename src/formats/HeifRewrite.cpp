@@ -62,6 +62,8 @@ std::vector<FileExtent> FileExtentsOf(const HeifFile& file, const ItemLocation& 
 // and every item whose data it might move must be where it can follow it.
 void RequireKnownLayout(const HeifFile& file)
 {
+    if (file.BoxesEnd != file.Size)
+        Refuse(IsobmffFault::DamagedBox);
     for (const Box& box : file.TopLevel)
         if (!IsKnown(KnownTopLevel, box.Type))
             Refuse(IsobmffFault::UnsupportedLayout);

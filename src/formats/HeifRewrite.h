@@ -19,7 +19,8 @@ namespace notaline {
 // data or box. None where the blocks are the file's already.
 //
 // An IsobmffError, before anything is written, for every layout whose
-// rewrite is not proven safe: a movie box or any top-level box or meta child
+// rewrite is not proven safe: bytes after the last box that are no box, a
+// movie box or any top-level box or meta child
 // that might count file offsets unknown to this edit, item data in another
 // file, in the idat box or in pieces where it must change, extents that run
 // to the end, past the file or into the meta box, or share bytes, an offset

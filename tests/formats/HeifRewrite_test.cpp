@@ -234,6 +234,15 @@ TEST(HeifRewrite, LeavesAnEmptyExifWhereTheBlockIsTakenOut)
     EXPECT_EQ(ItemData(after, bytes, 1), Picture);
 }
 
+// A caption read takes what lies ahead of bytes that are no whole box; a
+// rewrite refuses them (below).
+TEST(HeifRead, PassesOverBytesThatAreNoBoxAfterTheMetaBox)
+{
+    const std::string bytes = Make({.Exif = true}) + "junk";
+    EXPECT_EQ(BlocksOf(Read(bytes)).Tiff, Tiff);
+    EXPECT_EQ(BlocksOf(Read(bytes.substr(0, bytes.size() - 10))).Tiff, Tiff);
+}
+
 struct RefusalCase {
     const char* Name;
     std::string Bytes;
@@ -268,6 +277,7 @@ TEST(HeifRewrite, RefusesWhatItCannotProveSafe)
         {"not a HEIF brand", Make({.Brand = "isom"}), IsobmffFault::NotHeif},
         {"no picture handler", Make({.Handler = "vide"}), IsobmffFault::NotHeif},
         {"a file cut short", Truncated(good, 3), IsobmffFault::DamagedBox},
+        {"bytes after the last box", good + "junk", IsobmffFault::DamagedBox},
         {"a second meta box",
          good + good.substr(Read(good).MetaBox.Begin, Read(good).MetaBox.End - Read(good).MetaBox.Begin),
          IsobmffFault::SecondBox},
