@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,11 +94,20 @@ struct AddedItem {
     std::string Data;
 };
 
-// An existing metadata item whose data is replaced where it lies.
+// Where an existing metadata item's new data goes, so that as little as
+// possible moves.
+enum class Placement {
+    InPlace,     // over the old data, the rest of its extent zeroed: nothing moves
+    GrownAtEnd,  // over the old data, which only the items rewritten follow in the last mdat box
+    Appended,    // at the end of the file, the old data zeroed, so that no old text stays behind
+};
+
+// An existing metadata item whose data is replaced.
 struct ReplacedItem {
     const ItemLocation* Location = nullptr;
     FileExtent Extent;
     std::string Data;
+    Placement Where = Placement::InPlace;
 };
 
 // A field of iloc in the new meta box's bytes, set once every place is known.
@@ -314,14 +324,6 @@ void MoveItem(const HeifFile& file, RebuiltMeta& meta, const ItemLocation& item,
     }
 }
 
-ReplacedItem Replacement(const HeifFile& file, const MetadataItem& item, std::string data)
-{
-    const ItemLocation* location = file.Meta.LocationOf(item.Id);
-    if (item.Encoded || location->Construction != ItemConstruction::FileOffset || location->Extents.size() != 1)
-        Refuse(IsobmffFault::UnsupportedLayout);
-    return {location, FileExtentsOf(file, *location).front(), std::move(data)};
-}
-
 // The top-level mdat box that holds the extent.
 const Box& MdatHolding(const HeifFile& file, const FileExtent& extent)
 {
@@ -349,26 +351,69 @@ std::optional<SegmentEdit> MdatSizeEdit(const Box& mdat, std::int64_t growth)
     return std::nullopt;
 }
 
-// The bytes appended at the end of the file for the added items: an mdat
+// The bytes appended at the end of the file for the items' data: an mdat
 // box of their own, or their data alone where the last box is an mdat box
 // that reaches to the end already. `dataAt` is where the first item's data
 // begins in them.
-std::string Appended(const HeifFile& file, const std::vector<AddedItem>& added, std::uint64_t& dataAt)
+std::string Appended(const HeifFile& file, const std::vector<const std::string*>& data, std::uint64_t& dataAt)
 {
-    std::string data;
-    for (const AddedItem& item : added)
-        data += item.Data;
+    std::string bytes;
+    for (const std::string* item : data)
+        bytes += *item;
     // A meta box to the end is rewritten with its size (RebuildMeta).
     const Box& last = file.TopLevel.back();
     if (last.Form == Box::SizeForm::ToEnd && last.Type != FourCc("meta")) {
         if (last.Type != Mdat)
             Refuse(IsobmffFault::UnsupportedLayout);
         dataAt = 0;
-        return data;
+        return bytes;
     }
-    std::string box = BoxHeader(Mdat, data.size());
+    std::string box = BoxHeader(Mdat, bytes.size());
     dataAt = box.size();
-    return box + data;
+    return box + bytes;
+}
+
+// Where the items' new data goes (Placement): in place where it fits; over
+// the old data where only items rewritten now follow it to the end of the
+// file; else appended.
+void Place(const HeifFile& file, std::vector<ReplacedItem>& replaced)
+{
+    for (ReplacedItem& item : replaced) {
+        if (item.Data.size() <= item.Extent.End - item.Extent.Begin)
+            continue;
+        const Box& mdat = MdatHolding(file, item.Extent);
+        bool last = mdat.End == file.Size;
+        for (const ItemLocation& other : file.Meta.Locations.Items) {
+            const bool rewritten = std::ranges::find(replaced, &other, &ReplacedItem::Location) != replaced.end();
+            if (other.Construction != ItemConstruction::FileOffset || rewritten)
+                continue;
+            for (const FileExtent& extent : FileExtentsOf(file, other))
+                last = last && extent.Begin < item.Extent.End;
+        }
+        item.Where = last ? Placement::GrownAtEnd : Placement::Appended;
+    }
+}
+
+// The edit that puts the new meta box in place of the old one. Where it
+// grew and a free box follows it that can give up that room, the free box
+// shrinks by as much, so that nothing behind them moves; `freeHeader` is
+// then what follows the meta box's bytes in the edit.
+SegmentEdit MetaEdit(const HeifFile& file, std::uint64_t newSize, std::string& freeHeader)
+{
+    const Box& meta = file.MetaBox;
+    const std::uint64_t growth = newSize - (meta.End - meta.Begin);
+    const auto next = std::ranges::find(file.TopLevel, meta.End, &Box::Begin);
+    if (growth > 0 && next != file.TopLevel.end() && (next->Type == FourCc("free") || next->Type == FourCc("skip"))
+        && next->Form == Box::SizeForm::Compact) {
+        const std::uint64_t freeSize = next->End - next->Begin;
+        if (growth == freeSize)
+            return {{meta.Begin, next->End}, std::string(newSize, '\0'), 0};
+        if (growth + 8 <= freeSize) {
+            freeHeader = BoxHeader(next->Type, freeSize - growth - 8);
+            return {{meta.Begin, next->Begin + 8 + growth}, std::string(newSize + 8, '\0'), 0};
+        }
+    }
+    return {{meta.Begin, meta.End}, std::string(newSize, '\0'), 0};
 }
 
 // What an EXIF item holds once its block is taken out: a TIFF structure
@@ -393,8 +438,15 @@ std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& 
     std::vector<ReplacedItem> replaced;
     std::vector<AddedItem> added;
     const auto change = [&](const std::optional<MetadataItem>& item, bool exif, std::string data) {
-        if (item)
-            return replaced.push_back(Replacement(file, *item, std::move(data)));
+        if (item) {
+            const ItemLocation* location = file.Meta.LocationOf(item->Id);
+            if (item->Encoded || location->Construction != ItemConstruction::FileOffset
+                || location->Extents.size() != 1)
+                Refuse(IsobmffFault::UnsupportedLayout);
+            const FileExtent extent = FileExtentsOf(file, *location).front();
+            MdatHolding(file, extent);
+            return replaced.push_back({location, extent, std::move(data)});
+        }
         if (file.Meta.LargestId + added.size() >= std::numeric_limits<std::uint32_t>::max())
             Refuse(IsobmffFault::OffsetFieldTooSmall);
         added.push_back({static_cast<std::uint32_t>(file.Meta.LargestId + added.size() + 1), exif, std::move(data)});
@@ -410,35 +462,47 @@ std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& 
             Refuse(IsobmffFault::UnsupportedLayout);
         change(file.Xmp, false, *now.Xmp);
     }
+    Place(file, replaced);
 
     RebuiltMeta meta = RebuildMeta(file, added);
-    std::vector<SegmentEdit> edits{{{file.MetaBox.Begin, file.MetaBox.End}, meta.Bytes, 0}};
-    std::vector<std::pair<const Box*, std::int64_t>> growths;
+    std::string freeHeader;
+    std::vector<SegmentEdit> edits{MetaEdit(file, meta.Bytes.size(), freeHeader)};
+    std::map<const Box*, std::int64_t> growths;  // by how much each mdat box grows
     for (const ReplacedItem& item : replaced) {
-        edits.push_back({{item.Extent.Begin, item.Extent.End}, item.Data, 0});
-        const Box* mdat = &MdatHolding(file, item.Extent);
-        const std::int64_t growth = static_cast<std::int64_t>(item.Data.size())
-                                    - static_cast<std::int64_t>(item.Extent.End - item.Extent.Begin);
-        const auto same = std::ranges::find(growths, mdat, &std::pair<const Box*, std::int64_t>::first);
-        if (same == growths.end())
-            growths.emplace_back(mdat, growth);
-        else
-            same->second += growth;
+        const std::uint64_t length = item.Extent.End - item.Extent.Begin;
+        switch (item.Where) {
+        case Placement::InPlace:
+            edits.push_back(
+                {{item.Extent.Begin, item.Extent.End}, item.Data + std::string(length - item.Data.size(), '\0'), 0});
+            break;
+        case Placement::GrownAtEnd:
+            edits.push_back({{item.Extent.Begin, item.Extent.End}, item.Data, 0});
+            growths[&MdatHolding(file, item.Extent)] += static_cast<std::int64_t>(item.Data.size() - length);
+            break;
+        case Placement::Appended:
+            edits.push_back({{item.Extent.Begin, item.Extent.End}, std::string(length, '\0'), 0});
+            break;
+        }
     }
     for (const auto& [mdat, growth] : growths)
         if (std::optional<SegmentEdit> edit = MdatSizeEdit(*mdat, growth))
             edits.push_back(std::move(*edit));
     std::ranges::sort(edits, {}, [](const SegmentEdit& edit) { return edit.Removed.Begin; });
 
+    const std::size_t lengthSize = file.Meta.Locations.LengthSize;
+    std::vector<const std::string*> appended;
+    std::vector<std::pair<const ItemLocation*, const std::string*>> moved;
     for (const ItemLocation& item : file.Meta.Locations.Items) {
         if (item.Construction != ItemConstruction::FileOffset)
             continue;
         const std::vector<FileExtent> extents = FileExtentsOf(file, item);
         const auto own = std::ranges::find(replaced, &item, &ReplacedItem::Location);
         if (own != replaced.end()) {
-            MoveItem(file, meta, item, extents, {NewPosition(own->Extent.Begin, edits)});
-            SetField(meta.Bytes, meta.Old(file, item.Extents[0].LengthField, file.Meta.Locations.LengthSize),
-                     own->Data.size());
+            SetField(meta.Bytes, meta.Old(file, item.Extents[0].LengthField, lengthSize), own->Data.size());
+            if (own->Where == Placement::Appended)
+                moved.emplace_back(&item, &own->Data);
+            else
+                MoveItem(file, meta, item, extents, {NewPosition(own->Extent.Begin, edits)});
             continue;
         }
         std::vector<std::uint64_t> begins;
@@ -450,21 +514,29 @@ std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& 
         MoveItem(file, meta, item, extents, begins);
     }
 
-    if (!added.empty()) {
+    for (const auto& [item, data] : moved)
+        appended.push_back(data);
+    for (const AddedItem& item : added)
+        appended.push_back(&item.Data);
+    if (!appended.empty()) {
         std::uint64_t dataAt = 0;
-        std::string appended = Appended(file, added, dataAt);
+        std::string bytes = Appended(file, appended, dataAt);
         std::uint64_t at = NewPosition(file.Size, edits) + dataAt;
+        for (const auto& [item, data] : moved) {
+            MoveItem(file, meta, *item, FileExtentsOf(file, *item), {at});
+            at += data->size();
+        }
         for (std::size_t i = 0; i < added.size(); ++i) {
             const AddedFields& fields = meta.Added[i];
             SetField(meta.Bytes, fields.Offset.Size > 0 ? fields.Offset : fields.Base, at);
             SetField(meta.Bytes, fields.Length, added[i].Data.size());
             at += added[i].Data.size();
         }
-        edits.push_back({{file.Size, file.Size}, std::move(appended), 0});
+        edits.push_back({{file.Size, file.Size}, std::move(bytes), 0});
     }
     const auto metaEdit =
         std::ranges::find(edits, file.MetaBox.Begin, [](const SegmentEdit& edit) { return edit.Removed.Begin; });
-    metaEdit->Inserted = std::move(meta.Bytes);
+    metaEdit->Inserted = std::move(meta.Bytes) + freeHeader;
     return edits;
 }
 

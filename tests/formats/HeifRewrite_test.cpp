@@ -49,6 +49,7 @@ struct Synthetic {
     std::string Handler = "pict";
     std::string MoreMetaChildren;
     std::string MoreTopLevel;
+    std::string AfterMeta;  // top-level boxes between meta and mdat
     // Changes a finished iloc entry's fields: id -> {construction, data reference, extent length or 0 for as made}.
     std::function<void(std::uint32_t id, int& construction, int& reference, std::uint64_t& offset,
                        std::uint64_t& length)>
@@ -138,9 +139,9 @@ std::string Make(const Synthetic& s)
     const std::size_t mdatHeader = s.MdatForm == Box::SizeForm::Large ? 16 : 8;
     if (s.MdatFirst)
         return ftyp + mdat + MetaOf(s, ftyp.size() + mdatHeader) + s.MoreTopLevel;
-    const std::size_t metaSize = MetaOf(s, 0).size();
+    const std::size_t metaSize = MetaOf(s, 0).size() + s.AfterMeta.size();
     const std::string last = s.MdatForm == Box::SizeForm::ToEnd ? s.MoreTopLevel + mdat : mdat + s.MoreTopLevel;
-    return ftyp + MetaOf(s, ftyp.size() + metaSize + mdatHeader) + last;
+    return ftyp + MetaOf(s, ftyp.size() + metaSize + mdatHeader) + s.AfterMeta + last;
 }
 
 // The data of the item, from its extents in the file or in idat.
@@ -213,16 +214,50 @@ TEST(HeifRewrite, KeepsEveryOtherItemWhereverItsDataMoves)
     }
 }
 
-TEST(HeifRewrite, ReplacesAShorterBlockInPlace)
+std::uint64_t PictureAt(const HeifFile& file)
+{
+    const ItemLocation* picture = file.Meta.LocationOf(1);
+    return picture->BaseOffset + picture->Extents[0].Offset;
+}
+
+// Where the new data goes: where it fits, in place; where it does not,
+// behind everything, the old data zeroed; so the picture data stays put.
+TEST(HeifRewrite, MovesNoPictureDataToMakeRoom)
 {
     const std::string old = Make({.Exif = true});
-    const std::string shorter = Tiff.substr(0, 20) + std::string(6, '\0');
-    const std::string bytes = Applied(old, HeifBlockEdits(Read(old), {shorter, std::nullopt}));
-    ASSERT_EQ(bytes.size(), old.size() - Tiff.size() + shorter.size());
+    const std::string oldExif = old.substr(PictureAt(Read(old)) - 30, 30);
+    ASSERT_EQ(oldExif.substr(4), Tiff);
+    const std::string shorter = Tiff.substr(0, 20);
+    const struct {
+        const char* Name;
+        std::string Tiff;
+        std::size_t Grown;
+    } cases[] = {{"shorter", shorter, 0}, {"longer", LongerTiff, 8 + 4 + LongerTiff.size()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string bytes = Applied(old, HeifBlockEdits(Read(old), {c.Tiff, std::nullopt}));
+        const HeifFile after = Read(bytes);
+        EXPECT_EQ(BlocksOf(after).Tiff, c.Tiff);
+        EXPECT_EQ(bytes.size(), old.size() + c.Grown);
+        EXPECT_EQ(PictureAt(after), PictureAt(Read(old)));
+        EXPECT_EQ(ItemData(after, bytes, 1), Picture);
+        // Where the old EXIF lay: the new one where it fits, else zeros; no old byte stays.
+        std::string there = c.Grown == 0 ? BigEndian(0, 4) + c.Tiff : std::string();
+        there.resize(oldExif.size(), '\0');
+        EXPECT_EQ(bytes.substr(PictureAt(after) - oldExif.size(), oldExif.size()), there);
+    }
+}
+
+// A new item's entries make the meta box grow; a free box behind it gives
+// up the room, so that nothing behind them moves.
+TEST(HeifRewrite, TakesTheMetaBoxesGrowthFromAFreeBoxBehindIt)
+{
+    const std::string old = Make({.AfterMeta = BoxOf("free", std::string(200, '\0'))});
+    const std::string bytes = Applied(old, HeifBlockEdits(Read(old), {std::nullopt, NewXmp}));
     const HeifFile after = Read(bytes);
-    EXPECT_EQ(BlocksOf(after).Tiff, shorter);
-    EXPECT_EQ(ItemData(after, bytes, 1), Picture);
-    EXPECT_EQ(after.MetaBytes.size(), Read(old).MetaBytes.size());
+    EXPECT_EQ(BlocksOf(after).Xmp, NewXmp);
+    EXPECT_EQ(PictureAt(after), PictureAt(Read(old)));
+    EXPECT_EQ(bytes.substr(PictureAt(after)), old.substr(PictureAt(Read(old))) + BoxOf("mdat", NewXmp));
 }
 
 TEST(HeifRewrite, LeavesAnEmptyExifWhereTheBlockIsTakenOut)
