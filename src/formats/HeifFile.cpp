@@ -65,24 +65,34 @@ const Box& TheMetaBox(const std::vector<Box>& boxes)
     return *meta;
 }
 
-// The item of the type that describes the primary item (a cdsc reference
-// from it to the primary item), else the first of that type.
+// The items that `id` describes: those its cdsc references point at.
+std::vector<std::uint32_t> DescribedBy(const HeifMeta& meta, std::uint32_t id)
+{
+    std::vector<std::uint32_t> described;
+    if (meta.References)
+        for (const ItemReference& reference : meta.References->References)
+            if (reference.Type == FourCc("cdsc") && reference.From == id)
+                described.insert(described.end(), reference.To.begin(), reference.To.end());
+    return described;
+}
+
+// The photo's item of the type: the one that describes the primary item,
+// else the first that describes no item in particular. One that describes
+// other items only (a gain map's, a depth map's) is theirs, never the
+// photo's.
 std::optional<std::uint32_t> MetadataItemOf(const HeifMeta& meta, bool (*isOfType)(const ItemInfo&))
 {
-    std::optional<std::uint32_t> first;
+    std::optional<std::uint32_t> unattached;
     for (const ItemInfo& info : meta.Infos.Items) {
         if (!isOfType(info))
             continue;
-        if (!first)
-            first = info.Id;
-        if (!meta.References)
-            continue;
-        for (const ItemReference& reference : meta.References->References)
-            if (reference.Type == FourCc("cdsc") && reference.From == info.Id
-                && std::ranges::find(reference.To, meta.PrimaryItem) != reference.To.end())
-                return info.Id;
+        const std::vector<std::uint32_t> described = DescribedBy(meta, info.Id);
+        if (std::ranges::find(described, meta.PrimaryItem) != described.end())
+            return info.Id;
+        if (described.empty() && !unattached)
+            unattached = info.Id;
     }
-    return first;
+    return unattached;
 }
 
 bool IsExif(const ItemInfo& info)

@@ -28,6 +28,7 @@ const std::string Tiff = std::string("MM\0*\0\0\0\x08\0\x01\x01\x3B\0\x02\0\0\0\
 const std::string Picture = "PICTURE-DATA-0123456789";
 const std::string Thumbnail = "THUMB";
 const std::string GridData = "GRIDGRID";
+const std::string ThumbnailXmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>thumbnail</x:xmpmeta>";
 
 // A small HEIF made byte by byte: a primary picture item and a thumbnail
 // item in mdat, optionally an EXIF item ahead of them there and a grid
@@ -42,6 +43,7 @@ struct Synthetic {
     bool Exif = false;
     bool ExifInIdat = false;
     bool Grid = false;
+    bool ThumbnailXmp = false;  // an XMP item describing the thumbnail alone
     bool MdatFirst = false;
     Box::SizeForm MdatForm = Box::SizeForm::Compact;
     std::uint32_t PictureId = 1;
@@ -72,6 +74,8 @@ std::vector<Item> ItemsOf(const Synthetic& s)
     items.push_back({2, "hvc1", Thumbnail});
     if (s.Grid)
         items.push_back({3, "grid", GridData, true});
+    if (s.ThumbnailXmp)
+        items.push_back({8, "mime", ThumbnailXmp});
     return items;
 }
 
@@ -80,7 +84,9 @@ std::string MetaOf(const Synthetic& s, std::uint64_t mdatPayloadAt)
     const std::vector<Item> items = ItemsOf(s);
     std::string infos = BigEndian(items.size(), 2);
     for (const Item& item : items)
-        infos += FullBoxOf("infe", 2, BigEndian(item.Id, 2) + BigEndian(0, 2) + item.Type + '\0');
+        infos += FullBoxOf("infe", 2,
+                           BigEndian(item.Id, 2) + BigEndian(0, 2) + item.Type + '\0'
+                               + (item.Type == "mime" ? std::string("application/rdf+xml\0", 20) : ""));
     const std::size_t idSize = s.IlocVersion < 2 ? 2 : 4;
     std::string iloc = BigEndian(s.OffsetSize << 12 | s.LengthSize << 8 | s.BaseOffsetSize << 4 | s.IndexSize, 2)
                        + BigEndian(items.size(), idSize);
@@ -109,7 +115,10 @@ std::string MetaOf(const Synthetic& s, std::uint64_t mdatPayloadAt)
                            + FullBoxOf("pitm", 0, BigEndian(s.PictureId, 2)) + FullBoxOf("iinf", 0, infos)
                            + FullBoxOf("iloc", s.IlocVersion, iloc);
     if (s.References)
-        children += FullBoxOf("iref", 0, BoxOf("thmb", BigEndian(2, 2) + BigEndian(1, 2) + BigEndian(s.PictureId, 2)));
+        children +=
+            FullBoxOf("iref", 0,
+                      BoxOf("thmb", BigEndian(2, 2) + BigEndian(1, 2) + BigEndian(s.PictureId, 2))
+                          + (s.ThumbnailXmp ? BoxOf("cdsc", BigEndian(8, 2) + BigEndian(1, 2) + BigEndian(2, 2)) : ""));
     std::string idat;
     for (const Item& item : items)
         if (item.InIdat)
@@ -183,6 +192,7 @@ TEST(HeifRewrite, KeepsEveryOtherItemWhereverItsDataMoves)
         {"an EXIF item ahead of the picture", {.Exif = true, .Grid = true}},
         {"the mdat ahead of the meta box", {.BaseOffsetSize = 8, .Exif = true, .MdatFirst = true}},
         {"only base offsets", {.OffsetSize = 0, .BaseOffsetSize = 4, .Exif = true}},
+        {"an XMP item of the thumbnail's", {.ThumbnailXmp = true}},
         {"extra boxes", {.MoreMetaChildren = BoxOf("free", "1234"), .MoreTopLevel = BoxOf("skip", "")}},
     };
     for (const RewriteCase& c : cases) {
@@ -197,6 +207,8 @@ TEST(HeifRewrite, KeepsEveryOtherItemWhereverItsDataMoves)
         EXPECT_EQ(ItemData(after, bytes, 2), Thumbnail);
         if (c.Layout.Grid)
             EXPECT_EQ(ItemData(after, bytes, 3), GridData);
+        if (c.Layout.ThumbnailXmp)
+            EXPECT_EQ(ItemData(after, bytes, 8), ThumbnailXmp);
         EXPECT_EQ(after.Meta.Locations.Version, before.Meta.Locations.Version);
         EXPECT_EQ(after.Meta.Locations.OffsetSize, before.Meta.Locations.OffsetSize);
         EXPECT_EQ(after.Meta.Locations.BaseOffsetSize, before.Meta.Locations.BaseOffsetSize);
