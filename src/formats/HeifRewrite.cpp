@@ -97,9 +97,9 @@ struct AddedItem {
 // Where an existing metadata item's new data goes, so that as little as
 // possible moves.
 enum class Placement {
-    InPlace,     // over the old data, the rest of its extent zeroed: nothing moves
-    GrownAtEnd,  // over the old data, which only the items rewritten follow in the last mdat box
-    Appended,    // at the end of the file, the old data zeroed, so that no old text stays behind
+    AtEnd,     // in place of the old data, which only items rewritten now follow to the end of the file
+    InPlace,   // over the old data, the rest of its extent zeroed: nothing moves
+    Appended,  // at the end of the file, the old data zeroed, so that no old text stays behind
 };
 
 // An existing metadata item whose data is replaced.
@@ -373,24 +373,25 @@ std::string Appended(const HeifFile& file, const std::vector<const std::string*>
     return box + bytes;
 }
 
-// Where the items' new data goes (Placement): in place where it fits; over
-// the old data where only items rewritten now follow it to the end of the
-// file; else appended.
+// Where the items' new data goes (Placement): in place of the old data
+// where only items rewritten now follow it to the end of the file, so that
+// what follows moves with it and no room is left over; else over the old
+// data where it fits; else appended.
 void Place(const HeifFile& file, std::vector<ReplacedItem>& replaced)
 {
     for (ReplacedItem& item : replaced) {
-        if (item.Data.size() <= item.Extent.End - item.Extent.Begin)
-            continue;
-        const Box& mdat = MdatHolding(file, item.Extent);
-        bool last = mdat.End == file.Size;
+        bool atEnd = MdatHolding(file, item.Extent).End == file.Size;
         for (const ItemLocation& other : file.Meta.Locations.Items) {
             const bool rewritten = std::ranges::find(replaced, &other, &ReplacedItem::Location) != replaced.end();
             if (other.Construction != ItemConstruction::FileOffset || rewritten)
                 continue;
             for (const FileExtent& extent : FileExtentsOf(file, other))
-                last = last && extent.Begin < item.Extent.End;
+                atEnd = atEnd && extent.Begin < item.Extent.End;
         }
-        item.Where = last ? Placement::GrownAtEnd : Placement::Appended;
+        if (atEnd)
+            item.Where = Placement::AtEnd;
+        else if (item.Data.size() > item.Extent.End - item.Extent.Begin)
+            item.Where = Placement::Appended;
     }
 }
 
@@ -475,9 +476,10 @@ std::vector<SegmentEdit> HeifBlockEdits(const HeifFile& file, const HeifBlocks& 
             edits.push_back(
                 {{item.Extent.Begin, item.Extent.End}, item.Data + std::string(length - item.Data.size(), '\0'), 0});
             break;
-        case Placement::GrownAtEnd:
+        case Placement::AtEnd:
             edits.push_back({{item.Extent.Begin, item.Extent.End}, item.Data, 0});
-            growths[&MdatHolding(file, item.Extent)] += static_cast<std::int64_t>(item.Data.size() - length);
+            growths[&MdatHolding(file, item.Extent)] +=
+                static_cast<std::int64_t>(item.Data.size()) - static_cast<std::int64_t>(length);
             break;
         case Placement::Appended:
             edits.push_back({{item.Extent.Begin, item.Extent.End}, std::string(length, '\0'), 0});

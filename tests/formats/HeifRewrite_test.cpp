@@ -260,6 +260,23 @@ TEST(HeifRewrite, MovesNoPictureDataToMakeRoom)
     }
 }
 
+// Once moved to the end, the data takes its old place whatever its length:
+// rewrites back and forth give the same bytes, and leave no room behind.
+TEST(HeifRewrite, GivesTheSameFileForTheSameBlocksAgain)
+{
+    std::string bytes = Make({.Exif = true});
+    std::vector<std::string> saved;
+    for (int i = 0; i < 4; ++i) {
+        const std::string tiff = i % 2 == 0 ? LongerTiff : Tiff.substr(0, 20);
+        const std::string xmp = i % 2 == 0 ? NewXmp : NewXmp + std::string(90, ' ');
+        bytes = Applied(bytes, HeifBlockEdits(Read(bytes), {tiff, xmp}));
+        saved.push_back(bytes);
+    }
+    EXPECT_EQ(saved[2], saved[0]);
+    EXPECT_EQ(saved[3], saved[1]);
+    EXPECT_EQ(ItemData(Read(saved[3]), saved[3], 1), Picture);
+}
+
 // A new item's entries make the meta box grow; a free box behind it gives
 // up the room, so that nothing behind them moves.
 TEST(HeifRewrite, TakesTheMetaBoxesGrowthFromAFreeBoxBehindIt)
