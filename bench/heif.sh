@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times HEIC beside JPEG, as whole processes with farm-bench (or hyperfine):
+# Times HEIC beside JPEG, as whole processes with hyperfine:
 # `get --captions -r --json` over a tree of 10,000 HEIC photos against the
 # same over 10,000 JPEG photos, and `set --description` of 500 HEIC photos in
 # one folder against 500 JPEG photos, beside exiftool doing the same to the
@@ -39,23 +39,14 @@ for kind in jpg heic; do
 done
 sync
 
-time_pair() {  # A B: two shell commands, A against B, paired
-  local a=$1 b=$2
-  if command -v farm-bench >/dev/null; then
-    farm-bench -n "$runs" --timeout 1200 --vs "sh -c $(printf '%q' "$b")" -- sh -c "$a"
-  else
-    hyperfine -r "$runs" "$a" "$b"
-  fi
-}
-
 echo "== get --captions -r --json over 10,000 HEIC photos, against 10,000 JPEG photos"
-time_pair "exec $cli get --captions -r --json tree-heic" "exec $cli get --captions -r --json tree-jpg"
+hyperfine -r "$runs" "$cli get --captions -r --json tree-heic" "$cli get --captions -r --json tree-jpg"
 echo "== exiftool -json -MWG:Description over the HEIC tree"
-farm-bench -n 1 --warmup 0 --timeout 1200 -- exiftool -q -r -json -use MWG -MWG:Description tree-heic || true
+hyperfine -r 1 "exiftool -q -r -json -use MWG -MWG:Description tree-heic"
 
 echo "== set --description of 500 HEIC photos, against 500 JPEG photos"
 # A new text every run, so that every run rewrites every photo's fields.
-time_pair "exec $cli set --text \"\$(date +%N)\" --description -r folder-heic" \
-  "exec $cli set --text \"\$(date +%N)\" --description -r folder-jpg"
+hyperfine -r "$runs" "$cli set --text \"\$(date +%N)\" --description -r folder-heic" \
+  "$cli set --text \"\$(date +%N)\" --description -r folder-jpg"
 echo "== exiftool -MWG:Description= of the same 500 HEIC photos"
-farm-bench -n 1 --warmup 0 --timeout 1200 -- exiftool -q -overwrite_original -use MWG -MWG:Description=Caption-C folder-heic || true
+hyperfine -r 1 "exiftool -q -overwrite_original -use MWG -MWG:Description=Caption-C folder-heic"

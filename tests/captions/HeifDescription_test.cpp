@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 namespace notaline {
 namespace {
@@ -25,16 +24,7 @@ const std::set<std::string> ChangedOnPurpose = {"ImageDescription", "Description
 
 std::multiset<std::string> OtherTags(const std::string& path)
 {
-    std::istringstream lines(test::Exiftool({"-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all"}, path));
-    std::multiset<std::string> tags;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string group, name;
-        fields >> group >> name;
-        if (!ChangedOnPurpose.contains(name))
-            tags.insert(line);
-    }
-    return tags;
+    return test::ExiftoolTags(path, ChangedOnPurpose);
 }
 
 std::string Field(const std::string& tag, const std::string& path)
