@@ -21,6 +21,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
+  # photos of the other formats made, and their pixels compared, in the tests
+  webp
   libimage-exiftool-perl bash-completion zsh fish
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2

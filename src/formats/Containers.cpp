@@ -2,6 +2,7 @@
 #include "formats/Container.h"
 
 #include "formats/JpegContainer.h"
+#include "formats/PngContainer.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,7 @@ struct KnownFormat {
 // Every format the program reads and writes, asked in this order.
 constexpr KnownFormat KnownFormats[] = {
     {IsJpegHead, OpenJpegContainer},
+    {IsPngHead, OpenPngContainer},
 };
 
 }  // namespace
