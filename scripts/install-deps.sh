@@ -22,7 +22,8 @@ packages=(
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
   # photos of the other formats made, and their pixels compared, in the tests
-  webp
+  # (a colour profile from libgs-common)
+  webp libgs-common
   libimage-exiftool-perl bash-completion zsh fish
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2

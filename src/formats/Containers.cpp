@@ -3,6 +3,7 @@
 
 #include "formats/JpegContainer.h"
 #include "formats/PngContainer.h"
+#include "formats/WebpContainer.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,7 @@ struct KnownFormat {
 constexpr KnownFormat KnownFormats[] = {
     {IsJpegHead, OpenJpegContainer},
     {IsPngHead, OpenPngContainer},
+    {IsWebpHead, OpenWebpContainer},
 };
 
 }  // namespace
