@@ -74,8 +74,8 @@ TEST_P(WebpRewrite, AChangedBlockKeepsEveryOtherTag)
         else
             blocks.Xmp = Packet;
     });
-    std::multiset<std::string> before = test::TagsBesidesDescription(original);
-    std::multiset<std::string> after = test::TagsBesidesDescription(edited);
+    std::set<std::string> before = test::TagsBesidesDescription(original);
+    std::set<std::string> after = test::TagsBesidesDescription(edited);
     // A simple file becomes an extended one, whose header exiftool lists.
     const auto outside = [](const std::string& tag) {
         return tag.starts_with("[RIFF]") || tag.starts_with("[XMP") || tag.find("FileType ") != std::string::npos;

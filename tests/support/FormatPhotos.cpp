@@ -108,12 +108,16 @@ void MakeFormatPhoto(const std::string& path, FormatPhoto kind)
     }
 }
 
-std::multiset<std::string> TagsBesidesDescription(const std::string& path)
+std::set<std::string> TagsBesidesDescription(const std::string& path)
 {
-    static const std::set<std::string> changedOnPurpose = {"ImageDescription", "Description",       "Caption-Abstract",
-                                                           "IPTCDigest",       "CurrentIPTCDigest", "Comment"};
+    // Besides the description's own tags: the byte order of an EXIF made
+    // anew, the IPTC's character set for text beyond ASCII, and what a WebP
+    // that gains an extended header lists of it.
+    static const std::set<std::string> changedOnPurpose = {
+        "ImageDescription", "Description",   "Caption-Abstract",  "IPTCDigest", "CurrentIPTCDigest",
+        "Comment",          "ExifByteOrder", "CodedCharacterSet", "WebP_Flags", "FileType"};
     std::istringstream lines(Run({"exiftool", "-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all", path}));
-    std::multiset<std::string> tags;
+    std::set<std::string> tags;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string group, name;

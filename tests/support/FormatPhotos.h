@@ -24,8 +24,10 @@ enum class FormatPhoto {
 void MakeFormatPhoto(const std::string& path, FormatPhoto kind);
 
 // Every tag exiftool lists of the file (-a -G1 -s), one line each, but the
-// file system's, exiftool's own and those a description changes on purpose.
-std::multiset<std::string> TagsBesidesDescription(const std::string& path);
+// file system's, exiftool's own and those a description changes on purpose;
+// a tag listed twice (a WebP's canvas, in its extended header and its
+// bitstream) counts once.
+std::set<std::string> TagsBesidesDescription(const std::string& path);
 
 // A digest of the decoded pixels: ImageMagick's, the WebP decoded by dwebp.
 std::string PixelDigest(const std::string& path);
