@@ -21,6 +21,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
+  # photos of the other formats made, and their pixels compared, in the tests
+  # (a colour profile from libgs-common)
+  webp libgs-common
   libimage-exiftool-perl bash-completion zsh fish
   # HEIF, HEIC and AVIF photos made and decoded in the tests
   libheif-examples libavif-bin

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "captions/CaptionFile.h"
 
+#include "captions/BlockCaptions.h"
 #include "captions/DescriptionWriter.h"
 #include "captions/ExifDescriptionEdit.h"
 #include "formats/CommentRead.h"
+#include "formats/Container.h"
 #include "formats/RewritePlan.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
@@ -153,6 +155,10 @@ PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo)
 
 PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo)
 {
+    FileBytes bytes(photo.File, SizeOf(photo));
+    const std::optional<PhotoFormat> format = FormatOfContent(bytes);
+    if (format && *format != PhotoFormat::Jpeg)
+        return ReadBlockCaptions(OpenContainer(bytes)->Blocks());
     return ReadCaptions(LocateCaptions(photo.File, SizeOf(photo)).Payloads);
 }
 
@@ -160,6 +166,23 @@ MoreEdits DescriptionEdits(std::string text)
 {
     return [text = std::move(text)](const FileDescriptor& photo, std::uint64_t size) {
         return EditsFor(LocateCaptions(photo, size), text);
+    };
+}
+
+MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::string> description)
+{
+    return [comment = std::move(comment), description = std::move(description)](const FileDescriptor& file,
+                                                                                std::uint64_t size) {
+        FileBytes bytes(file, size);
+        const std::unique_ptr<Container> container = OpenContainer(bytes);
+        if (!container)
+            throw Error(ErrorKind::DamagedPhoto, {}, 0, "it is of no photo format the program knows");
+        BlockRewrite wanted{container->Blocks()};
+        if (description)
+            wanted.Blocks = BlocksDescribed(wanted.Blocks, *description);
+        if (comment && container->Room().Comment.Largest > 0)
+            wanted.Blocks.Comment = comment->empty() ? std::nullopt : comment;
+        return container->PlanEdits(wanted);
     };
 }
 

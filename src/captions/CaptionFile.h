@@ -6,6 +6,7 @@
 #include "formats/RewritePlan.h"
 #include "platform/FolderHandle.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,14 @@ PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo);
 // photo holds the text already. The plan raises a CaptionError where the
 // description cannot be written, so the photo is left whole.
 MoreEdits DescriptionEdits(std::string text);
+
+// The edits a save makes to a photo of another format than JPEG, as its
+// container, which the content decides, plans them: `comment` as the
+// comment where the format keeps one (an empty one removes it),
+// `description` (UTF-8) as the description, each only where given. Every
+// other byte stays. Raises as DescriptionEdits does, and as the container
+// refuses what it cannot hold.
+MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::string> description);
 
 // Whether `more` plans any edit of the photo.
 bool PlansEdits(const FileInFolder& photo, const MoreEdits& more);

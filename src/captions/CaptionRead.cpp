@@ -70,6 +70,20 @@ bool IsBlank(const std::string& text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
+// The description the guidelines' order finds in EXIF, XMP and IPTC.
+std::optional<std::string> MetadataDescription(const PhotoCaptions& captions)
+{
+    if (captions.ImageDescription && !IsBlank(*captions.ImageDescription))
+        return captions.ImageDescription;
+    if (!captions.HasIptc || (captions.XmpDescription && captions.IptcDigestMatches.value_or(true)))
+        return captions.XmpDescription;
+    const auto& iptc = captions.CaptionAbstract;
+    const auto& xmp = captions.XmpDescription;
+    if (iptc && xmp && iptc->size() == IptcCaptionLimit && xmp->size() > IptcCaptionLimit && xmp->starts_with(*iptc))
+        return xmp;
+    return iptc;
+}
+
 }  // namespace
 
 PhotoCaptions ReadCaptions(const CaptionSegments& segments)
@@ -83,15 +97,8 @@ PhotoCaptions ReadCaptions(const CaptionSegments& segments)
 
 std::optional<std::string> MwgDescription(const PhotoCaptions& captions)
 {
-    if (captions.ImageDescription && !IsBlank(*captions.ImageDescription))
-        return captions.ImageDescription;
-    if (!captions.HasIptc || (captions.XmpDescription && captions.IptcDigestMatches.value_or(true)))
-        return captions.XmpDescription;
-    const auto& iptc = captions.CaptionAbstract;
-    const auto& xmp = captions.XmpDescription;
-    if (iptc && xmp && iptc->size() == IptcCaptionLimit && xmp->size() > IptcCaptionLimit && xmp->starts_with(*iptc))
-        return xmp;
-    return iptc;
+    std::optional<std::string> found = MetadataDescription(captions);
+    return found ? found : captions.FormatDescription;
 }
 
 }  // namespace notaline

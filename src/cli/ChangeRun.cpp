@@ -67,7 +67,7 @@ void ChangeRun::EnterFolder(const FolderHandle& folder)
     ReportTidied(folder.Path, TidyFolder(folder, dryRun_));
 }
 
-void ChangeRun::Change(CommentChange change)
+void ChangeRun::Change(CommentChange change, const std::optional<std::string>& description)
 {
     if (!change.File.Folder) {
         const std::string folder = FolderOfNamed(change.File.Path);
@@ -77,17 +77,32 @@ void ChangeRun::Change(CommentChange change)
     SaveEffect effect = SaveEffect::None;
     std::size_t segmentsOut = 0;
     try {
-        // The name test comes first, so that a refused file is not even opened.
-        RequireJpegFileName(change.File.Path);
+        // The name test comes first, so that a refused file is not even
+        // opened; the names of the other formats pass, and their content
+        // decides.
+        const std::optional<PhotoFormat> named = FormatOfName(change.File.Path);
+        if (!named || named == PhotoFormat::Jpeg)
+            RequireJpegFileName(change.File.Path);
+        if (named == PhotoFormat::CameraRaw)
+            throw Error(ErrorKind::LayoutNotWritable, {}, 0,
+                        "camera RAW files are never written; their captions go into their XMP sidecar");
         const CommentSegments segments = ReadFileComments(change.File);
-        segmentsOut = SegmentsTakenOut(segments);
-        // The legacy rule needs the file's comment before the payload is chosen.
-        change.Payload = PayloadFor(change.Payload, segments);
-        effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
-        // A description to write changes the file where the comment stays.
-        if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
-            effect = SaveEffect::Comment;
-        if (effect != SaveEffect::None && dryRun_)
+        if (segments.Format != PhotoFormat::Jpeg) {
+            effect = OtherFormatEffect(change, segments, description);
+        } else {
+            if (named != PhotoFormat::Jpeg)
+                RequireJpegFileName(change.File.Path);  // a JPEG is rewritten under a JPEG's name alone
+            segmentsOut = SegmentsTakenOut(segments);
+            // The legacy rule needs the file's comment before the payload is chosen.
+            change.Payload = PayloadFor(change.Payload, segments);
+            effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
+            // A description to write changes the file where the comment stays.
+            if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
+                effect = SaveEffect::Comment;
+        }
+        if (effect != SaveEffect::None && dryRun_ && change.ContainerPlan)
+            CheckContainerRewrite(change.File, change.More);
+        else if (effect != SaveEffect::None && dryRun_)
             CheckCommentRewrite(change.File, change.Payload, change.Replaced, change.More);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
@@ -104,6 +119,23 @@ void ChangeRun::Change(CommentChange change)
     ++wouldChange_;
     ReportWouldChange(change, effect, several ? segmentsOut : 0);
     saver_.Skip();
+}
+
+SaveEffect ChangeRun::OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
+                                        const std::optional<std::string>& description)
+{
+    // The comment goes where the format keeps one; where it keeps none, a
+    // change of the comment alone has nowhere to go.
+    std::optional<std::string> comment;
+    if (segments.KeepsComment)
+        comment = std::string(change.Payload);
+    else if (!description)
+        throw Error(NoCommentMessage(segments.Format, "set --description writes their description"));
+    change.More = ContainerEdits(std::move(comment), description);
+    change.ContainerPlan = true;
+    if (PlansEdits(change.File, change.More))
+        return SaveEffect::Comment;
+    return ModeChanges(change.File, options_) ? SaveEffect::Mode : SaveEffect::None;
 }
 
 void ChangeRun::Fail(const std::string& what, const std::string& message)

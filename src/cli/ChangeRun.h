@@ -43,8 +43,10 @@ public:
     // read (save/FolderTidy.h); a dry run lists what it would tidy. A named
     // file's folder is tidied by Change.
     void EnterFolder(const FolderHandle& folder);
-    // `change.Payload` is held by the caller until Finish.
-    void Change(CommentChange change);
+    // `change.Payload` is held by the caller until Finish. `description`:
+    // the text `change.More` writes as the description, which a photo of
+    // another format than JPEG gets through its own container.
+    void Change(CommentChange change, const std::optional<std::string>& description = std::nullopt);
     // A file, or a folder, that failed before its change.
     void Fail(const std::string& what, const std::string& message);
     // A link a walk skipped because it leads outside the walked folder, on
@@ -59,6 +61,12 @@ public:
     int Finish();
 
 private:
+    SaveEffect ChangeOtherFormat(CommentChange& change, const CommentSegments& segments,
+                                 const std::optional<std::string>& description);
+    // What a change does to a photo of another format than JPEG, whose
+    // container then plans every edit.
+    SaveEffect OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
+                                 const std::optional<std::string>& description);
     void ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied);
     std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
     void ReportWouldChange(const CommentChange& change, SaveEffect effect, std::size_t segments);

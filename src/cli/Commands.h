@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/SeenFiles.h"
 #include "save/SavePhotos.h"
 
 #include <optional>
@@ -17,6 +18,9 @@ enum class TableFormat { None, Json, Csv };
 struct FileSelection {
     std::vector<std::string> Paths;
     bool Recursive = false;
+    // Which photos a walk takes: the JPEG family, or with --captions and
+    // --description every format, whose description each keeps.
+    WalkedNames Names = WalkedNames::Jpeg;
 };
 
 // `get`: the comments of the files on standard output, plain or as a table;

@@ -43,6 +43,8 @@ std::filesystem::path TidiedFolderOf(const std::string& path)
 
 StageContent FileChange::Stage() const
 {
+    if (ContainerPlan)
+        return [this](GroupFolders& folders) { return StageContainerRewrite(File, folders, More); };
     return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced, More); };
 }
 
