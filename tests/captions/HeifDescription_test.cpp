@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "captions/HeifCaptionFile.h"
+#include "captions/CaptionFile.h"
 
 #include "formats/Container.h"
 #include "formats/RewritePlan.h"
@@ -49,8 +49,13 @@ std::string Rewritten(const std::string& path, const MoreEdits& more)
 
 PhotoCaptions CaptionsOf(const std::string& path)
 {
-    const FileDescriptor file = FileDescriptor::OpenForReading(path);
-    return ReadHeifCaptions(file, test::ReadBytes(path).size());
+    return ReadPhotoCaptions(FileInFolder(path));
+}
+
+// The edits a save makes to write `text` as the description alone.
+MoreEdits DescriptionOf(const std::string& text)
+{
+    return ContainerEdits(std::nullopt, text);
 }
 
 class HeifDescription : public ::testing::TestWithParam<HeifLayout> {
@@ -65,7 +70,7 @@ protected:
 TEST_P(HeifDescription, IsWrittenWithEveryOtherTagAndPixelKept)
 {
     const std::string text = "Ein neuer Text \xE2\x80\x93 \xC3\xBC & <b>";
-    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits(text)));
+    test::WriteBytes(rewritten, Rewritten(original, DescriptionOf(text)));
 
     EXPECT_EQ(Field("MWG:Description", rewritten), text);
     EXPECT_EQ(Field("XMP-dc:Description", rewritten), text);
@@ -81,16 +86,16 @@ TEST_P(HeifDescription, IsWrittenWithEveryOtherTagAndPixelKept)
 TEST_P(HeifDescription, OfTheSameTextChangesNothing)
 {
     const std::string text = "Twice the same";
-    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits(text)));
+    test::WriteBytes(rewritten, Rewritten(original, DescriptionOf(text)));
     const std::string once = test::ReadBytes(rewritten);
-    EXPECT_EQ(Rewritten(rewritten, HeifDescriptionEdits(text)), once);
+    EXPECT_EQ(Rewritten(rewritten, DescriptionOf(text)), once);
 }
 
 TEST_P(HeifDescription, OfAnEmptyTextTakesItOut)
 {
-    test::WriteBytes(rewritten, Rewritten(original, HeifDescriptionEdits("Soon gone")));
+    test::WriteBytes(rewritten, Rewritten(original, DescriptionOf("Soon gone")));
     const std::string cleared = dir.file("cleared-" + test::HeifFileName(GetParam()));
-    test::WriteBytes(cleared, Rewritten(rewritten, HeifDescriptionEdits("")));
+    test::WriteBytes(cleared, Rewritten(rewritten, DescriptionOf("")));
     EXPECT_EQ(Field("MWG:Description", cleared), "");
     EXPECT_EQ(Field("IFD0:ImageDescription", cleared), "");
     EXPECT_EQ(Field("XMP-dc:Description", cleared), "");
