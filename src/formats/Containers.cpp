@@ -3,6 +3,7 @@
 
 #include "formats/JpegContainer.h"
 #include "formats/PngContainer.h"
+#include "formats/TiffContainer.h"
 #include "formats/WebpContainer.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ constexpr KnownFormat KnownFormats[] = {
     {PhotoFormat::Jpeg, IsJpegHead, OpenJpegContainer},
     {PhotoFormat::Png, IsPngHead, OpenPngContainer},
     {PhotoFormat::WebP, IsWebpHead, OpenWebpContainer},
+    {PhotoFormat::Tiff, IsTiffHead, OpenTiffContainer},
 };
 
 const KnownFormat* FormatOfHead(FileBytes& bytes)

@@ -27,7 +27,8 @@ struct Sample {
 const Sample Samples[] = {
     {"tagged.png", FormatPhoto::PngTagged, true, true},         {"plain.png", FormatPhoto::Png, false, true},
     {"lossy.webp", FormatPhoto::WebpLossy, false, false},       {"tagged.webp", FormatPhoto::WebpTagged, false, false},
-    {"animated.webp", FormatPhoto::WebpAnimated, false, false},
+    {"animated.webp", FormatPhoto::WebpAnimated, false, false}, {"plain.tif", FormatPhoto::Tiff, false, false},
+    {"tagged.tif", FormatPhoto::TiffTagged, true, false},
 };
 
 std::string Ok(const CliRun& run)
@@ -84,7 +85,12 @@ TEST_F(OtherFormats, SetDescriptionWritesWhereOtherProgramsLookAndKeepsTheRest)
     EXPECT_EQ(ExiftoolTag("PNG:Description", Photo(Samples[0])), Text);
     // A second save with the same text has nothing to change.
     const CliRun again = RunCli({"set", "-v", "--description", "--text", Text, "-r", photos});
-    EXPECT_NE(again.Err.find("0 photos changed, 5 already as asked"), std::string::npos) << again.Err;
+    EXPECT_NE(again.Err.find("0 photos changed, 7 already as asked"), std::string::npos) << again.Err;
+    // A TIFF's IFD0, written at its end, is written over by the next save.
+    const std::uint64_t size = std::filesystem::file_size(Photo(Samples[6]));
+    Ok(RunCli({"set", "--description", "--text", "another", Photo(Samples[6])}));
+    EXPECT_LT(std::filesystem::file_size(Photo(Samples[6])), size);
+    EXPECT_EQ(PixelDigest(Photo(Samples[6])), PixelDigest(Original(Samples[6])));
 }
 
 TEST_F(OtherFormats, GetListsWhatExiftoolLists)
@@ -133,6 +139,19 @@ TEST_F(OtherFormats, WalksTakeOtherFormatsForTheDescriptionAndTheContentDecides)
     EXPECT_NE(got.Err.find("its content is PNG, though its name says JPEG"), std::string::npos) << got.Err;
     Ok(RunCli({"set", "--text", "y", disguised}));
     EXPECT_EQ(ExiftoolTag("PNG:Comment", disguised), "y");
+}
+
+// BigTIFF is read, and refused for writing with words.
+TEST_F(OtherFormats, BigTiffIsReadAndNotWritten)
+{
+    const std::string big = dir.file("big.tif");
+    Ok(RunProgram({"convert", "-size", "40x30", "gradient:red-blue", "-set", "comment", "big one", "TIFF64:" + big}));
+    const std::string before = ReadBytes(big);
+    EXPECT_EQ(Ok(RunCli({"get", "--captions", big})), "ImageDescription                : big one\n");
+    const CliRun set = RunCli({"set", "--description", "--text", Text, big});
+    EXPECT_EQ(set.ExitCode, 1);
+    EXPECT_NE(set.Err.find("BigTIFF files are read, and not written"), std::string::npos) << set.Err;
+    EXPECT_EQ(ReadBytes(big), before);
 }
 
 // A damaged file is refused whole: a chunk cut short, a RIFF form longer than
