@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "save/HiddenNames.h"
 
+#include "formats/Container.h"
 #include "formats/JpegName.h"
+#include "formats/PhotoNames.h"
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
 #include "platform/SaveMark.h"
@@ -74,8 +77,8 @@ std::string_view TargetIn(std::string_view name, std::string_view tag)
     return name.substr(1, name.size() - 1 - tag.size() - TempNameEndingLength);
 }
 
-// Whether a hidden name's target is one a save of ours names: a photo, a
-// photo's backup, or a name cut to fit the longest name (TempNamePrefix).
+// Whether a hidden name's target is one a save of ours names: a photo of
+// any format, a photo's backup, or a name cut to fit the longest name (TempNamePrefix).
 bool NamesOurTarget(std::string_view name, std::string_view target)
 {
     constexpr std::string_view BackupEnding = ".bak";
@@ -84,7 +87,7 @@ bool NamesOurTarget(std::string_view name, std::string_view target)
     // The program's own files, saved by SaveOwnFile: the settings file and
     // the shell's desktop entry.
     const bool ownFile = target == "notaline.ini" || target.ends_with(".notaline.desktop");
-    return IsJpegFileName(target) || ownFile || name.size() == NAME_MAX;
+    return IsJpegFileName(target) || FormatOfName(target) || ownFile || name.size() == NAME_MAX;
 }
 
 // Whether `name` has the exact shape of one of our hidden names.
@@ -117,15 +120,19 @@ bool OursToTidy(const struct stat& status)
     return self == 0 || status.st_uid == self;
 }
 
-// Whether the open file's content is what a save of ours writes: a JPEG, or
-// nothing yet where the save was killed before its first write.
+// Whether the open file's content is what a save of ours writes: a photo of
+// a format the program writes, or nothing yet where the save was killed
+// before its first write.
 bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
 {
     if (status.st_size == 0)
         return true;
-    char head[3] = {};
-    return file.ReadAt({head, sizeof head}, 0) == sizeof head && head[0] == '\xFF' && head[1] == '\xD8'
-           && head[2] == '\xFF';
+    try {
+        FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+        return FormatOfContent(bytes).has_value();
+    } catch (const Error&) {
+        return false;  // it shrank while it was read: not a file of ours to judge
+    }
 }
 
 // Whether the file carries the mark of our new files, or, unmarked, is what
