@@ -186,6 +186,42 @@ MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::
     };
 }
 
+namespace {
+
+// A sidecar's packet, read whole: it is small, and nothing else.
+std::string SidecarPacket(const FileDescriptor& file, std::uint64_t size)
+{
+    constexpr std::uint64_t LargestSidecar = 64 * 1024 * 1024;
+    if (size > LargestSidecar)
+        throw Error(ErrorKind::LayoutNotWritable, {}, 0, "an XMP sidecar over 64 MiB is not read");
+    FileBytes bytes(file, size);
+    return bytes.Read(static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+PhotoCaptions ReadSidecarCaptions(const std::string& path)
+{
+    const OpenPhoto sidecar = OpenPhotoForReading(path);
+    return ReadBlockCaptions({.Xmp = SidecarPacket(sidecar.File, SizeOf(sidecar))});
+}
+
+MoreEdits SidecarEdits(std::string description)
+{
+    return [description = std::move(description)](const FileDescriptor& file, std::uint64_t size) {
+        const std::string packet = SidecarPacket(file, size);
+        const std::optional<std::string> now = BlocksDescribed({.Xmp = packet}, description).Xmp;
+        if (now == packet)
+            return std::vector<SegmentEdit>{};
+        return std::vector<SegmentEdit>{{{0, size}, now.value_or(""), 0}};
+    };
+}
+
+std::string NewSidecar(std::string_view description)
+{
+    return BlocksDescribed({}, description).Xmp.value_or("");
+}
+
 bool PlansEdits(const FileInFolder& photo, const MoreEdits& more)
 {
     const OpenPhoto opened = OpenPhotoForReading(photo);

@@ -37,6 +37,16 @@ MoreEdits DescriptionEdits(std::string text);
 // refuses what it cannot hold.
 MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::string> description);
 
+// The captions of a camera RAW file's XMP sidecar at `path` (formats/RawSidecar.h).
+PhotoCaptions ReadSidecarCaptions(const std::string& path);
+
+// The edits that write `description` (UTF-8) into an XMP sidecar, its packet
+// edited where the description lies and every other property kept.
+MoreEdits SidecarEdits(std::string description);
+
+// A new sidecar holding `description` alone.
+std::string NewSidecar(std::string_view description);
+
 // Whether `more` plans any edit of the photo.
 bool PlansEdits(const FileInFolder& photo, const MoreEdits& more);
 

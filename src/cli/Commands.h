@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/SeenFiles.h"
+#include "formats/RawSidecar.h"
 #include "save/SavePhotos.h"
 
 #include <optional>
@@ -40,6 +41,8 @@ struct SetOrRemove {
     bool ByLegacyRule = true;
     // The text to write as the description too (UTF-8), with --description.
     std::optional<std::string> Description;
+    // How a camera RAW file's new sidecar is named.
+    SidecarName Sidecar = SidecarName::Base;
 };
 
 // `set` and `remove`: each file gets the change through the save sequence; a
