@@ -154,6 +154,47 @@ TEST_F(OtherFormats, BigTiffIsReadAndNotWritten)
     EXPECT_EQ(ReadBytes(big), before);
 }
 
+// A camera RAW file is never written: its description goes into its XMP
+// sidecar, with every other property of it kept, or into a new one named as
+// most programs read it; where two sidecars exist, the one used is said.
+TEST_F(OtherFormats, CameraRawGoesThroughItsSidecar)
+{
+    const std::string raw = dir.file("photo.CR2");
+    const std::string other = dir.file("other.NEF");
+    std::filesystem::copy_file(Photo(Samples[6]), raw);
+    std::filesystem::copy_file(Photo(Samples[6]), other);
+    const std::string sidecar = dir.write("photo.xmp",
+                                          "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                                          "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                          "<rdf:Description rdf:about='' "
+                                          "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Rating='3'>"
+                                          "<xmp:Label>Red</xmp:Label></rdf:Description></rdf:RDF>"
+                                          "</x:xmpmeta>");
+    const std::string rawBytes = ReadBytes(raw);
+
+    const CliRun run = RunCli({"set", "-v", "--description", "--text", Text, raw, other});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("1 sidecar made"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(raw), rawBytes);
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", sidecar), Text);
+    EXPECT_EQ(ExiftoolTag("XMP:Rating", sidecar), "3");
+    EXPECT_EQ(ExiftoolTag("XMP:Label", sidecar), "Red");
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", dir.file("other.xmp")), Text);
+    EXPECT_EQ(Ok(RunCli({"get", "--captions", raw})), "Description                     : " + Text + "\n");
+
+    const CliRun comment = RunCli({"set", "--text", "x", raw});
+    EXPECT_EQ(comment.ExitCode, 1);
+    EXPECT_NE(comment.Err.find("into their XMP sidecar"), std::string::npos) << comment.Err;
+
+    std::filesystem::copy_file(sidecar, dir.file("photo.CR2.xmp"));
+    const CliRun both = RunCli({"set", "--sidecar-name", "full", "--description", "--text", "full", raw});
+    EXPECT_NE(both.Err.find("description written to " + dir.file("photo.CR2.xmp") + ", not " + sidecar),
+              std::string::npos)
+        << both.Err;
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", dir.file("photo.CR2.xmp")), "full");
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", sidecar), Text);
+}
+
 // A damaged file is refused whole: a chunk cut short, a RIFF form longer than
 // the file.
 TEST_F(OtherFormats, DamagedFilesAreRefusedAndLeftWhole)
