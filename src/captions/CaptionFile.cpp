@@ -155,10 +155,12 @@ PhotoCaptions ReadPhotoCaptions(const FileInFolder& photo)
 
 PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo)
 {
-    FileBytes bytes(photo.File, SizeOf(photo));
-    const std::optional<PhotoFormat> format = FormatOfContent(bytes);
-    if (format && *format != PhotoFormat::Jpeg)
+    FileBytes head(photo.File, SizeOf(photo));
+    const std::optional<PhotoFormat> format = FormatOfContent(head);
+    if (format && *format != PhotoFormat::Jpeg) {
+        FileBytes bytes(photo.File, SizeOf(photo), FileBytes::WholeBlock);
         return ReadBlockCaptions(OpenContainer(bytes)->Blocks());
+    }
     return ReadCaptions(LocateCaptions(photo.File, SizeOf(photo)).Payloads);
 }
 
@@ -173,7 +175,7 @@ MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::
 {
     return [comment = std::move(comment), description = std::move(description)](const FileDescriptor& file,
                                                                                 std::uint64_t size) {
-        FileBytes bytes(file, size);
+        FileBytes bytes(file, size, FileBytes::WholeBlock);
         const std::unique_ptr<Container> container = OpenContainer(bytes);
         if (!container)
             throw Error(ErrorKind::DamagedPhoto, {}, 0, "it is of no photo format the program knows");
