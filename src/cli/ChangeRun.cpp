@@ -34,13 +34,6 @@ std::string SegmentsNote(std::string_view payload, std::size_t segments)
     return payload.empty() ? count + " removed" : count + " replaced by the new comment";
 }
 
-// The folder a named file's path names: "." for a bare name.
-std::string FolderOfNamed(const std::string& path)
-{
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
 // The path of an entry `name` of the folder at `folder`.
 std::string EntryPath(const std::string& folder, const std::string& name)
 {
@@ -70,7 +63,7 @@ void ChangeRun::EnterFolder(const FolderHandle& folder)
 void ChangeRun::Change(CommentChange change, const std::optional<std::string>& description)
 {
     if (!change.File.Folder) {
-        const std::string folder = FolderOfNamed(change.File.Path);
+        const std::string folder = FolderOfPath(change.File.Path);
         if (tidiedFolders_.insert(folder).second)
             ReportTidied(folder, TidyFolder(folder, dryRun_));
     }

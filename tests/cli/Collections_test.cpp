@@ -425,6 +425,9 @@ TEST_F(Collections, AMalformedTableEndsTheImportBeforeAnyFileIsTouched)
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n\"b.jpg,x\n", ":3: A quoted field is not closed\n"},
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n*,x\n",
          ":3: SourceFile \"*\" (every file) cannot be imported; name each file\n"},
+        // In notaline-cli's words, as set and get say it: no source file or line.
+        {"t.csv", "SourceFile,Comment\nx.png,new\n",
+         ":2: x.png: Not a JPEG by its name: JPEG files are named .jpg, .jpeg, .jpe or .jfif, in any letter case\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
