@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     const notaline::test::TempDir config;
     const notaline::test::ScopedEnvironment configHome{"XDG_CONFIG_HOME", config.path().string()};
     QApplication app(argc, argv);
-    const auto print = [](const QString& text) { (void)std::fprintf(stderr, "%s\n", qPrintable(text)); };
+    const auto print = [](QWidget*, const QString& text) { (void)std::fprintf(stderr, "%s\n", qPrintable(text)); };
     notaline::EditorWindow window({notaline::Photos().front()},
                                   {.ShowError = print,
                                    .ShowReport = print,

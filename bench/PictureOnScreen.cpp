@@ -5,7 +5,8 @@
 // photo must be mostly red (see bench/first-picture.sh): the picture counts
 // as shown once a quarter of the pixels of the row across the middle of the
 // window are red, which neither a toolkit's grey nor a viewer's black is.
-// Needs an X display (xvfb-run serves).
+// Needs an X display (xvfb-run serves, and so does a Wayland compositor's
+// Xwayland).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -50,19 +51,18 @@ bool Red(unsigned long pixel)
     return red > 140 && green < 110 && blue < 110;
 }
 
-// Whether the row across the middle of the window, as on the screen, is a
-// quarter red or more.
+// Whether the row across the middle of the window is a quarter red or more.
+// It is read from the window itself: on a display without a compositor that
+// is the screen, and under a Wayland compositor's Xwayland, whose screen the
+// X11 root does not show, it is what the compositor puts on the screen.
 bool PictureShown(Display* display, Window window)
 {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
         return false;
-    int x = 0, y = 0;
-    Window child = None;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     const int width = attributes.width;
-    XImage* row = XGetImage(display, DefaultRootWindow(display), x, y + attributes.height / 2,
-                            static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+    XImage* row =
+        XGetImage(display, window, 0, attributes.height / 2, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
     if (row == nullptr)
         return false;
     int red = 0;

@@ -13,6 +13,9 @@
 # camera writes one ("thumbnail" below), which the window shows while the
 # photo is decoded.
 #
+# COMPOSITOR=kwin times them under KWin instead, on a virtual screen with
+# Xwayland, as in a Plasma session.
+#
 # RUNS sets the number of runs of each program (default 11). BEFORE names
 # another notaline program, an earlier build, to time beside them. The photo is
 # mostly red, which is how the timer tells the picture from an empty window.
@@ -24,6 +27,25 @@ notaline=$build/src/notaline
 [[ -x $timer && -x $notaline ]] || { echo "first-picture: build notaline and $timer first" >&2; exit 1; }
 runs=${RUNS:-11}
 
+if [[ -z "${NOTALINE_BENCH_INNER:-}" && "${COMPOSITOR:-}" == kwin ]]; then
+  # KWin on a virtual screen of the same size, with Xwayland, as in a Plasma
+  # session: the programs are Xwayland's clients, notaline by its choice for
+  # KDE. Debian's kwin_wayland carries a file capability that a container
+  # may refuse to execute; a copy carries none.
+  kwin_folder=$(mktemp -d)
+  trap 'rm -rf "$kwin_folder"' EXIT
+  cp "$(command -v kwin_wayland)" "$kwin_folder/kwin_wayland"
+  mkdir -m 700 "$kwin_folder/runtime"
+  printf '#!/bin/sh\nexec env NOTALINE_BENCH_INNER=1 XDG_CURRENT_DESKTOP=KDE "$@" >"%s/out" 2>&1\n' "$kwin_folder" \
+    >"$kwin_folder/session"
+  chmod +x "$kwin_folder/session"
+  status=0
+  XDG_RUNTIME_DIR=$kwin_folder/runtime dbus-run-session -- "$kwin_folder/kwin_wayland" --virtual --width 1280 \
+    --height 1024 --xwayland --socket wayland-bench --no-lockscreen --no-global-shortcuts --no-kactivities \
+    --exit-with-session "$kwin_folder/session $(realpath "$0") $*" >/dev/null 2>&1 || status=$?
+  cat "$kwin_folder/out"
+  exit "$status"
+fi
 if [[ -z "${NOTALINE_BENCH_INNER:-}" ]]; then
   NOTALINE_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi

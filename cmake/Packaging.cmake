@@ -131,8 +131,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt only recommends them, which an installation without recommends skips.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # Qt's own texts in the window's dialogs (the OK button of a message box)
-# come from Qt's translations, which the window loads with its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# come from Qt's translations, which the window loads with its own. Qt's
+# Wayland platform lets the window start on a Wayland session without X11
+# (Xwayland), and is the window's first choice on sway and the other wlroots
+# desktops.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 # Debian's file triggers refresh the desktop database, the icon cache and the
 # manual page index for the folders installed into here, so the package needs
 # no maintainer scripts.

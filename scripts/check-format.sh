@@ -27,4 +27,16 @@ while IFS= read -r -d '' file; do
     unlicensed=1
   fi
 done < <(project_files '*.cpp' '*.h' '*.sh' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' '*.1' 'data/completions/*' '.ci/run')
-exit $unlicensed
+
+# Every header that a source or a document names as folder/Name.h exists, so
+# that what the comments and the docs point to stays true. Read from the
+# files alone, so that it works outside a git checkout too.
+dangling=0
+headers=$(find src tests fuzz bench -name '*.h' | sed 's|^[a-z]*/||')
+while IFS= read -r named; do
+  if ! grep -qE "(^|/)${named}\$" <<<"$headers"; then
+    echo "check-format: $named is named in src/ or docs/ but does not exist" >&2
+    dangling=1
+  fi
+done < <(grep -rhoE '\b[a-z]+/[A-Z][A-Za-z0-9]*\.h\b' src docs | sort -u)
+exit $((unlicensed | dangling))

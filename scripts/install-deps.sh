@@ -36,6 +36,10 @@ packages=(
   # it (buses come from dbus-run-session; dbus-x11 must stay away, see the
   # contributor's guide)
   openbox x11-utils python3-pyatspi at-spi2-core dbus-daemon libqt6dbus6
+  # the window on Wayland: Qt's Wayland platform (which the package
+  # recommends), and the compositors the window is tested under, with their
+  # tools for keys (wtype) and screenshots (grim)
+  qt6-wayland sway wtype grim kwin-wayland xwayland mutter
   # Chinese and Japanese glyphs, so the captions of those translations are
   # measured, and shown, in a real font
   fonts-wqy-microhei
@@ -43,6 +47,9 @@ packages=(
   # the file systems the file-system test mounts (loop devices and FUSE)
   e2fsprogs btrfs-progs xfsprogs f2fs-tools dosfstools exfatprogs ntfs-3g
   exfat-fuse fusefat bindfs fuse3 sshfs openssh-sftp-server socat rclone acl attr libcap2-bin
+  # the power-cut explorer: a FUSE daemon that records the writes and flushes
+  # of a loop device's image
+  libfuse3-dev
   util-linux mount
   # kills at a chosen system call, for the tests of killed saves
   strace

@@ -6,6 +6,7 @@
 #
 #   scripts/test.sh           the whole run, as CI does it
 #   scripts/test.sh --quick   one plain build and its tests, for day-to-day work
+#                             (without the power-cut explorer: scripts/powercut.sh)
 #
 # /tmp is a folder of the disk on some systems and a tmpfs on others (Debian
 # 13, Fedora, Arch), which lists a folder in another order and keeps other
@@ -14,11 +15,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The power-cut explorer (label powercut) mounts and checks hundreds of
+# crash states: it runs alone after the plain suite, never beside other tests
+# nor in the sanitizer's build (tests/powercut/CMakeLists.txt says why).
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@"
   cmake --build "$dir"
-  ctest --test-dir "$dir" --output-on-failure -j2
+  ctest --test-dir "$dir" --output-on-failure -j2 -LE powercut
 }
 
 # The tests of the folders that write files, again with TMPDIR on a tmpfs
@@ -46,6 +50,7 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 run_suite build
 run_on_tmpfs build
+ctest --test-dir build --output-on-failure -L powercut
 ASAN_OPTIONS=detect_leaks=1 run_suite build-sanitize -DNOTALINE_SANITIZE=ON
 
 # Each fuzz target briefly, from its seed corpus (scripts/fuzz.sh runs longer on request).

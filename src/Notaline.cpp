@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace {
@@ -21,19 +22,34 @@ constexpr char Usage[] =
     "Shows the comment of a JPEG file as editable text, with the picture below it,\n"
     "and saves the edited comment back into the file.\n"
     "\n"
-    "  -h, --help  show this help and end\n"
-    "  --version   show the version and end\n"
+    "  -h, --help           show this help and end\n"
+    "  --version            show the version and end\n"
+    "  --add-open-with      add the \"Edit Notaline\" entry to the file manager's\n"
+    "                       \"Open With\" menu, say so and end\n"
+    "  --remove-open-with   remove that entry, say so and end\n"
+    "  --toggle-open-with   add the entry when it is absent, else remove it\n"
     "\n"
-    "Started with Ctrl held, it adds or removes the \"Edit Notaline\" entry of the\n"
-    "file manager's \"Open With\" menu instead. notaline-cli does the same work\n"
+    "Started with Ctrl held on an X11 display, it toggles the entry as\n"
+    "--toggle-open-with does; Wayland lets no program see a key held at its\n"
+    "start. The desktop's menu entry of Notaline offers the toggle too, and so\n"
+    "does the text box's context menu. notaline-cli does the comment work\n"
     "from a terminal. See notaline(1).\n";
 
 struct WindowArguments : notaline::CommandArguments {
     bool Version = false;
+    bool AddOpenWith = false;
+    bool RemoveOpenWith = false;
+    bool ToggleOpenWith = false;
 };
 
 constexpr std::array WindowOptions = {
     notaline::Option<WindowArguments>{.Long = "--version", .Flag = &WindowArguments::Version},
+    notaline::Option<WindowArguments>{
+        .Long = "--add-open-with", .Flag = &WindowArguments::AddOpenWith, .Choice = "open-with"},
+    notaline::Option<WindowArguments>{
+        .Long = "--remove-open-with", .Flag = &WindowArguments::RemoveOpenWith, .Choice = "open-with"},
+    notaline::Option<WindowArguments>{
+        .Long = "--toggle-open-with", .Flag = &WindowArguments::ToggleOpenWith, .Choice = "open-with"},
 };
 
 // The program's arguments by the parser notaline-cli uses; Qt's own
@@ -42,6 +58,18 @@ WindowArguments ParseWindowArguments(int argc, char* argv[])
 {
     const std::span<char* const> arguments(argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
     return notaline::ParseArguments(arguments, WindowOptions, notaline::UnknownOptions::Ignored);
+}
+
+// The change of the shell entry the command line asks for, if any.
+std::optional<notaline::ShellVerbChange> EntryChangeAsked(const WindowArguments& arguments)
+{
+    if (arguments.AddOpenWith)
+        return notaline::ShellVerbChange::Add;
+    if (arguments.RemoveOpenWith)
+        return notaline::ShellVerbChange::Remove;
+    if (arguments.ToggleOpenWith)
+        return notaline::ShellVerbChange::Toggle;
+    return std::nullopt;
 }
 
 // --help and --version are answered before any display is needed.
@@ -60,8 +88,14 @@ bool AnsweredOnTheTerminal(const WindowArguments& arguments)
 
 int main(int argc, char* argv[])
 {
-    if (AnsweredOnTheTerminal(ParseWindowArguments(argc, argv)))
-        return 0;
+    try {
+        if (AnsweredOnTheTerminal(ParseWindowArguments(argc, argv)))
+            return 0;
+    } catch (const notaline::UsageError& error) {
+        // Two changes of the entry at once, or a value given to a flag.
+        (void)std::fprintf(stderr, "notaline: %s\n%s", error.what(), Usage);  // as for the help
+        return 2;
+    }
 
     // Comments are converted with the locale's character set.
     std::setlocale(LC_ALL, "");
@@ -74,9 +108,10 @@ int main(int argc, char* argv[])
 
     // The file to open, from argv after Qt has taken its own options out,
     // bytes as given.
-    notaline::EditorWindow form(ParseWindowArguments(argc, argv).Operands);
-    // A start with Ctrl held has added or removed the shell entry and
-    // reported it: the program ends without showing the window.
+    const WindowArguments arguments = ParseWindowArguments(argc, argv);
+    notaline::EditorWindow form(arguments.Operands, {}, EntryChangeAsked(arguments));
+    // A start that has changed the shell entry, as asked or with Ctrl held,
+    // has reported it: the program ends without showing the window.
     if (form.Ending())
         return 0;
     const notaline::SessionEnd sessionEnd(form);

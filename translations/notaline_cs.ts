@@ -98,6 +98,10 @@ Uložit ho před pokračováním?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Uloženo. Fotografie měla další názvy (pevné odkazy): tento název nyní obsahuje nový soubor a ostatní názvy si ponechávají starý obsah.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Přidat nebo odebrat „Edit Notaline“ v nabídce „Otevřít pomocí“</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Vor dem Weitermachen speichern?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Gespeichert. Das Foto hatte weitere Namen (harte Links): Dieser Name enthält jetzt die neue Datei, die anderen Namen behalten den alten Inhalt.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>„Edit Notaline“ unter „Öffnen mit“ hinzufügen oder entfernen</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

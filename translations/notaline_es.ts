@@ -98,6 +98,10 @@ Save it before going on?</source>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Guardado. La foto tenía otros nombres (enlaces duros): este nombre contiene ahora el archivo nuevo y los demás nombres conservan el contenido anterior.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Añadir o quitar «Edit Notaline» en «Abrir con»</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

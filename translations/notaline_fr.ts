@@ -98,6 +98,10 @@ L’enregistrer avant de continuer ?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Enregistré. La photo avait d’autres noms (liens physiques) : ce nom contient désormais le nouveau fichier, et les autres noms gardent l’ancien contenu.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Ajouter ou retirer « Edit Notaline » dans « Ouvrir avec »</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Salvarlo prima di proseguire?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Salvato. La foto aveva altri nomi (collegamenti fisici): questo nome ora contiene il nuovo file, e gli altri nomi mantengono il contenuto precedente.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Aggiungi o rimuovi «Edit Notaline» in «Apri con»</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Save it before going on?</source>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>保存しました。この写真には別の名前（ハードリンク）がありました。この名前は新しいファイルを指し、ほかの名前は古い内容のままです。</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>「アプリケーションで開く」の「Edit Notaline」を追加または削除</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Eerst opslaan voordat u verdergaat?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Opgeslagen. De foto had andere namen (harde koppelingen): deze naam bevat nu het nieuwe bestand, de andere namen houden de oude inhoud.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>‘Edit Notaline’ toevoegen aan of verwijderen uit ‘Openen met’</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Zapisać go przed przejściem dalej?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Zapisano. Zdjęcie miało inne nazwy (dowiązania twarde): ta nazwa zawiera teraz nowy plik, a pozostałe nazwy zachowują starą zawartość.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Dodaj lub usuń „Edit Notaline” w menu „Otwórz za pomocą”</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

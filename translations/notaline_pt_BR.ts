@@ -98,6 +98,10 @@ Salvá-lo antes de continuar?</translation>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Salvo. A foto tinha outros nomes (links físicos): este nome agora contém o novo arquivo, e os outros nomes mantêm o conteúdo antigo.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Adicionar ou remover “Edit Notaline” em “Abrir com”</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Save it before going on?</source>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Сохранено. У фотографии были другие имена (жёсткие ссылки): это имя теперь указывает на новый файл, а другие имена сохраняют прежнее содержимое.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Добавить или убрать «Edit Notaline» в меню «Открыть с помощью»</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

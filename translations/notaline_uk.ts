@@ -98,6 +98,10 @@ Save it before going on?</source>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>Збережено. Фотографія мала інші імена (жорсткі посилання): це ім’я тепер містить новий файл, а інші імена зберігають попередній вміст.</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>Додати або прибрати «Edit Notaline» у меню «Відкрити за допомогою»</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

@@ -98,6 +98,10 @@ Save it before going on?</source>
         <source>Saved. The photo had other names (hard links): this name now holds the new file, and the other names keep the old content.</source>
         <translation>已保存。这张照片还有其他名称（硬链接）：此名称现在指向新文件，其他名称仍保留旧内容。</translation>
     </message>
+    <message>
+        <source>Add or remove &quot;Edit Notaline&quot; in Open With</source>
+        <translation>在“打开方式”中添加或移除“Edit Notaline”</translation>
+    </message>
 </context>
 <context>
     <name>notaline::OtherCaptions</name>

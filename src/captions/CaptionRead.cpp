@@ -24,19 +24,14 @@ std::string FromLatin1(std::string_view bytes)
     return EncodeUtf8(units);
 }
 
-void ReadExif(std::string_view payload, PhotoCaptions& captions)
+void ReadXmp(std::string_view packet, PhotoCaptions& captions)
 {
-    ReadExifCaptionFields(payload.substr(ExifIdentifier.size()), captions);
+    captions.XmpDescription = ReadXmpDescription(packet);
 }
 
-void ReadXmp(std::string_view payload, PhotoCaptions& captions)
+void ReadIptc(std::string_view photoshop, PhotoCaptions& captions)
 {
-    captions.XmpDescription = ReadXmpDescription(payload.substr(XmpIdentifier.size()));
-}
-
-void ReadIptc(std::string_view payload, PhotoCaptions& captions)
-{
-    const auto resources = ReadPhotoshopResources(payload.substr(PhotoshopIdentifier.size()));
+    const auto resources = ReadPhotoshopResources(photoshop);
     const std::optional<std::string_view> block = FindResource(resources, IptcResource);
     if (!block)
         return;
@@ -51,15 +46,15 @@ void ReadIptc(std::string_view payload, PhotoCaptions& captions)
     captions.CaptionAbstract = caption.Utf8 || IsValidUtf8(text) ? text : FromLatin1(text);
 }
 
-// Reads one segment's fields; a segment that cannot be parsed is noted as
+// Reads one block's fields; a block that cannot be parsed is noted as
 // damage and leaves the others to be read.
-void ReadSegment(const std::optional<std::string>& payload, void (*read)(std::string_view, PhotoCaptions&),
-                 PhotoCaptions& captions)
+void ReadBlock(const std::optional<std::string>& block, void (*read)(std::string_view, PhotoCaptions&),
+               PhotoCaptions& captions)
 {
-    if (!payload)
+    if (!block)
         return;
     try {
-        read(*payload, captions);
+        read(*block, captions);
     } catch (const CaptionError& error) {
         captions.Damage.push_back(error.Fault());
     }
@@ -86,12 +81,13 @@ std::optional<std::string> MetadataDescription(const PhotoCaptions& captions)
 
 }  // namespace
 
-PhotoCaptions ReadCaptions(const CaptionSegments& segments)
+PhotoCaptions ReadCaptions(const MetadataBlocks& blocks)
 {
     PhotoCaptions captions;
-    ReadSegment(segments.Exif, ReadExif, captions);
-    ReadSegment(segments.Xmp, ReadXmp, captions);
-    ReadSegment(segments.Photoshop, ReadIptc, captions);
+    ReadBlock(blocks.Exif, ReadExifCaptionFields, captions);
+    ReadBlock(blocks.Xmp, ReadXmp, captions);
+    ReadBlock(blocks.Photoshop, ReadIptc, captions);
+    captions.FormatDescription = blocks.FormatText;
     return captions;
 }
 

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The captions layer reads and writes a photo's description fields (EXIF,
+// XMP, IPTC) on its metadata blocks, whatever container they came from
+// (formats/Container.h): it reads with readers of its own, orders the fields
+// as the Metadata Working Group's guidelines ask, and edits a field where it
+// lies, every other tag kept. It never touches a file: the blocks it builds
+// go to the container's rewrite plan and through the one save.
+
 #include "captions/CaptionError.h"
-#include "captions/CaptionSegments.h"
+#include "formats/Container.h"
 
 #include <optional>
 #include <string>
@@ -10,7 +17,7 @@
 
 namespace notaline {
 
-// Every caption field a photo's header segments carry besides its comment,
+// Every caption field a photo's metadata blocks carry besides its comment,
 // as UTF-8 text; none where the photo lacks the field.
 struct PhotoCaptions {
     std::optional<std::string> ImageDescription;   // EXIF IFD0 0x010E
@@ -25,13 +32,13 @@ struct PhotoCaptions {
     // is no digest. A mismatch means a program changed the IPTC without
     // keeping the XMP in step.
     std::optional<bool> IptcDigestMatches;
-    // The segments that could not be parsed; their fields are missing. A
-    // damaged segment is a warning for a read, never its failure.
+    // The blocks that could not be parsed; their fields are missing. A
+    // damaged block is a warning for a read, never its failure.
     std::vector<CaptionFault> Damage;
 };
 
-// The caption fields of the segments.
-PhotoCaptions ReadCaptions(const CaptionSegments& segments);
+// The caption fields of the blocks, whatever container they came from.
+PhotoCaptions ReadCaptions(const MetadataBlocks& blocks);
 
 // The photo's description in the Metadata Working Group's reading order:
 // ImageDescription unless it is blank, then the XMP description, unless the

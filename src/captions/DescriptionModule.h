@@ -24,11 +24,11 @@ inline constexpr char DescriptionModuleName[] = "notaline-description.so";
 inline constexpr char DescriptionEntriesSymbol[] = "notaline_description_entries";
 // Raised with every change to the table or to the types it carries; a
 // module of another version is not called.
-inline constexpr int DescriptionModuleVersion = 2;
+inline constexpr int DescriptionModuleVersion = 3;
 
-// What a rebuild gave: the new payload, or why there is none.
+// What a rebuild gave: the new packet, or why there is none.
 struct DescriptionOutcome {
-    std::optional<std::string> Payload;  // none where the segment goes
+    std::optional<std::string> Packet;  // none where the packet goes
     // The rebuild must not go ahead: what is wrong with the packet.
     std::optional<CaptionFault> Fault;
     // The rebuild failed in a way the packet does not explain (memory ran
@@ -38,9 +38,9 @@ struct DescriptionOutcome {
 
 struct DescriptionEntries {
     int Version;
-    // The XMP payload with `text` (UTF-8) as its description
+    // The XMP packet with `text` (UTF-8) as its description
     // (description/XmpDescription.h says how).
-    DescriptionOutcome (*XmpWithDescription)(const std::optional<std::string>& payload, std::string_view text) noexcept;
+    DescriptionOutcome (*XmpWithDescription)(const std::optional<std::string>& packet, std::string_view text) noexcept;
 };
 
 }  // namespace notaline

@@ -1,30 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "captions/ExifCaptionFields.h"
 
-#include "captions/TiffIfd.h"
+#include "captions/ExifStructure.h"
 #include "platform/Utf8.h"
 
 namespace notaline {
 namespace {
 
-constexpr std::uint16_t ImageDescriptionTag = 0x010E;
 constexpr std::uint16_t XPTitleTag = 0x9C9B;
 constexpr std::uint16_t XPCommentTag = 0x9C9C;
-constexpr std::uint16_t ExifIfdTag = 0x8769;
 constexpr std::uint16_t UserCommentTag = 0x9286;
 
 // The eight bytes that begin a UserComment and name its character set.
 constexpr std::size_t CharacterSetSize = 8;
 constexpr std::string_view UnicodeCharacterSet{"UNICODE\0", 8};
-
-const TiffEntry* FindEntry(const TiffIfd& ifd, std::uint16_t tag)
-{
-    for (const TiffEntry& entry : ifd.Entries) {
-        if (entry.Tag == tag)
-            return &entry;
-    }
-    return nullptr;
-}
 
 std::string WithoutTrailing(std::string text, std::string_view characters)
 {
@@ -80,20 +69,19 @@ std::string UserCommentText(std::string_view value, const TiffByteOrder& order)
 
 void ReadExifCaptionFields(std::string_view tiff, PhotoCaptions& captions)
 {
-    const TiffByteOrder order = TiffByteOrderOf(tiff);
-    const TiffIfd ifd0 = ReadIfd0(tiff, order);
-    if (const TiffEntry* entry = FindEntry(ifd0, ImageDescriptionTag))
-        captions.ImageDescription = AsciiText(TiffValue(tiff, *entry));
-    if (const TiffEntry* entry = FindEntry(ifd0, XPTitleTag))
-        captions.XPTitle = XpText(TiffValue(tiff, *entry));
-    if (const TiffEntry* entry = FindEntry(ifd0, XPCommentTag))
-        captions.XPComment = XpText(TiffValue(tiff, *entry));
-    const TiffEntry* exifPointer = FindEntry(ifd0, ExifIfdTag);
-    if (!exifPointer)
+    const TiffByteOrder order = ExifByteOrder(tiff);
+    const TiffIfd ifd0 = WholeIfd0(tiff, order);
+    if (const TiffEntry* entry = ifd0.Find(ImageDescriptionTag))
+        captions.ImageDescription = AsciiText(ExifValue(tiff, *entry));
+    if (const TiffEntry* entry = ifd0.Find(XPTitleTag))
+        captions.XPTitle = XpText(ExifValue(tiff, *entry));
+    if (const TiffEntry* entry = ifd0.Find(XPCommentTag))
+        captions.XPComment = XpText(ExifValue(tiff, *entry));
+    if (!ifd0.Find(ExifIfdTag))
         return;
-    const TiffIfd exif = ReadTiffIfd(tiff, order.Read(exifPointer->Bytes, 8, 4), order);
-    if (const TiffEntry* entry = FindEntry(exif, UserCommentTag))
-        captions.UserComment = UserCommentText(TiffValue(tiff, *entry), order);
+    const TiffIfd exif = WholeIfd(tiff, ExifIfdOffset(ifd0, order), order);
+    if (const TiffEntry* entry = exif.Find(UserCommentTag))
+        captions.UserComment = UserCommentText(ExifValue(tiff, *entry), order);
 }
 
 }  // namespace notaline

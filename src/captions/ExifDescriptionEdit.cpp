@@ -2,18 +2,15 @@
 #include "captions/ExifDescriptionEdit.h"
 
 #include "captions/CaptionError.h"
-#include "captions/CaptionSegments.h"
 #include "captions/Captions.h"
 #include "captions/ExifCaptionFields.h"
+#include "captions/ExifStructure.h"
 #include "captions/TiffDescription.h"
-#include "captions/TiffIfd.h"
 
 #include <algorithm>
 
 namespace notaline {
 namespace {
-
-constexpr std::uint16_t ImageDescriptionTag = 0x010E;
 
 // A structure with an empty IFD0, for a photo without EXIF: the header, IFD0
 // at 8, no entries and no next IFD.
@@ -21,7 +18,7 @@ constexpr std::string_view EmptyTiff{"MM\0\x2A\0\0\0\x08\0\0\0\0\0\0", 14};
 
 TiffIfd Ifd0(std::string_view tiff)
 {
-    return ReadIfd0(tiff, TiffByteOrderOf(tiff));
+    return WholeIfd0(tiff, ExifByteOrder(tiff));
 }
 
 std::vector<std::string> EntriesBesideDescription(const TiffIfd& ifd)
@@ -56,21 +53,20 @@ bool OnlyDescriptionChanged(std::string_view tiff, const PhotoCaptions& before, 
 
 }  // namespace
 
-std::size_t ExifPayloadKept(std::string_view before, std::string_view after)
+std::size_t ExifKeptInPlace(std::string_view before, std::string_view after)
 {
-    const std::string_view tiff = after.substr(ExifIdentifier.size());
-    return ExifIdentifier.size() + std::min<std::size_t>(before.size() - ExifIdentifier.size(), Ifd0(tiff).Offset);
+    return std::min<std::size_t>(before.size(), Ifd0(after).Offset);
 }
 
-std::optional<std::string> ExifWithDescription(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> ExifWithDescription(const std::optional<std::string>& block, std::string_view text)
 {
-    if (!payload && text.empty())
-        return payload;
-    const std::string_view tiff = payload ? std::string_view(*payload).substr(ExifIdentifier.size()) : EmptyTiff;
+    if (!block && text.empty())
+        return block;
+    const std::string_view tiff = block ? std::string_view(*block) : EmptyTiff;
     PhotoCaptions current;
     ReadExifCaptionFields(tiff, current);
     if (text.empty() ? !current.ImageDescription : current.ImageDescription == text)
-        return payload;
+        return block;
 
     const std::optional<std::string_view> wanted = text.empty() ? std::nullopt : std::optional(text);
     const std::optional<std::string> changed = WithImageDescription(tiff, wanted);
@@ -78,9 +74,7 @@ std::optional<std::string> ExifWithDescription(const std::optional<std::string>&
         return std::nullopt;
     if (!OnlyDescriptionChanged(tiff, current, *changed, wanted))
         throw CaptionError(CaptionFault::ExifNotRewritable);
-    std::string rebuilt = std::string(ExifIdentifier) + *changed;
-    RequireSegmentFits(rebuilt);
-    return rebuilt;
+    return changed;
 }
 
 }  // namespace notaline

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "captions/IptcDescriptionEdit.h"
 
-#include "captions/CaptionSegments.h"
 #include "captions/IptcCaptionField.h"
 #include "captions/PhotoshopResources.h"
 
@@ -120,28 +119,25 @@ bool Holds(const std::vector<IptcDataset>& datasets, std::string_view caption, b
 
 }  // namespace
 
-std::optional<std::string> PhotoshopWithDescription(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> PhotoshopWithDescription(const std::optional<std::string>& resources, std::string_view text)
 {
-    if (!payload)
-        return payload;
-    const std::string_view resources = std::string_view(*payload).substr(PhotoshopIdentifier.size());
-    const std::optional<std::string_view> block = FindResource(ReadPhotoshopResources(resources), IptcResource);
+    if (!resources)
+        return resources;
+    const std::optional<std::string_view> block = FindResource(ReadPhotoshopResources(*resources), IptcResource);
     if (!block)
-        return payload;  // IPTC is written only where the photo has it already
+        return resources;  // IPTC is written only where the photo has it already
     const std::vector<IptcDataset> datasets = ReadIptcDatasets(*block);
     const std::string_view caption = CutToLimit(text);
     const bool utf8Declared = Utf8Declared(datasets);
     if (Holds(datasets, caption, utf8Declared))
-        return payload;
+        return resources;
 
     std::vector<Splice> splices;
     if (!IsAscii(caption) && !utf8Declared)
         SetDataset(datasets, IptcEnvelopeRecord, IptcCharacterSetNumber, IptcUtf8CharacterSet, splices);
     SetDataset(datasets, IptcApplicationRecord, IptcCaptionNumber,
                caption.empty() ? std::nullopt : std::optional(caption), splices);
-    std::string rebuilt = std::string(PhotoshopIdentifier) + WithIptc(resources, Spliced(*block, std::move(splices)));
-    RequireSegmentFits(rebuilt);
-    return rebuilt;
+    return WithIptc(*resources, Spliced(*block, std::move(splices)));
 }
 
 }  // namespace notaline

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "captions/TiffDescription.h"
 
-#include "captions/TiffIfd.h"
+#include "captions/ExifStructure.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,9 +9,6 @@
 
 namespace notaline {
 namespace {
-
-constexpr std::uint16_t ImageDescriptionTag = 0x010E;
-constexpr std::uint16_t AsciiType = 2;
 
 // Where the structure may be cut back to: the offset of an IFD0 that lies at
 // the end with nothing but its own description behind it, as this file
@@ -39,7 +36,7 @@ TiffEntry DescriptionEntry(std::string_view text, std::uint32_t valueOffset, con
     TiffEntry entry;
     entry.Tag = ImageDescriptionTag;
     order.Append(entry.Bytes, ImageDescriptionTag, 2);
-    order.Append(entry.Bytes, AsciiType, 2);
+    order.Append(entry.Bytes, TiffAsciiType, 2);
     order.Append(entry.Bytes, count, 4);
     if (count <= 4) {
         entry.Bytes += text;
@@ -54,8 +51,8 @@ TiffEntry DescriptionEntry(std::string_view text, std::uint32_t valueOffset, con
 
 std::optional<std::string> WithImageDescription(std::string_view tiff, std::optional<std::string_view> text)
 {
-    const TiffByteOrder order = TiffByteOrderOf(tiff);
-    const TiffIfd ifd0 = ReadIfd0(tiff, order);
+    const TiffByteOrder order = ExifByteOrder(tiff);
+    const TiffIfd ifd0 = WholeIfd0(tiff, order);
 
     std::vector<TiffEntry> entries;
     for (const TiffEntry& entry : ifd0.Entries) {
@@ -79,7 +76,7 @@ std::optional<std::string> WithImageDescription(std::string_view tiff, std::opti
     order.Append(out, static_cast<std::uint32_t>(entries.size()), 2);
     for (const TiffEntry& entry : entries)
         out += entry.Bytes;
-    order.Append(out, ifd0.Next, 4);
+    order.Append(out, *ifd0.Next, 4);
     if (text && text->size() + 1 > 4) {
         out += *text;
         out += '\0';

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "captions/XmpDescriptionEdit.h"
 
-#include "captions/CaptionSegments.h"
 #include "captions/XmpCaptionField.h"
 #include "captions/XmpEncoding.h"
 #include "platform/Utf8.h"
@@ -115,23 +114,20 @@ std::string NewXmpPacket(std::string_view text)
 
 }  // namespace
 
-std::optional<std::string> XmpPayloadEditedInPlace(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> XmpPacketEditedInPlace(const std::optional<std::string>& stored, std::string_view text)
 {
     if (!XmpTextWritable(text))
         return std::nullopt;
-    if (!payload)
-        return text.empty() ? std::nullopt : std::optional(std::string(XmpIdentifier) + NewXmpPacket(text));
-    const std::string_view stored = std::string_view(*payload).substr(XmpIdentifier.size());
-    const std::optional<std::string> utf8 = WidePacketAsUtf8(stored);
-    const std::string_view packet = utf8 ? std::string_view(*utf8) : stored;
+    if (!stored)
+        return text.empty() ? std::nullopt : std::optional(NewXmpPacket(text));
+    const std::optional<std::string> utf8 = WidePacketAsUtf8(*stored);
+    const std::string_view packet = utf8 ? std::string_view(*utf8) : std::string_view(*stored);
     const XmpDescriptionPlace place = LocateXmpDescription(packet);
     if (!place.InPlace)
         return std::nullopt;
     if (text.empty() ? !place.Text : place.Text == text)
-        return payload;
-    std::string edited = std::string(XmpIdentifier) + XmpEditedInPlace(packet, place, text);
-    RequireSegmentFits(edited);
-    return edited;
+        return stored;
+    return XmpEditedInPlace(packet, place, text);
 }
 
 }  // namespace notaline

@@ -44,14 +44,14 @@ const DescriptionEntries& LoadedEntries()
 
 }  // namespace
 
-std::optional<std::string> XmpRebuiltByModule(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> XmpRebuiltByModule(const std::optional<std::string>& packet, std::string_view text)
 {
-    DescriptionOutcome outcome = LoadedEntries().XmpWithDescription(payload, text);
+    DescriptionOutcome outcome = LoadedEntries().XmpWithDescription(packet, text);
     if (outcome.Fault)
         throw CaptionError(*outcome.Fault);
     if (!outcome.Failure.empty())
         throw Error(outcome.Failure);
-    return std::move(outcome.Payload);
+    return std::move(outcome.Packet);
 }
 
 }  // namespace notaline

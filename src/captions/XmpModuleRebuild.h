@@ -7,12 +7,12 @@
 
 namespace notaline {
 
-// The XMP payload with `text` as its description, rebuilt whole by the
+// The XMP packet with `text` as its description, rebuilt whole by the
 // description module (captions/DescriptionModule.h), which is loaded on the
 // first call: for a packet whose description is in a form the edit in place
 // does not change. Raises a CaptionError where the module finds the packet
-// damaged or the result too long, and an Error of the kind ModuleNotLoaded
+// damaged, and an Error of the kind ModuleNotLoaded
 // where the module cannot be loaded.
-std::optional<std::string> XmpRebuiltByModule(const std::optional<std::string>& payload, std::string_view text);
+std::optional<std::string> XmpRebuiltByModule(const std::optional<std::string>& packet, std::string_view text);
 
 }  // namespace notaline

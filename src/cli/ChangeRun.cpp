@@ -34,13 +34,6 @@ std::string SegmentsNote(std::string_view payload, std::size_t segments)
     return payload.empty() ? count + " removed" : count + " replaced by the new comment";
 }
 
-// The folder a named file's path names: "." for a bare name.
-std::string FolderOfNamed(const std::string& path)
-{
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
 // The path of an entry `name` of the folder at `folder`.
 std::string EntryPath(const std::string& folder, const std::string& name)
 {
@@ -70,35 +63,39 @@ void ChangeRun::EnterFolder(const FolderHandle& folder)
 void ChangeRun::Change(CommentChange change, const std::optional<std::string>& description)
 {
     if (!change.File.Folder) {
-        const std::string folder = FolderOfNamed(change.File.Path);
+        const std::string folder = FolderOfPath(change.File.Path);
         if (tidiedFolders_.insert(folder).second)
             ReportTidied(folder, TidyFolder(folder, dryRun_));
     }
     SaveEffect effect = SaveEffect::None;
     std::size_t segmentsOut = 0;
     try {
-        // The name test comes first, so that a refused file is not even
-        // opened; the names of the other formats pass, and their content
-        // decides.
-        const std::optional<PhotoFormat> named = FormatOfName(change.File.Path);
-        if (!named || named == PhotoFormat::Jpeg)
-            RequireJpegFileName(change.File.Path);
-        if (named == PhotoFormat::CameraRaw)
-            throw Error(ErrorKind::LayoutNotWritable, {}, 0,
-                        "camera RAW files are never written; their captions go into their XMP sidecar");
-        const CommentSegments segments = ReadFileComments(change.File);
-        if (segments.Format != PhotoFormat::Jpeg) {
-            effect = OtherFormatEffect(change, segments, description);
+        // A sidecar's change comes planned whole.
+        if (change.ContainerPlan) {
+            effect = PlansEdits(change.File, change.More) ? SaveEffect::Comment : SaveEffect::None;
         } else {
-            if (named != PhotoFormat::Jpeg)
-                RequireJpegFileName(change.File.Path);  // a JPEG is rewritten under a JPEG's name alone
-            segmentsOut = SegmentsTakenOut(segments);
-            // The legacy rule needs the file's comment before the payload is chosen.
-            change.Payload = PayloadFor(change.Payload, segments);
-            effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
-            // A description to write changes the file where the comment stays.
-            if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
-                effect = SaveEffect::Comment;
+            // The name test comes first, so that a refused file is not even
+            // opened; the names of the other formats pass, and their content
+            // decides.
+            const std::optional<PhotoFormat> named = FormatOfName(change.File.Path);
+            if (!named || named == PhotoFormat::Jpeg)
+                RequireJpegFileName(change.File.Path);
+            if (named == PhotoFormat::CameraRaw)
+                return ChangeSidecar(change, description);
+            const CommentSegments segments = ReadFileComments(change.File);
+            if (segments.Format != PhotoFormat::Jpeg) {
+                effect = OtherFormatEffect(change, segments, description);
+            } else {
+                if (named != PhotoFormat::Jpeg)
+                    RequireJpegFileName(change.File.Path);  // a JPEG is rewritten under a JPEG's name alone
+                segmentsOut = SegmentsTakenOut(segments);
+                // The legacy rule needs the file's comment before the payload is chosen.
+                change.Payload = PayloadFor(change.Payload, segments);
+                effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
+                // A description to write changes the file where the comment stays.
+                if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
+                    effect = SaveEffect::Comment;
+            }
         }
         if (effect != SaveEffect::None && dryRun_ && change.ContainerPlan)
             CheckContainerRewrite(change.File, change.More);
@@ -119,6 +116,35 @@ void ChangeRun::Change(CommentChange change, const std::optional<std::string>& d
     ++wouldChange_;
     ReportWouldChange(change, effect, several ? segmentsOut : 0);
     saver_.Skip();
+}
+
+void ChangeRun::ChangeSidecar(const CommentChange& change, const std::optional<std::string>& description)
+{
+    // The RAW file itself is never written: its description goes into its
+    // XMP sidecar, which is saved as every photo is.
+    if (!description)
+        throw Error(NoCommentMessage(PhotoFormat::CameraRaw,
+                                     "set --description writes their description into "
+                                     "their XMP sidecar"));
+    const Sidecar sidecar = SidecarOf(change.File.Path, sidecarName_);
+    if (sidecar.AlsoThere) {
+        FlushOutput();
+        ReportNote(change.File.Path, "description written to " + sidecar.Path + ", not " + *sidecar.AlsoThere);
+    }
+    if (sidecar.Exists)
+        return Change({sidecar.Path, {}, CommentsReplaced::Every, SidecarEdits(*description), true});
+    if (description->empty()) {
+        ++unchanged_;
+        return saver_.Skip();
+    }
+    if (dryRun_) {
+        WriteOutput("would make " + sidecar.Path + "\n");
+        ++wouldChange_;
+        return saver_.Skip();
+    }
+    SaveOwnFile(sidecar.Path, NewSidecar(*description), 0666);
+    saver_.Note(change.File.Path, "description written to the new sidecar " + sidecar.Path);
+    ++sidecarsMade_;
 }
 
 SaveEffect ChangeRun::OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
@@ -191,6 +217,8 @@ void ChangeRun::ReportSummary() const
     std::string summary = dryRun_ ? photos(wouldChange_) + " would change" : photos(saver_.Saved()) + " changed";
     summary += ", " + std::to_string(unchanged_) + " already as asked";
     summary += ", " + std::to_string(saver_.Failures()) + " failed";
+    if (sidecarsMade_ > 0)
+        summary += ", " + std::to_string(sidecarsMade_) + (sidecarsMade_ == 1 ? " sidecar" : " sidecars") + " made";
     if (leftAlone_ > 0)
         summary += ", " + std::to_string(leftAlone_) + " left as " + (leftAlone_ == 1 ? "it is" : "they are");
     cli::ReportSummary(summary);

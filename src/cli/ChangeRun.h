@@ -4,6 +4,7 @@
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/SaveQueue.h"
+#include "formats/RawSidecar.h"
 #include "save/FolderTidy.h"
 #include "save/SavePhotos.h"
 
@@ -59,12 +60,15 @@ public:
     void LeaveAloneUnlessCommented(const std::string& file, const std::string& reason);
     // Saves what is still waiting and answers the exit status.
     int Finish();
+    // How a new sidecar of a camera RAW file is named.
+    void NameSidecars(SidecarName naming) { sidecarName_ = naming; }
 
 private:
     SaveEffect ChangeOtherFormat(CommentChange& change, const CommentSegments& segments,
                                  const std::optional<std::string>& description);
     // What a change does to a photo of another format than JPEG, whose
     // container then plans every edit.
+    void ChangeSidecar(const CommentChange& change, const std::optional<std::string>& description);
     SaveEffect OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
                                  const std::optional<std::string>& description);
     void ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied);
@@ -84,6 +88,8 @@ private:
     std::size_t unchanged_ = 0;            // already as asked
     std::size_t wouldChange_ = 0;          // in a dry run
     std::size_t leftAlone_ = 0;            // by the table's word
+    std::size_t sidecarsMade_ = 0;
+    SidecarName sidecarName_ = SidecarName::Base;
 };
 
 }  // namespace notaline::cli

@@ -129,6 +129,15 @@ std::string DescriptionText(const std::string& text)
     return text;
 }
 
+SidecarName SidecarNamingOf(const std::optional<std::string>& naming)
+{
+    if (!naming || *naming == "base")
+        return SidecarName::Base;
+    if (*naming == "full")
+        return SidecarName::Full;
+    throw UsageError("--sidecar-name is base (photo.xmp) or full (photo.CR2.xmp)");
+}
+
 int RunSet(Arguments arguments, bool help)
 {
     const SetArguments set = ParseArguments(arguments, SetOptions);
@@ -148,7 +157,8 @@ int RunSet(Arguments arguments, bool help)
     if (!payload)
         return ExitUsage;
     const SetOrRemove change{*payload, set.DryRun, !codePage.has_value(),
-                             set.Description ? std::optional(DescriptionText(text)) : std::nullopt};
+                             set.Description ? std::optional(DescriptionText(text)) : std::nullopt,
+                             SidecarNamingOf(set.SidecarNaming)};
     return SetOrRemoveComments({set.Operands, set.Recursive, NamesFor(set.Description)}, change, SetUpSaving(set));
 }
 

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The command line's layer: notaline-cli's commands over the core, each
+// given what its options asked, each file's failure told in notaline-cli's
+// words (Report.h) without stopping the others.
+
 #include "core/SeenFiles.h"
+#include "formats/RawSidecar.h"
 #include "save/SavePhotos.h"
 
 #include <optional>
@@ -27,7 +32,7 @@ struct FileSelection {
 // with `decode`, the plain comments in the locale's character set by the
 // window's rule (UTF-8 when it is valid, else the legacy code page), while
 // tables keep the bytes. With `captions`, each file's caption fields too
-// (core/CaptionFields.h), by exiftool's names. Answers the exit status.
+// (captions/CaptionFields.h), by exiftool's names. Answers the exit status.
 int GetComments(const FileSelection& files, TableFormat format, bool decode, bool captions);
 
 // What `set` and `remove` do to each file.
@@ -40,6 +45,8 @@ struct SetOrRemove {
     bool ByLegacyRule = true;
     // The text to write as the description too (UTF-8), with --description.
     std::optional<std::string> Description;
+    // How a camera RAW file's new sidecar is named.
+    SidecarName Sidecar = SidecarName::Base;
 };
 
 // `set` and `remove`: each file gets the change through the save sequence; a

@@ -45,8 +45,11 @@ CommentSegments ReadFileComments(const FileInFolder& file)
 
 CommentSegments ReadFileComments(const OpenPhoto& photo, const std::string& path)
 {
-    CommentSegments segments = ReadCommentSegments(photo, path);
     const std::optional<PhotoFormat> named = FormatOfName(path);
+    // A camera RAW file is never read for its captions: they are in its sidecar.
+    if (named == PhotoFormat::CameraRaw)
+        return {.Format = PhotoFormat::CameraRaw, .KeepsComment = false};
+    CommentSegments segments = ReadCommentSegments(photo, path);
     if (named && named != segments.Format) {
         FlushOutput();
         ReportWarning(path, "its content is " + std::string(FormatName(segments.Format)) + ", though its name says "

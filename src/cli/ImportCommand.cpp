@@ -113,7 +113,8 @@ int ImportTable(const std::string& table, TableFormat format, bool dryRun, const
         if (codePage)
             EncodeEveryComment(rows, *codePage);
     } catch (const TableError& e) {
-        ReportFailure(table + ":" + std::to_string(e.Line), e.what());
+        const std::string what = e.Refusal ? e.File + ": " + MessageFor(*e.Refusal) : std::string(e.what());
+        ReportFailure(table + ":" + std::to_string(e.Line), what);
         return ExitUsage;
     } catch (const Error& e) {
         // A table that cannot be read is one that cannot be taken.

@@ -34,6 +34,7 @@ int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, c
         [&](const std::string& link) { run.SkipLink(link); });
     walk.OnFolderEntered([&](const FolderHandle& folder) { run.EnterFolder(folder); });
     walk.TakeNames(files.Names);
+    run.NameSidecars(change.Sidecar);
     for (const std::string& path : files.Paths)
         walk.Walk(path);
     return run.Finish();

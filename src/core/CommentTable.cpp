@@ -119,7 +119,7 @@ std::vector<TableRow> CheckTable(std::vector<TableRow> rows)
             if (row.Comment)
                 RequireCommentFits(*row.Comment);
         } catch (const Error& e) {
-            throw TableError(row.Line, row.SourceFile + ": " + e.what());
+            throw TableError(row.Line, row.SourceFile, e);
         }
         const bool changes = row.Comment && !row.ReadError;
         if (changes) {

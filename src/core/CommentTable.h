@@ -48,7 +48,15 @@ std::optional<std::string> DescriptionOf(const TableRow& row);
 class TableError : public Error {
 public:
     TableError(std::size_t line, const std::string& message) : Error(message), Line(line) {}
+    // A row whose file or comment is refused: the row's file and the error
+    // that refuses it, which each edge words in its own way.
+    TableError(std::size_t line, const std::string& file, const Error& refusal)
+        : Error(file + ": " + refusal.what()), Line(line), File(file), Refusal(refusal)
+    {
+    }
     std::size_t Line;
+    std::string File;
+    std::optional<Error> Refusal;
 };
 
 // The text that stands for a value's bytes in a table: the bytes as they

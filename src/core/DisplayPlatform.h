@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace notaline {
 
@@ -15,16 +17,31 @@ using EnvironmentReader = std::function<const char*(const char* name)>;
 // value names nothing.
 bool DisplayIsNamed(const EnvironmentReader& environment);
 
-// The toolkit platforms to start on, in order, when the program chooses them
-// (the value for QT_QPA_PLATFORM); nothing when the toolkit's own choice
-// stands. On a Wayland session that also serves X11 (XWayland: DISPLAY set as
-// well as WAYLAND_DISPLAY) the window starts on X11, because Wayland gives a
-// client no way to stay on top or to choose its place; Wayland itself is the
-// fallback. A platform the user chose in QT_QPA_PLATFORM always stands.
+// The toolkit platforms to start on, in order (the value for
+// QT_QPA_PLATFORM), as the session serves the window best; nothing when the
+// user chose in QT_QPA_PLATFORM, whose choice always stands, or when no
+// display is named.
+//
+// Wayland gives a client no way to stay above other windows, and a
+// compositor decides for X11 windows what it does for them. KWin (KDE) and
+// mutter (GNOME) keep an X11 window above and deliver drops from Wayland
+// programs to it: there the window takes XWayland (DISPLAY beside
+// WAYLAND_DISPLAY). Elsewhere (sway and the other wlroots compositors) an
+// X11 window neither stays above nor gets drops from Wayland programs, so
+// the window runs on Wayland itself. The desktop is XDG_CURRENT_DESKTOP, as
+// the session names it; an X11 session (XDG_SESSION_TYPE=x11) takes X11.
+// Either way the other platform is the fallback.
 std::optional<std::string> PlatformToChoose(const EnvironmentReader& environment);
 
 // "DISPLAY=:0, WAYLAND_DISPLAY=wayland-0": the variables that name a display,
 // those that are set, for a message that tells which could not be reached.
 std::string NamedDisplays(const EnvironmentReader& environment);
+
+// The Debian packages that would serve the toolkit platforms named in
+// `platforms` ("xcb;wayland") and are missing: those whose platform plugin
+// (the file's name, as "libqwayland-generic.so") `pluginInstalled` does not
+// find. Platforms of no package we know are left out.
+std::vector<std::string> MissingPlatformPackages(std::string_view platforms,
+                                                 const std::function<bool(std::string_view plugin)>& pluginInstalled);
 
 }  // namespace notaline

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/ExifThumbnail.h"
 
-#include <cstdint>
-
-#include "core/ExifBlock.h"
 #include "core/ExifOrientation.h"
+#include "formats/JpegContainer.h"
+#include "formats/JpegSegments.h"
+#include "formats/TiffReader.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace notaline {
 namespace {
@@ -12,43 +15,26 @@ namespace {
 constexpr std::uint16_t ThumbnailOffsetTag = 0x0201;  // JPEGInterchangeFormat
 constexpr std::uint16_t ThumbnailLengthTag = 0x0202;  // JPEGInterchangeFormatLength
 
-// The offset of the directory after the one at `directory`, read from the
-// four bytes after its entries; 0 when there is none or it cannot be read.
-std::uint32_t NextDirectory(const ExifBlock& tiff, std::uint32_t directory)
+// The directory after IFD0; none when there is none, it cannot be read, or
+// it lies at or before IFD0, which would loop.
+std::optional<TiffIfd> SecondDirectory(std::string_view tiff, const TiffByteOrder& order)
 {
-    std::uint16_t entries = 0;
-    std::uint32_t next = 0;
-    if (!tiff.Read16(directory, entries) || !tiff.Read32(std::size_t{directory} + 2 + entries * ExifEntrySize, next))
-        return 0;
-    // A second directory at or before the first would loop.
-    return next > directory ? next : 0;
+    const std::optional<TiffIfd> first = ReadIfd0(tiff, order);
+    if (!first || !first->Next || *first->Next <= first->Offset)
+        return std::nullopt;
+    return ReadTiffIfd(tiff, *first->Next, order);
 }
 
-// The value of a tag of one LONG (or SHORT) in the directory at `directory`.
-std::optional<std::uint32_t> NumberIn(const ExifBlock& tiff, std::uint32_t directory, std::uint16_t wanted)
+// The value of a tag of one LONG (or SHORT) in the directory.
+std::optional<std::uint32_t> NumberIn(const TiffIfd& ifd, std::uint16_t wanted, const TiffByteOrder& order)
 {
-    std::uint16_t entries = 0;
-    if (!tiff.Read16(directory, entries))
+    const TiffEntry* entry = ifd.Find(wanted);
+    if (!entry || entry->Count != 1)
         return std::nullopt;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::size_t entry = std::size_t{directory} + 2 + i * ExifEntrySize;
-        std::uint16_t tag = 0;
-        std::uint16_t type = 0;
-        std::uint32_t count = 0;
-        if (!tiff.Read16(entry, tag) || !tiff.Read16(entry + 2, type) || !tiff.Read32(entry + 4, count))
-            return std::nullopt;
-        if (tag != wanted)
-            continue;
-        if (count != 1)
-            return std::nullopt;
-        std::uint32_t value = 0;
-        std::uint16_t shortValue = 0;
-        if (type == ExifLongType && tiff.Read32(entry + 8, value))
-            return value;
-        if (type == ExifShortType && tiff.Read16(entry + 8, shortValue))
-            return shortValue;
-        return std::nullopt;
-    }
+    if (entry->Type == TiffLongType)
+        return entry->ValueOffset;
+    if (entry->Type == TiffShortType)
+        return order.Read(entry->Bytes, 8, 2);
     return std::nullopt;
 }
 
@@ -58,22 +44,19 @@ std::optional<ByteRun> ExifThumbnail(const unsigned char* app1, std::size_t size
 {
     if (!HoldsExif(app1, size))
         return std::nullopt;
-    const unsigned char* const tiffStart = app1 + ExifSignatureSize;
-    ExifBlock tiff(tiffStart, size - ExifSignatureSize);
-    std::uint32_t first = 0;
-    if (!tiff.ReadHeader() || !tiff.Read32(4, first))
+    const std::string_view tiff =
+        std::string_view(reinterpret_cast<const char*>(app1), size).substr(ExifIdentifier.size());
+    const std::optional<TiffByteOrder> order = TiffByteOrderOf(tiff);
+    const std::optional<TiffIfd> second = order ? SecondDirectory(tiff, *order) : std::nullopt;
+    if (!second)
         return std::nullopt;
-    const std::uint32_t second = NextDirectory(tiff, first);
-    if (second == 0)
+    const std::optional<std::uint32_t> offset = NumberIn(*second, ThumbnailOffsetTag, *order);
+    const std::optional<std::uint32_t> length = NumberIn(*second, ThumbnailLengthTag, *order);
+    if (!offset || !length || *length < 4 || *offset > tiff.size() || tiff.size() - *offset < *length)
         return std::nullopt;
-    const std::optional<std::uint32_t> offset = NumberIn(tiff, second, ThumbnailOffsetTag);
-    const std::optional<std::uint32_t> length = NumberIn(tiff, second, ThumbnailLengthTag);
-    if (!offset || !length || *length < 4 || *offset > tiff.Size() || tiff.Size() - *offset < *length)
+    if (!tiff.substr(*offset).starts_with(StartOfImage))
         return std::nullopt;
-    const unsigned char* const thumbnail = tiffStart + *offset;
-    if (thumbnail[0] != 0xFF || thumbnail[1] != 0xD8)
-        return std::nullopt;
-    return ByteRun{ExifSignatureSize + *offset, *length};
+    return ByteRun{ExifIdentifier.size() + *offset, *length};
 }
 
 }  // namespace notaline

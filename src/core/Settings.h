@@ -13,7 +13,7 @@ struct Settings {
     bool Show = true;      // "Show image"
     bool ReadOnly = true;  // "Readonly"
     // "Save the text also as the description": a save writes the text into
-    // the photo's description fields too (core/CaptionFile.h). Off unless
+    // the photo's description fields too (captions/CaptionFile.h). Off unless
     // the user turns it on.
     bool AlsoDescription = false;
     // The Windows code page of comments that are not UTF-8, in a UTF-8

@@ -23,7 +23,10 @@ std::string EntryText(const std::string& executable)
            "Name=Edit Notaline\n"
            "Exec=" + EscapeStringValue(QuoteExecProgram(executable) + " %f") + "\n"
            "MimeType=application/octet-stream;text/plain;\n"
-           "NoDisplay=true\n";
+           "NoDisplay=true\n"
+           // A launcher that knows the program waits for its window passes
+           // it the token that lets the window open focused.
+           "StartupNotify=true\n";
 }
 
 // Writes the entry whole or not at all: a half-written one would offer a
@@ -54,22 +57,24 @@ std::string ShellEntryFolder()
     return (XdgDataHome() / "applications").string();
 }
 
-bool ToggleShellVerb()
+bool ChangeShellVerb(ShellVerbChange change)
 {
-    return ToggleShellVerb(ShellEntryFolder(), ExecutablePath());
+    return ChangeShellVerb(change, ShellEntryFolder(), ExecutablePath());
 }
 
-bool ToggleShellVerb(const std::string& folder, const std::string& executable)
+bool ChangeShellVerb(ShellVerbChange change, const std::string& folder, const std::string& executable)
 {
     const std::string path = (std::filesystem::path(folder) / ShellEntryFileName).string();
-    if (FileDescriptor::OpenForReading(path).valid()) {
+    const bool present = FileDescriptor::OpenForReading(path).valid();
+    const bool adding = change == ShellVerbChange::Add || (change == ShellVerbChange::Toggle && !present);
+    if (adding)
+        WriteEntry(folder, path, EntryText(executable));
+    else if (present)
         RemoveFile(path);
-        RefreshMimeCache(folder);
-        return false;
-    }
-    WriteEntry(folder, path, EntryText(executable));
+    else
+        return false;  // nothing to remove, nor a cache to refresh
     RefreshMimeCache(folder);
-    return true;
+    return adding;
 }
 
 }  // namespace notaline

@@ -15,15 +15,21 @@ inline constexpr std::string_view ShellEntryFileName = "notaline-edit.desktop";
 // variable is unset, empty or not an absolute path.
 std::string ShellEntryFolder();
 
-// Adds the entry, starting the running executable, when it is absent, and
-// removes it when it is present (the file exists and can be read). True when
-// it added the entry. Raises an Error when the executable's path cannot be
-// written into an entry, the "Cannot create file" error when the entry
-// cannot be written, and the "Cannot remove file" error when it cannot be
-// removed.
-bool ToggleShellVerb();
+// What a start asks of the entry: Toggle is the start with Ctrl held; Add
+// and Remove are for desktops where no key can be read at the start.
+enum class ShellVerbChange { Toggle, Add, Remove };
+
+// Adds the entry, starting the running executable, or removes it; Toggle
+// adds it when it is absent and removes it when it is present (the file
+// exists and can be read). Add writes an entry that is present anew, for the
+// executable as it lies now; Remove leaves an absent one absent. True when
+// the entry is there afterwards ("registered"). Raises an Error when the
+// executable's path cannot be written into an entry, the "Cannot create
+// file" error when the entry cannot be written, and the "Cannot remove file"
+// error when it cannot be removed.
+bool ChangeShellVerb(ShellVerbChange change);
 
 // The same for the entry in `folder`, starting `executable`.
-bool ToggleShellVerb(const std::string& folder, const std::string& executable);
+bool ChangeShellVerb(ShellVerbChange change, const std::string& folder, const std::string& executable);
 
 }  // namespace notaline

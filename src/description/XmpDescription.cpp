@@ -2,7 +2,6 @@
 #include "description/XmpDescription.h"
 
 #include "captions/CaptionError.h"
-#include "captions/CaptionSegments.h"
 #include "description/ExivLibrary.h"
 
 #include <exiv2/exiv2.hpp>
@@ -13,10 +12,10 @@ namespace {
 constexpr const char* DescriptionKey = "Xmp.dc.description";
 constexpr const char* DefaultLanguage = "x-default";
 
-Exiv2::XmpData Decode(const std::optional<std::string>& payload)
+Exiv2::XmpData Decode(const std::optional<std::string>& packet)
 {
     Exiv2::XmpData xmp;
-    if (payload && Exiv2::XmpParser::decode(xmp, payload->substr(XmpIdentifier.size())) != 0)
+    if (packet && Exiv2::XmpParser::decode(xmp, *packet) != 0)
         throw CaptionError(CaptionFault::DamagedXmp);
     return xmp;
 }
@@ -35,16 +34,16 @@ Exiv2::LangAltValue Alternatives(const Exiv2::XmpData& xmp)
 
 }  // namespace
 
-std::optional<std::string> XmpRebuiltWithDescription(const std::optional<std::string>& payload, std::string_view text)
+std::optional<std::string> XmpRebuiltWithDescription(const std::optional<std::string>& packet, std::string_view text)
 {
     PrepareExivLibrary();
     try {
-        Exiv2::XmpData xmp = Decode(payload);
+        Exiv2::XmpData xmp = Decode(packet);
         Exiv2::LangAltValue alternatives = Alternatives(xmp);
         const auto current = alternatives.value_.find(DefaultLanguage);
         const bool has = current != alternatives.value_.end();
         if (text.empty() ? !has : has && current->second == text)
-            return payload;
+            return packet;
 
         if (text.empty())
             alternatives.value_.erase(current);
@@ -58,11 +57,9 @@ std::optional<std::string> XmpRebuiltWithDescription(const std::optional<std::st
         if (xmp.empty())
             return std::nullopt;
 
-        std::string packet;
-        if (Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat) != 0)
+        std::string rebuilt;
+        if (Exiv2::XmpParser::encode(rebuilt, xmp, Exiv2::XmpParser::useCompactFormat) != 0)
             throw CaptionError(CaptionFault::DamagedXmp);
-        std::string rebuilt = std::string(XmpIdentifier) + packet;
-        RequireSegmentFits(rebuilt);
         return rebuilt;
     } catch (const Exiv2::AnyError&) {
         throw CaptionError(CaptionFault::DamagedXmp);

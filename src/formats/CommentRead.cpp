@@ -45,8 +45,9 @@ OpenPhoto OpenNamed(const FileInFolder& file, const struct stat& named)
 }
 
 // The comment a photo of another format keeps, as its container reads it.
-CommentSegments OtherFormatComment(FileBytes& bytes, PhotoFormat format)
+CommentSegments OtherFormatComment(const OpenPhoto& photo, PhotoFormat format)
 {
+    FileBytes bytes(photo.File, static_cast<std::uint64_t>(photo.Status.st_size), FileBytes::WholeBlock);
     const std::unique_ptr<Container> container = OpenContainer(bytes);
     return {
         .First = container->Blocks().Comment, .Format = format, .KeepsComment = container->Room().Comment.Largest > 0};
@@ -108,7 +109,7 @@ CommentSegments ReadCommentSegments(const OpenPhoto& photo, const std::string& p
     FileBytes bytes(photo.File, static_cast<std::uint64_t>(photo.Status.st_size));
     const std::optional<PhotoFormat> format = FormatOfContent(bytes);
     if (format && *format != PhotoFormat::Jpeg)
-        return OtherFormatComment(bytes, *format);
+        return OtherFormatComment(photo, *format);
     const std::optional<PhotoFormat> named = FormatOfName(path);
     if (!format && named && named != PhotoFormat::Jpeg)
         throw Error(ErrorKind::DamagedPhoto, {}, 0,

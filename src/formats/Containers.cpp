@@ -4,6 +4,7 @@
 #include "formats/HeifContainer.h"
 #include "formats/JpegContainer.h"
 #include "formats/PngContainer.h"
+#include "formats/TiffContainer.h"
 #include "formats/WebpContainer.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ constexpr KnownFormat KnownFormats[] = {
     {PhotoFormat::Jpeg, IsJpegHead, OpenJpegContainer},
     {PhotoFormat::Png, IsPngHead, OpenPngContainer},
     {PhotoFormat::WebP, IsWebpHead, OpenWebpContainer},
+    {PhotoFormat::Tiff, IsTiffHead, OpenTiffContainer},
     {PhotoFormat::Heif, IsHeifHead, OpenHeifContainer},
 };
 

@@ -20,12 +20,12 @@ struct DecisionDataOffset {
     bool BigEndian;               // the TIFF header's byte order, which the value follows
 };
 
-// Finds the offset in an APP1 EXIF segment's payload (from its "Exif\0\0"
-// on), which starts at `payloadPosition` in the file. Only a Canon photo's
+// Finds the offset in an EXIF block (a TIFF structure), which starts at
+// `tiffPosition` in the file. Only a Canon photo's
 // MakerNote is read, and only along the chain IFD0, EXIF IFD, MakerNote; any
-// entry or offset that does not fit inside the payload ends the search
+// entry or offset that does not fit inside the block ends the search
 // without a result, so a damaged EXIF is never patched on a guess.
-std::optional<DecisionDataOffset> FindDecisionDataOffset(std::string_view exifPayload, std::uint64_t payloadPosition);
+std::optional<DecisionDataOffset> FindDecisionDataOffset(std::string_view tiff, std::uint64_t tiffPosition);
 
 // The four bytes that hold `value` in place of the offset's old value, in
 // the photo's byte order.

@@ -20,8 +20,17 @@ std::string FileBytes::Read(std::size_t count)
 {
     if (count > size_ - std::min(position_, size_))
         throw StreamReadError();
-    // Most payloads lie in the block the walk has read already.
-    if (position_ >= blockStart_ && position_ + count <= blockStart_ + blockLength_) {
+    if (count == 0)
+        return {};
+    // Most payloads lie in the block the walk has read already, or in the
+    // one it reads next.
+    const bool inBlock = position_ >= blockStart_ && position_ + count <= blockStart_ + blockLength_;
+    if (!inBlock && count <= block_.size()) {
+        Fill();
+        if (blockLength_ < count)  // the file shrank since it was opened
+            throw StreamReadError();
+    }
+    if (count <= block_.size()) {
         const char* start = block_.data() + (position_ - blockStart_);
         position_ += count;
         return std::string(start, count);

@@ -2,6 +2,7 @@
 #include "formats/FileOffsetEdits.h"
 
 #include "formats/DecisionDataOffset.h"
+#include "formats/JpegContainer.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@
 
 namespace notaline {
 namespace {
-
-constexpr int App1Marker = 0xE1;
-constexpr std::string_view ExifHeader{"Exif\0\0", 6};
 
 // The APP1 segments on the chain. One that runs past the end of the file is
 // no whole EXIF, and holds no offset a save could follow: the save copies
@@ -35,9 +33,11 @@ std::optional<DecisionDataOffset> FindInFile(FileBytes& bytes)
 {
     for (const SegmentRange& segment : WholeApp1Segments(bytes)) {
         bytes.Seek(segment.Begin + SegmentHeaderSize);
-        if (bytes.Read(std::min<std::uint64_t>(ExifHeader.size(), segment.End - bytes.Position())) != ExifHeader)
+        if (bytes.Read(std::min<std::uint64_t>(ExifIdentifier.size(), segment.End - bytes.Position()))
+            != ExifIdentifier)
             continue;
-        return FindDecisionDataOffset(PayloadOf(bytes, segment), segment.Begin + SegmentHeaderSize);
+        const std::uint64_t tiffAt = segment.Begin + SegmentHeaderSize + ExifIdentifier.size();
+        return FindDecisionDataOffset(PayloadOf(bytes, segment).substr(ExifIdentifier.size()), tiffAt);
     }
     return std::nullopt;
 }
@@ -70,9 +70,11 @@ std::optional<std::uint64_t> NewPosition(std::uint64_t position, const std::vect
 void PatchRebuiltSegment(SegmentEdit& edit, std::uint32_t value)
 {
     const std::string_view inserted = edit.Inserted;
-    if (inserted.size() < SegmentHeaderSize || inserted.substr(0, 2) != "\xFF\xE1")
+    const std::size_t tiffAt = SegmentHeaderSize + ExifIdentifier.size();
+    if (inserted.size() < tiffAt || inserted.substr(0, 2) != "\xFF\xE1"
+        || inserted.substr(SegmentHeaderSize, ExifIdentifier.size()) != ExifIdentifier)
         return;
-    const auto offset = FindDecisionDataOffset(inserted.substr(SegmentHeaderSize), SegmentHeaderSize);
+    const auto offset = FindDecisionDataOffset(inserted.substr(tiffAt), tiffAt);
     if (offset)
         edit.Inserted.replace(offset->ValuePosition, 4, EncodeDecisionDataOffset(*offset, value));
 }

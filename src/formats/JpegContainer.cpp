@@ -83,10 +83,7 @@ public:
     {
     }
 
-    BlockRoom Room() const override
-    {
-        return {SpaceFor(CommentBlock), SpaceFor(ExifBlock), SpaceFor(XmpBlock), SpaceFor(PhotoshopBlock), {}};
-    }
+    BlockRoom Room() const override { return JpegBlockRoom(); }
 
     std::vector<SegmentEdit> PlanEdits(const BlockRewrite& wanted) const override
     {
@@ -126,9 +123,14 @@ private:
 
 }  // namespace
 
+BlockRoom JpegBlockRoom()
+{
+    return {SpaceFor(CommentBlock), SpaceFor(ExifBlock), SpaceFor(XmpBlock), SpaceFor(PhotoshopBlock), {}};
+}
+
 bool IsJpegHead(std::string_view head)
 {
-    return head.starts_with("\xFF\xD8\xFF");
+    return head.starts_with(JpegHead);
 }
 
 std::unique_ptr<Container> OpenJpegContainer(FileBytes& bytes)

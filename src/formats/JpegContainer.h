@@ -17,7 +17,11 @@ inline constexpr std::string_view ExifIdentifier{"Exif\0\0", 6};
 inline constexpr std::string_view XmpIdentifier{"http://ns.adobe.com/xap/1.0/\0", 29};
 inline constexpr std::string_view PhotoshopIdentifier{"Photoshop 3.0\0", 14};
 
-// Whether the data's first bytes are a JPEG's: FF D8 FF.
+// What a JPEG holds of each block: a segment's payload less the identifier;
+// the format keeps no description of its own.
+BlockRoom JpegBlockRoom();
+
+// Whether the data's first bytes are a JPEG's (JpegHead).
 bool IsJpegHead(std::string_view head);
 
 // The JPEG's blocks, the first of each kind on the segment chain (found by

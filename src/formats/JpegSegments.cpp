@@ -65,7 +65,10 @@ WalkEnd NextSegment(FileBytes& bytes, ChainSegment& segment)
 bool StartsWithStartOfImage(FileBytes& bytes)
 {
     bytes.Seek(0);
-    const bool jpeg = bytes.Get() == MarkerPrefix && bytes.Get() == StartOfImageMarker && bytes.Get() == MarkerPrefix;
+    // Byte by byte, so that the walk's first block is read from the start.
+    bool jpeg = true;
+    for (const char expected : JpegHead)
+        jpeg = jpeg && bytes.Get() == static_cast<unsigned char>(expected);
     bytes.Seek(StartOfImageSize);  // the segment chain begins after the marker
     return jpeg;
 }

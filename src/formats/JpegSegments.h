@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace notaline {
@@ -22,7 +23,11 @@ inline constexpr int App13Marker = 0xED;  // Photoshop's image resources, the IP
 inline constexpr int CommentMarker = 0xFE;
 
 // The bytes every JPEG begins with: the start-of-image marker.
-inline constexpr std::uint64_t StartOfImageSize = 2;
+inline constexpr std::string_view StartOfImage{"\xFF\xD8", 2};
+inline constexpr std::uint64_t StartOfImageSize = StartOfImage.size();
+// How a JPEG's data begins: the start-of-image marker and the marker of the
+// segment after it. Two bytes alone are too weak a sign to rewrite a file on.
+inline constexpr std::string_view JpegHead{"\xFF\xD8\xFF", 3};
 // What begins every segment: its marker and its length field.
 inline constexpr std::uint64_t SegmentHeaderSize = 4;
 // The largest payload a segment's length field can describe.
@@ -66,9 +71,7 @@ struct ChainSegment {
 // on a guess, so a rewrite never cuts a hole into the file.
 WalkEnd NextSegment(FileBytes& bytes, ChainSegment& segment);
 
-// Whether the data begins as a JPEG does, with its start-of-image marker and
-// the marker of the segment after it: FF D8 FF. Two bytes alone are too weak
-// a sign to rewrite a file on.
+// Whether the data begins as a JPEG does (JpegHead).
 bool StartsWithStartOfImage(FileBytes& bytes);
 
 // The segments with `marker` on the chain, found by following it from the

@@ -53,7 +53,8 @@ std::vector<SegmentEdit> CommentEdits(std::string_view payload, std::span<const 
 {
     // The new segment goes directly after the start-of-image marker, written
     // with it; an empty text writes none, which removes the comment.
-    std::vector<SegmentEdit> edits{{{0, StartOfImageSize}, "\xFF\xD8" + SegmentOf(CommentMarker, payload), 0}};
+    std::vector<SegmentEdit> edits{
+        {{0, StartOfImageSize}, std::string(StartOfImage) + SegmentOf(CommentMarker, payload), 0}};
     for (const SegmentRange& segment : old)
         edits.push_back({segment, {}, 0});
     return edits;

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The platform layer stands in for the operating system: every system call
+// and system service the programs use is a thin wrapper here, behind a plain
+// C++ interface that a test can fake, and every failure leaves it as an
+// Error that carries its kind, the path and the system's error code.
+
 #include <stdexcept>
 #include <string>
 

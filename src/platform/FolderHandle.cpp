@@ -5,6 +5,7 @@
 #include "platform/FolderListing.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
@@ -30,6 +31,12 @@ std::shared_ptr<const FolderHandle> HandleOf(FileDescriptor descriptor, std::str
 std::string PathIn(const FolderHandle& folder, const std::string& name)
 {
     return folder.Path.ends_with('/') ? folder.Path + name : folder.Path + '/' + name;
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
 }
 
 FileInFolder::FileInFolder(std::shared_ptr<const FolderHandle> folder, std::string name)

@@ -39,6 +39,9 @@ struct FileInFolder {
 // The path of the entry `name` of the folder, for messages.
 std::string PathIn(const FolderHandle& folder, const std::string& name);
 
+// The folder a path names its file in, to be opened: "." for a bare name.
+std::string FolderOfPath(const std::string& path);
+
 // Why a folder listed by a walk was not entered: something else has taken
 // its name since.
 extern const char* const ReplacedDuringWalk;

@@ -7,6 +7,7 @@
 #include "platform/FolderHandle.h"
 #include "platform/InodeFlags.h"
 #include "save/FlagRule.h"
+#include "save/WholeJpeg.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -35,13 +36,30 @@ std::string WhatHolds(const struct stat& existing)
     return "another user's file";
 }
 
+// Whether the regular file `backup` (non-empty, of the photo's owner) is a
+// backup that a power cut left damaged: not a whole JPEG (WholeJpeg.h)
+// where the photo, open as `photo`, is one. A photo that was never whole
+// (one its camera cut short) has backups alike.
+bool IsDamaged(const FileInFolder& backup, const FileDescriptor& photo)
+{
+    const FileDescriptor file = backup.Folder
+                                    ? FileDescriptor::OpenEntryForReading(backup.Folder->Descriptor.get(), backup.Name)
+                                    : FileDescriptor::OpenForReading(backup.Path, FileDescriptor::Waiting::NonBlocking);
+    if (!file.valid())
+        throw CannotCreateFile(backup.Path, errno);
+    return !IsWholeJpeg(file) && IsWholeJpeg(photo);
+}
+
 // Whether a backup already holds the name, which the oldest backup keeps: a
 // regular file of the photo's owner, `owner`. An empty one is none: a save
 // killed while it held the name for its backup leaves one, and the backup
 // takes its place. Anything else under the name (a folder, a link, a pipe,
 // another user's file) is no backup, and the save must not go on as if it
-// had one: ErrorKind::BackupNameTaken.
-bool HoldsBackup(const FileInFolder& backup, uid_t owner)
+// had one: ErrorKind::BackupNameTaken. Nor must it with a backup that is
+// not a whole JPEG: what a power cut left of a backup whose content never
+// reached the disk, or a file of the user's under that name. Neither is the
+// old photo, and neither is removed on a guess: the user decides.
+bool HoldsBackup(const FileInFolder& backup, uid_t owner, const FileDescriptor& photo)
 {
     struct stat existing {};
     const bool taken =
@@ -55,7 +73,11 @@ bool HoldsBackup(const FileInFolder& backup, uid_t owner)
     }
     if (!S_ISREG(existing.st_mode) || existing.st_uid != owner)
         throw Error(ErrorKind::BackupNameTaken, backup.Path, 0, WhatHolds(existing));
-    return existing.st_size != 0;
+    if (existing.st_size == 0)
+        return false;
+    if (IsDamaged(backup, photo))
+        throw Error(ErrorKind::BackupNameTaken, backup.Path, 0, "a damaged backup, not a whole JPEG");
+    return true;
 }
 
 }  // namespace
@@ -75,7 +97,7 @@ std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFol
         // The photo's flags are looked at before the backup is made: a save
         // they forbid makes nothing at all.
         RequirePhotoAllowsSave(InodeFlagsOf(source), photo.Path);
-        if (HoldsBackup(backupFile, status.st_uid))
+        if (HoldsBackup(backupFile, status.st_uid, source))
             return std::nullopt;
 
         StagedReplacement backup(backupFile, std::nullopt, folders, 0600);

@@ -17,7 +17,10 @@ namespace notaline {
 // the name (a folder, a link, a pipe, a socket, a device, another user's
 // file) refuses the save: ErrorKind::BackupNameTaken, "Cannot create file
 // "NAME.bak". The backup's name is taken by a folder" and the like. Errors
-// name the backup, except a photo that cannot be opened.
+// name the backup, except a photo that cannot be opened. So does a backup
+// that is not a whole JPEG where the photo is one (WholeJpeg.h: what a power
+// cut left of one, or another file of the user's): "The backup's name is taken by a damaged
+// backup, not a whole JPEG"; the user removes or renames it.
 std::optional<StagedReplacement> StageBackup(const FileInFolder& photo, GroupFolders& folders);
 
 }  // namespace notaline

@@ -18,7 +18,7 @@ namespace notaline {
 // The photo is untouched until the staged replacement is committed; a read
 // that ends early, or fails while the file's status moves, is
 // ChangedDuringSave. `folders` holds the folders open for the group of saves.
-// `more` adds its edits (core/CaptionFile.h).
+// `more` adds its edits (captions/CaptionFile.h).
 StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_view payload, GroupFolders& folders,
                                       CommentsReplaced replaced = CommentsReplaced::First, const MoreEdits& more = {});
 

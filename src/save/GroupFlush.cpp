@@ -2,6 +2,7 @@
 #include "save/GroupFlush.h"
 
 #include "platform/FileSystemLacks.h"
+#include "platform/MountType.h"
 #include "save/StagedReplacement.h"
 
 #include <cerrno>
@@ -17,6 +18,12 @@ namespace {
 // Flushes what was written through each descriptor: a file system that holds
 // one of them flushes that one alone (fsync), one that holds several is
 // flushed as a whole, once (syncfs), or where it cannot be, file by file.
+// On FUSE syncfs flushes nothing, and says nothing of it: the kernel asks
+// the daemon to flush the file system, exfat-fuse and ntfs-3g answer that
+// they cannot, and syncfs returns 0 all the same. Each file is flushed
+// there, whose fsync the daemon does carry out. The file system's own
+// answer tells FUSE (statfs): a device number may have served another file
+// system earlier in the run.
 // Answers, for each descriptor, the reason its flush failed, or 0.
 std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 {
@@ -26,7 +33,7 @@ std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 
     std::vector<int> failures(items.size());
     for (const auto& [device, members] : byDevice) {
-        if (members.size() > 1 && !Lacks(device, SaveStep::GroupFlush)) {
+        if (members.size() > 1 && !Lacks(device, SaveStep::GroupFlush) && !IsOnFuse(items[members.front()].Fd)) {
             const int failure = ::syncfs(items[members.front()].Fd) == 0 ? 0 : errno;
             if (failure == 0 || !RememberIfLacking(device, SaveStep::GroupFlush, failure)) {
                 for (std::size_t i : members)
@@ -48,8 +55,10 @@ std::vector<int> FlushByFileSystem(std::span<const Flushable> items)
 void FlushStaged(std::span<StagedReplacement* const> staged)
 {
     std::vector<Flushable> files;
-    for (const StagedReplacement* replacement : staged)
+    for (const StagedReplacement* replacement : staged) {
+        replacement->Unmark();
         files.push_back(replacement->FileOnDisk());
+    }
     const std::vector<int> failures = FlushByFileSystem(files);
     for (std::size_t i = 0; i < staged.size(); ++i)
         staged[i]->MarkFlushed(failures[i]);

@@ -8,12 +8,14 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
 #include "platform/SaveMark.h"
+#include "save/WholeJpeg.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace notaline {
@@ -122,10 +125,17 @@ bool OursToTidy(const struct stat& status)
 
 // Whether the open file's content is what a save of ours writes: a photo of
 // a format the program writes, or nothing yet where the save was killed
-// before its first write.
+// before its first write, or zeros where a power cut came before its first
+// block reached the disk (a file system that names a file before its content
+// is on disk: exFAT, NTFS).
 bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
 {
     if (status.st_size == 0)
+        return true;
+    std::string head(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), 4096), '\0');
+    if (file.ReadAt({head.data(), head.size()}, 0) != head.size())
+        return false;
+    if (head.find_first_not_of('\0') == std::string::npos)
         return true;
     try {
         FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
@@ -135,17 +145,37 @@ bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
     }
 }
 
+// Whether the photo that the new file's hidden name `name` was made for (a
+// backup's photo, for a backup's) is a file in `folder`.
+bool PhotoBeside(int folder, std::string_view name)
+{
+    constexpr std::string_view BackupEnding = ".bak";
+    std::string_view target = TargetIn(name, TempNameTag);
+    if (target.ends_with(BackupEnding))
+        target.remove_suffix(BackupEnding.size());
+    struct stat photo {};
+    return ::fstatat(folder, std::string(target).c_str(), &photo, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(photo.st_mode);
+}
+
 // Whether the file carries the mark of our new files, or, unmarked, is what
 // a save of ours sets aside or leaves where marks are not kept: a photo's
 // whole copy, or an empty file, under a photo's hidden name.
-bool CarriesOurMark(std::string_view name, const FileDescriptor& file, const struct stat& status)
+bool CarriesOurMark(int folder, std::string_view name, const FileDescriptor& file, const struct stat& status)
 {
     if (SaveMarkOf(file.get()) == SaveMark::Marked)
         return true;
     // The program's own files hold text: their names alone tell.
     const bool ownFile = name.find(".notaline.ini.notaline") != std::string_view::npos
                          || name.find(".notaline.desktop.notaline") != std::string_view::npos;
-    return NamesPhoto(name) && (ownFile || HoldsWhatWeWrite(file, status));
+    if (!NamesPhoto(name))
+        return false;
+    // A power cut may leave a new file's name on disk without its content
+    // or its mark (exFAT and NTFS put their writes on disk in any order),
+    // and the file then holds whatever its blocks held before: a new file's
+    // exact name beside the photo it was for tells it then. Never a
+    // set-aside one's, which is a photo.
+    return ownFile || HoldsWhatWeWrite(file, status)
+           || (HasHiddenShape(name, TempNameTag) && PhotoBeside(folder, name));
 }
 
 // Opens the hidden file `name` in `folder` and hands it to `tidy` if it is a
@@ -161,7 +191,7 @@ void IfAbandoned(int folder, const char* name, Tidy tidy)
     const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat locked {};
     if (!file.valid() || !file.Status(locked) || !S_ISREG(locked.st_mode) || !OursToTidy(locked)
-        || !CarriesOurMark(name, file, locked))
+        || !CarriesOurMark(folder, name, file, locked))
         return;
     // Busy (EWOULDBLOCK): its saver lives. Any other failure, such as a file
     // system without locks, leaves the file alone as well.
@@ -174,18 +204,39 @@ void IfAbandoned(int folder, const char* name, Tidy tidy)
     tidy();
 }
 
+// Whether the photo under the name `target` may be one that a power cut
+// left damaged (WholeJpeg.h): the new file took the name, but not all its
+// content reached the disk before the cut. The old one set aside is then the
+// photo; for a photo that was never whole (one its camera cut short) the old
+// one is as good, and a photo is never removed on a doubt. A file other than
+// a photo (the program's own) is never judged so.
+bool DamagedPhotoUnder(int folder, const std::string& target)
+{
+    if (!IsJpegFileName(target))
+        return false;
+    const FileDescriptor named = FileDescriptor::OpenEntryForReading(folder, target);
+    struct stat status {};
+    return named.valid() && named.Status(status) && S_ISREG(status.st_mode) && !IsWholeJpeg(named);
+}
+
 // The old file of a save killed while its target's name was free goes back
 // under that name: it is the photo. Once another file has the name (the new
-// one took it), the old file is superseded. Where the file system lacks the
-// rename that refuses to replace (FUSE), the name is looked at first. Any
-// other failure leaves the old file as it is: never is a photo removed on a
-// doubt.
+// one took it), the old file is superseded, unless that one is a photo a
+// power cut left damaged: the old one goes back over it. Where the file
+// system lacks the rename that refuses to replace (FUSE), the name is looked
+// at first. Any other failure leaves the old file as it is: never is a photo
+// removed on a doubt.
 void PutBackOrRemove(int folder, const char* name, const std::string& target)
 {
     if (::renameat2(folder, name, folder, target.c_str(), RENAME_NOREPLACE) == 0)
         return;
-    bool taken = errno == EEXIST;
-    if (NotSupportedHere(errno)) {
+    const int refusal = errno;
+    if (DamagedPhotoUnder(folder, target)) {
+        (void)::renameat(folder, name, folder, target.c_str());  // failing, both stay for the next save to try
+        return;
+    }
+    bool taken = refusal == EEXIST;
+    if (NotSupportedHere(refusal)) {
         struct stat existing {};
         taken = ::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
         if (!taken && errno == ENOENT) {
@@ -235,8 +286,10 @@ std::vector<AbandonedFile> TidyAbandonedHiddenFiles(int folder, bool onlyList)
         const std::optional<std::string> target = SetAsideFrom(name);
         IfAbandoned(folder, name.c_str(), [&] {
             struct stat existing {};
-            const bool free = target && ::fstatat(folder, target->c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0;
-            tidied.push_back({name, free ? target : std::nullopt});
+            const bool goesBack = target
+                                  && (::fstatat(folder, target->c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0
+                                      || DamagedPhotoUnder(folder, *target));
+            tidied.push_back({name, goesBack ? target : std::nullopt});
             if (onlyList)
                 return;
             if (target)

@@ -21,7 +21,7 @@ std::optional<std::string> SetAsideNameFor(const std::string& targetName);
 struct AbandonedFile {
     std::string Name;
     // The photo's name it goes back under (a set-aside old photo whose name
-    // is free); none when it is removed.
+    // is free, or holds a damaged photo); none when it is removed.
     std::optional<std::string> PutBackAs;
 };
 
@@ -30,7 +30,8 @@ struct AbandonedFile {
 // clean: hidden new files (each one a whole new content that never took its
 // target's place) are removed; an old file set aside goes back under its
 // name while that is free (its save was killed before the new file took the
-// name) and is removed otherwise (the new file took it). A file is taken for
+// name) or holds a photo that a power cut left damaged (not a whole JPEG:
+// WholeJpeg.h), and is removed otherwise (the new file took it). A file is taken for
 // ours only when all of these hold:
 //  - its name has the exact shape we make, ".NAME.notaline.XXXXXX" or
 //    ".NAME.notaline-old.XXXXXX", with six letters of our alphabet at the end;
@@ -38,7 +39,10 @@ struct AbandonedFile {
 //    (a backup on its way), or was cut to fit the longest name;
 //  - it is a regular file of this process's user (of anyone, for root,
 //    whose saves give the new file the photo's owner) whose content begins as a
-//    JPEG does (FF D8 FF), or is empty (killed before its first write);
+//    JPEG does (FF D8 FF), or is empty (killed before its first write), or
+//    begins with a block of zeros (a power cut lost its writes), or has a
+//    new file's name beside the photo it was for (a power cut left its name
+//    on disk without its content or its mark, and it holds anything then);
 //  - no saver holds its lock any more.
 // Anything else is left alone, whatever its name. With `onlyList`, nothing
 // is changed, and the answer is what would be. A folder that cannot be

@@ -79,7 +79,7 @@ void NewFile::CreateUnnamedOrNamed(mode_t unnamedMode, mode_t namedMode)
         if (file_.valid()) {
             // Nobody else can reach an unnamed file: its lock is never busy.
             (void)Lock();
-            (void)MarkAsSaves(file_.get());  // for the hidden name it gets just before its rename
+            (void)MarkAsSaves(file_.get());  // for the hidden name it gets just before its rename, if killed then
             return;
         }
         // File systems without unnamed files (vfat, FUSE, some network ones)
@@ -123,12 +123,16 @@ bool NewFile::Lock() const
     return ::flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 }
 
+void NewFile::Unmark() const
+{
+    RemoveSaveMark(file_.get());
+}
+
 void NewFile::ReplaceTarget()
 {
     // An unnamed file gets a hidden name only now, just before the rename.
     if (hiddenName_.empty())
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
-    RemoveSaveMark(file_.get());
     if (::renameat(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str()) != 0)
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();
@@ -140,7 +144,6 @@ bool NewFile::SwapWithTarget(const FileDescriptor& old)
     if (hiddenName_.empty())
         hiddenName_ = ClaimHiddenName([this](const std::string& name) { return LinkAs(name); });
     (void)::flock(old.get(), LOCK_EX | LOCK_NB);  // without locks, a kill here leaves it to housekeeping earlier
-    RemoveSaveMark(file_.get());
     if (!Lacks(Device(), SaveStep::SwapNames)) {
         if (::renameat2(FolderFd(), hiddenName_.c_str(), FolderFd(), targetName_.c_str(), RENAME_EXCHANGE) == 0) {
             oldName_ = std::exchange(hiddenName_, {});
@@ -222,7 +225,6 @@ void NewFile::PutOldFileBack()
 // refused once is not tried again in the run.
 void NewFile::TakeFreeName()
 {
-    RemoveSaveMark(file_.get());
     if (!NameUnlessTaken() && !(errno == EEXIST && ReplaceEmptyTarget()))
         throw CannotCreateFile(path_, errno);
     hiddenName_.clear();

@@ -39,6 +39,11 @@ public:
     // The target's path as the caller named it, for messages.
     const std::string& Path() const { return path_; }
 
+    // Takes the save mark off (SaveMark.h) once the content is whole, before
+    // the file is flushed and named: a file system that keeps no order among
+    // its writes (ntfs-3g) may otherwise put the name on disk without the
+    // mark's removal, and a power cut then leaves the photo marked.
+    void Unmark() const;
     // Takes the target's place by a rename over it.
     void ReplaceTarget();
     // Takes the target's place so that the old file `old` (the target, open)

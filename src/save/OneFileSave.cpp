@@ -7,7 +7,6 @@
 #include "save/GroupFlush.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -30,13 +29,6 @@ bool FirstTimeFor(dev_t device, SaveNotice notice)
     static std::set<std::pair<dev_t, SaveNotice>> told;
     const std::lock_guard lock(mutex);
     return told.emplace(device, notice).second;
-}
-
-// The folder of a file named by `path`, to be opened: "." for a bare name.
-std::filesystem::path TidiedFolderOf(const std::string& path)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? "." : folder;
 }
 
 }  // namespace
@@ -68,7 +60,7 @@ OneFileSave::OneFileSave(const FileInFolder& file, const StageContent& stage, co
         // system that cannot swap names left it set aside, nameless, and it
         // is put back first. A folder that cannot be opened fails the read
         // below, which says why.
-        (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(TidiedFolderOf(file.Path)));
+        (void)(file.Folder ? folders.Open(*file.Folder) : folders.Open(FolderOfPath(file.Path)));
         // The backup first: where space runs short, it is the one the user
         // asked to be sure of, and the message names it.
         if (options.Backup) {
@@ -165,6 +157,16 @@ std::vector<StagedReplacement*> Waiting(std::span<OneFileSave* const> saves, boo
     return waiting;
 }
 
+// The committed replacements of `saves` whose old files Settle removed.
+std::vector<StagedReplacement*> OldFilesDropped(std::span<OneFileSave* const> saves)
+{
+    std::vector<StagedReplacement*> dropped;
+    for (StagedReplacement* replacement : Waiting(saves, false))
+        if (replacement->DroppedOldFile())
+            dropped.push_back(replacement);
+    return dropped;
+}
+
 std::vector<StagedReplacement*> Backups(std::span<OneFileSave* const> saves)
 {
     std::vector<StagedReplacement*> backups;
@@ -187,6 +189,10 @@ void PutInPlace(std::span<OneFileSave* const> saves, const SaveReport& report, c
     FlushFolders(Waiting(saves, false));
     for (OneFileSave* save : saves)
         save->Settle();
+    // The old files' hidden names are gone: on exFAT a removal that never
+    // reached the disk leaves, after a power cut, a folder that cannot be
+    // read until it is repaired, and the save has returned by then.
+    FlushFolders(OldFilesDropped(saves));
     for (const OneFileSave* save : saves)
         save->Report(report, notices);
 }

@@ -7,7 +7,6 @@
 #include "platform/MountType.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -71,7 +70,7 @@ std::size_t DescriptorsPerFile(bool backups)
 // or the one its name names.
 std::string FolderOf(const FileInFolder& file)
 {
-    return file.Folder ? file.Folder->Path : std::filesystem::path(file.Path).parent_path().string();
+    return file.Folder ? file.Folder->Path : FolderOfPath(file.Path);
 }
 // `report` told of the failures of a many-file save with their system
 // reasons, such as "No space left on device" for a file that could not be
@@ -164,7 +163,7 @@ std::optional<dev_t> DeviceOf(const FileInFolder& file, const std::string& folde
 {
     if (file.Folder)
         return file.Folder->Status.st_dev;
-    const std::optional<FileIdentity> identity = IdentityOf(folder.empty() ? "." : folder);
+    const std::optional<FileIdentity> identity = IdentityOf(folder);
     return identity ? std::optional(identity->Device) : std::nullopt;
 }
 

@@ -1,34 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The save, the one way in which the programs write a file. Its steps, in
-// order, and where each is done:
-//  1. The folders of the saves are opened and listed (save/GroupFolders).
-//  2. With Backup, a copy of the old file is staged first (save/Backup).
-//  3. The old file is read and checked, and the new content is written
-//     (save/CommentRewrite, from the plan of comment/RewritePlan; SaveOwnFile below) into a new file
-//     beside the file a link leads to (platform/LinkTarget), after the check
-//     that the user could have written the file in place
-//     (platform/WritePermission). The new file is unnamed, or hidden where
-//     the file system has no unnamed files, and hidden files that killed
-//     saves left are removed (save/NewFile, save/HiddenNames).
-//  4. The new file takes the old one's owner, group, ACL, extended
-//     attributes and mode (save/Inheritance, platform/ExtendedAttributes),
-//     and the date and read-only state asked for (save/OneFileSave).
-//  5. The old file stays open under a read lease, which tells of writers
-//     (save/ReadLease).
-//  6. The new files and backups are flushed to disk, once per file system
-//     for a group (save/GroupFlush).
-//  7. Each backup takes its name, which must be free, and its folder is
-//     flushed (save/StagedReplacement, save/NewFile).
-//  8. Each new file is renamed over its old file, unless the old one changed
-//     or a writer opened it meanwhile (save/StagedReplacement), and the
-//     folders are flushed (save/GroupFlush).
-// A save of many files does these steps a group of files at a time
+// The entries of the save; its steps are written out in save/AtomicSave.h.
+// A save of many files does them a group of files at a time
 // (save/SaveInBatches); a single file goes through them alone (SaveOneFile).
 #include "save/SavePhotos.h"
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
+#include "save/AtomicSave.h"
 #include "save/GroupFolders.h"
 #include "save/OneFileSave.h"
 #include "save/SaveInBatches.h"

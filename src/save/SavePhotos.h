@@ -49,7 +49,7 @@ struct PhotoSaved {
 // is on disk before the file is replaced, or the save fails with an error
 // naming the backup. Keep-date puts back `keptDate`, the time the last read
 // captured, or without one the file's own. `more` adds its edits to the
-// rewrite (the description: core/CaptionFile.h). An empty name does nothing.
+// rewrite (the description: captions/CaptionFile.h). An empty name does nothing.
 // Answers what the user is to be told of a save that succeeded.
 PhotoSaved SavePhoto(const std::string& fileName, std::string_view payload, const SaveOptions& options,
                      std::optional<FileTime> keptDate = std::nullopt, const MoreEdits& more = {});
@@ -85,7 +85,7 @@ struct CommentChange {
     bool ContainerPlan = false;
 };
 
-// SaveComments with each file's own comment, and the comment segments each
+// SavePhotos with each file's own comment, and the comment segments each
 // one loses.
 void SavePhotos(std::span<const CommentChange> changes, const SaveOptions& options, const SaveReport& report,
                 const NoticeReport& notices = {});

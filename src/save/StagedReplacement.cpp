@@ -4,6 +4,7 @@
 #include "platform/CopyRange.h"
 #include "platform/Error.h"
 #include "platform/ExtendedAttributes.h"
+#include "platform/FileSystemLacks.h"
 #include "platform/FolderHandle.h"
 #include "platform/InodeFlags.h"
 #include "platform/LinkTarget.h"
@@ -62,7 +63,7 @@ Place PlaceOf(const FileInFolder& file, bool replacing, GroupFolders& folders, c
     std::string name = file.Name;
     if (!file.Folder) {
         const std::filesystem::path target = TargetOf(file.Path);
-        folder = folders.Open(target.has_parent_path() ? target.parent_path() : ".");
+        folder = folders.Open(FolderOfPath(target.string()));
         name = target.filename().string();
     } else {
         folder = folders.Open(*file.Folder);
@@ -210,8 +211,10 @@ void StagedReplacement::MarkFlushed(int failure)
 
 void StagedReplacement::Commit()
 {
-    if (!flushFailure_)
+    if (!flushFailure_) {
+        Unmark();
         MarkFlushed(::fsync(file_.Descriptor().get()) == 0 ? 0 : errno);
+    }
     if (*flushFailure_ != 0)
         throw StreamWriteError(*flushFailure_);
     if (!current_) {
@@ -255,7 +258,15 @@ void StagedReplacement::Settle()
     if (!std::exchange(oldSetAside_, false))
         return;
     if (!writers_.WriterCame()) {
+        // Where names cannot be swapped (FUSE), the old file is closed
+        // before its name goes: ntfs-3g and other daemons that go by path
+        // keep a file removed while open under a name of their own,
+        // ".fuse_hiddenNNN", until its close, and a power cut meanwhile
+        // leaves it in the folder.
+        if (Lacks(Device(), SaveStep::SwapNames))
+            writers_ = WriterGuard();
         file_.DropOldFile();
+        oldDropped_ = true;
         return;
     }
     file_.PutOldFileBack();

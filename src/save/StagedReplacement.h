@@ -102,6 +102,9 @@ public:
     Flushable FileOnDisk() const;
     Flushable FolderOnDisk() const;
     std::pair<dev_t, ino_t> FolderIdentity() const;
+    // Takes the save mark off the new file, whose content is whole: before
+    // its flush (NewFile::Unmark).
+    void Unmark() const { file_.Unmark(); }
     // Tells the replacement that FlushStaged put its new file on disk
     // (`failure` 0), or why it could not.
     void MarkFlushed(int failure);
@@ -118,6 +121,9 @@ public:
     // save fails with OpenedForWriting. The flushes of a group's folders
     // give such late writers the time to come forward.
     void Settle();
+    // Whether Settle removed the old file's hidden name, which its folder's
+    // next flush puts on disk.
+    bool DroppedOldFile() const { return oldDropped_; }
 
 private:
     void RequireTargetUnchanged() const;
@@ -136,6 +142,7 @@ private:
     struct stat likeness_ {};          // the status of the file whose owner and attributes it took
     WriterGuard writers_;
     bool oldSetAside_ = false;  // the old file waits under a hidden name for Settle
+    bool oldDropped_ = false;   // Settle removed it
     // The modification and access times asked for, to be checked once more
     // under the file's name.
     std::optional<std::pair<timespec, timespec>> askedTimes_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/Application.h"
 
+#include "window/DialogReturn.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -18,6 +20,8 @@ void SetUpApplication(QApplication& application)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     application.setFont(font);
+
+    new DialogReturn(application);  // the application owns it
 }
 
 }  // namespace notaline

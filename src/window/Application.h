@@ -9,7 +9,8 @@ namespace notaline {
 // caption while no file is open.
 inline constexpr char ApplicationTitle[] = "Notaline";
 
-// Names the application and gives it the font every control uses.
+// Names the application, gives it the font every control uses, and keeps a
+// modal dialog above the window it blocks (DialogReturn).
 void SetUpApplication(QApplication& application);
 
 }  // namespace notaline

@@ -7,11 +7,13 @@ class QApplication;
 
 namespace notaline {
 
-// Starts the toolkit on the display, on X11 where a Wayland session serves
-// it too (PlatformToChoose). When no display is named, or the one named
-// cannot be reached, it says so on standard error, with what to do instead,
-// and ends the process with status 1: the toolkit itself would abort with a
-// message about reinstalling the program.
+// Starts the toolkit on the display, on the platform the session serves best
+// (PlatformToChoose). When no display is named it says so on standard
+// error, with how to use a virtual one; when the toolkit can start on none of
+// the platforms tried, it gives the toolkit's own reasons and the package to
+// install where a platform's plugin is missing. Either way it ends the
+// process with status 1: the toolkit itself would abort with a message about
+// reinstalling the program.
 std::unique_ptr<QApplication> ConnectToDisplay(int& argc, char** argv);
 
 }  // namespace notaline

@@ -53,8 +53,12 @@ QString PhotoName(const std::string& path)
 
 }  // namespace
 
-EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServices services)
-    : services_(std::move(services))
+EditorWindow::EditorWindow(const std::vector<std::string>& arguments, WindowServices services,
+                           std::optional<ShellVerbChange> entryChange)
+    : services_(std::move(services)),
+      startEntryChange_(entryChange               ? entryChange
+                        : services_.CtrlKeyHeld() ? std::optional(ShellVerbChange::Toggle)
+                                                  : std::nullopt)
 {
     ClientArea = new QWidget(this);
     Picture = new PicturePane(ClientArea);
@@ -68,8 +72,8 @@ void EditorWindow::DecodeNamedPhotoFirst(const std::vector<std::string>& argumen
 {
     // The decode takes longer than building the window: started before it,
     // the picture is ready about when the window appears. Not for a start
-    // with Ctrl held, nor for a pane the settings hide.
-    if (arguments.empty() || !IsJpegFileName(arguments.front()) || services_.CtrlKeyHeld())
+    // that changes the shell entry, nor for a pane the settings hide.
+    if (arguments.empty() || !IsJpegFileName(arguments.front()) || startEntryChange_)
         return;
     try {
         if (!ReadSettings(SettingsFilePath()).Show)
@@ -98,6 +102,7 @@ void EditorWindow::CreateControls()
     CommentBox->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     CommentBox->document()->setDocumentMargin(2);
     Captions = new OtherCaptions(*CommentBox);
+    AddShellEntryItem();
 
     TextDivider = new Divider(ClientArea);
     connect(TextDivider, &Divider::TextBoxHeightRequested, this, &EditorWindow::SetTextBoxHeight);
@@ -135,6 +140,18 @@ void EditorWindow::CreateControls()
     CreateShortcuts();
 
     SetTextBoxHeight(DesignTextBoxHeight);  // until LoadSettings applies the stored one
+}
+
+void EditorWindow::AddShellEntryItem()
+{
+    // For desktops where no key can be read at the start (Wayland), and for
+    // users who would not guess the start with Ctrl held; the text box's menu
+    // shows the box's own items after the standard ones.
+    auto* separator = new QAction(CommentBox);
+    separator->setSeparator(true);
+    auto* item = new QAction(tr("Add or remove \"Edit Notaline\" in Open With"), CommentBox);
+    connect(item, &QAction::triggered, this, [this] { ChangeShellEntry(ShellVerbChange::Toggle); });
+    CommentBox->addActions({separator, item});
 }
 
 void EditorWindow::CreateShortcuts()
@@ -215,8 +232,10 @@ void EditorWindow::SetTextBoxHeight(int height)
 void EditorWindow::Initialize(const std::vector<std::string>& arguments)
 {
     FileName.clear();
-    if (services_.CtrlKeyHeld()) {
-        ToggleShellEntry();
+    if (startEntryChange_) {
+        ChangeShellEntry(*startEntryChange_);
+        // Reported or failed, such a start ends here.
+        ending_ = true;
         return;
     }
     AcceptFileDrops();
@@ -229,14 +248,12 @@ void EditorWindow::Initialize(const std::vector<std::string>& arguments)
     RunHandler([this] { LoadSettings(); });
 }
 
-void EditorWindow::ToggleShellEntry()
+void EditorWindow::ChangeShellEntry(ShellVerbChange change)
 {
-    RunHandler([this] {
-        const bool added = ToggleShellVerb();
-        services_.ShowReport(this, added ? tr("Application registered") : tr("Application unregistered"));
+    RunHandler([this, change] {
+        const bool present = ChangeShellVerb(change);
+        services_.ShowReport(this, present ? tr("Application registered") : tr("Application unregistered"));
     });
-    // Reported or failed, the start with Ctrl held ends here.
-    ending_ = true;
 }
 
 void EditorWindow::AcceptFileDrops()

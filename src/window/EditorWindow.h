@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FolderPhotos.h"
+#include "core/ShellVerb.h"
 #include "core/WindowLayout.h"
 #include "formats/CommentRead.h"
 #include "formats/CommentText.h"
@@ -54,14 +55,17 @@ class EditorWindow : public QWidget {
 public:
     // Opens the first of the command-line arguments (those
     // after the program's name) when it names a JPEG file, then applies the
-    // settings file. With a Ctrl key held it instead adds or removes the
-    // shell entry, reports which, and is Ending().
-    explicit EditorWindow(const std::vector<std::string>& arguments, WindowServices services = {});
+    // settings file. With `entryChange` asked (the command line's
+    // --add-open-with and the like), or else with a Ctrl key held (a toggle),
+    // it instead changes the shell entry, reports what it is now, and is
+    // Ending().
+    explicit EditorWindow(const std::vector<std::string>& arguments, WindowServices services = {},
+                          std::optional<ShellVerbChange> entryChange = std::nullopt);
     // Waits for a picture being decoded ahead, before the pane goes.
     ~EditorWindow() override;
 
-    // True after a start with Ctrl held: the window's work is done, and the
-    // program ends without showing it.
+    // True after a start that changed the shell entry: the window's work is
+    // done, and the program ends without showing it.
     bool Ending() const { return ending_; }
 
     // The open file's path exactly as received; empty while no file is open.
@@ -111,6 +115,11 @@ public:
     // edited, or the user has it saved (a failed save raises) or discarded.
     bool MayLeave();
 
+    // Adds, removes or toggles the shell entry and reports whether it is
+    // there now ("Application registered" or "Application unregistered"); a
+    // failure is shown instead. Also the text box's menu item, a toggle.
+    void ChangeShellEntry(ShellVerbChange change);
+
     // Runs one handler, showing whatever it raises through the error display.
     void RunHandler(const std::function<void()>& handler);
 
@@ -127,6 +136,7 @@ private:
     // Starts decoding the photo the command line names, if it is to be shown.
     void DecodeNamedPhotoFirst(const std::vector<std::string>& arguments);
     void CreateControls();
+    void AddShellEntryItem();
     void CreateShortcuts();
     // Places the bottom bar's controls for their captions, and sizes the
     // window to the bar.
@@ -134,7 +144,6 @@ private:
     void KeepOnScreen();
     void SetTextBoxHeight(int height);
     void Initialize(const std::vector<std::string>& arguments);
-    void ToggleShellEntry();
     void AcceptFileDrops();
     // Opens a name that passed no JPEG test yet, as a drop does.
     void OpenNamedFile(const std::string& name);
@@ -149,6 +158,8 @@ private:
     void ShowFailure(const std::string& message);
 
     WindowServices services_;
+    // What the start asks of the shell entry instead of opening the window.
+    std::optional<ShellVerbChange> startEntryChange_;
     // The photo's modification time at its last read, which keep-date puts back.
     FileTime lastReadTime_{};
     // The settings file's legacy code page, written back as it was read.

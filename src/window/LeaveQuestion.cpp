@@ -2,6 +2,7 @@
 #include "window/LeaveQuestion.h"
 
 #include "window/Application.h"
+#include "window/DialogReturn.h"
 #include "window/MessageBoxes.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ LeaveAnswer AskToSaveBox(QWidget* owner, const QString& photoName)
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     BelongTo(box, owner);
-    switch (box.exec()) {
+    switch (RunDialog(box)) {
     case QMessageBox::Save:
         return LeaveAnswer::Save;
     case QMessageBox::Discard:

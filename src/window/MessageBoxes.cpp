@@ -2,6 +2,7 @@
 #include "window/MessageBoxes.h"
 
 #include "window/Application.h"
+#include "window/DialogReturn.h"
 
 #include <QMessageBox>
 
@@ -13,7 +14,7 @@ void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
     QMessageBox box(icon, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Ok);
     BelongTo(box, owner);
-    box.exec();
+    (void)RunDialog(box);  // one OK button: nothing to answer
 }
 
 }  // namespace
@@ -32,6 +33,10 @@ void BelongTo(QDialog& dialog, QWidget* owner)
 {
     QWidget* const window = owner != nullptr ? owner->window() : nullptr;
     if (window == nullptr || !window->isVisible()) {
+        // Above every window, so that another editor of the program, which
+        // stays on top, does not hide it (the report of a start with Ctrl
+        // held while an editor is open).
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.setWindowModality(Qt::ApplicationModal);
         return;
     }

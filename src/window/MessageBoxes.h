@@ -26,7 +26,7 @@ void ShowReportBox(QWidget* owner, const QString& text);
 // that a window manager stacks it above that window (which stays on top of
 // every other) and gives it the keys, and modal to it. A window not shown
 // (the start, before the editor appears) owns nothing: the dialog then stands
-// alone, modal to the whole program.
+// alone, above every window, modal to the whole program.
 void BelongTo(QDialog& dialog, QWidget* owner);
 
 }  // namespace notaline

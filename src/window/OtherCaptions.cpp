@@ -35,6 +35,7 @@ OtherCaptions::OtherCaptions(QPlainTextEdit& box) : QObject(&box), box_(box)
 
     AlsoDescription = new QAction(tr("Save also as the description"), this);
     AlsoDescription->setCheckable(true);
+    box_.addAction(AlsoDescription);
 
     // The Menu key opens the menu by itself; Shift+F10 does so in most
     // desktops' programs, and here too.
@@ -49,9 +50,9 @@ void OtherCaptions::OpenMenu(const QPoint& at)
 {
     // `at` is in the viewport's coordinates, as the text box reports it.
     const std::unique_ptr<QMenu> menu(box_.createStandardContextMenu(at));
+    // The box's own items: ours, and any the window adds after them.
     menu->addSeparator();
-    menu->addAction(UseDescription);
-    menu->addAction(AlsoDescription);
+    menu->addActions(box_.actions());
     menu->exec(box_.viewport()->mapToGlobal(at));
 }
 

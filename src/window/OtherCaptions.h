@@ -17,7 +17,8 @@ namespace notaline {
 // the window: the description as the text box's placeholder while the photo
 // has no comment, a sentence for the bottom bar's tip and the screen reader,
 // and two entries of the text box's context menu, which the Menu key and
-// Shift+F10 open too.
+// Shift+F10 open too. The menu shows every item added to the text box, after
+// the standard ones.
 class OtherCaptions : public QObject {
     Q_OBJECT
 

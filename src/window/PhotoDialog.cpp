@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/PhotoDialog.h"
 
+#include "window/DialogReturn.h"
 #include "window/MessageBoxes.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ std::optional<std::string> ChoosePhotoDialog(QWidget* parent, const std::string&
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     BelongTo(dialog, parent);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The hard cases of the caption readers, on segments built byte by byte: both
+// The hard cases of the caption readers, on blocks built byte by byte: both
 // TIFF byte orders, the UserComment character sets, the XP fields' UTF-16,
 // the XML forms XMP allows, IPTC's character sets and extended datasets, and
-// segments cut short or damaged. The texts expected are the ones exiftool
-// reads from the same segments.
+// blocks cut short or damaged. The texts expected are the ones exiftool
+// reads from the same blocks.
 #include "captions/Captions.h"
 #include "platform/Utf8.h"
 
@@ -34,7 +34,7 @@ std::string Number(std::uint32_t value, int count, bool bigEndian)
     return out;
 }
 
-// An EXIF segment: the header, IFD0, the EXIF directory where there are
+// An EXIF block: the TIFF header, IFD0, the EXIF directory where there are
 // fields for it, then the values of more than four bytes.
 std::string Exif(bool bigEndian, std::vector<Field> ifd0, const std::vector<Field>& exif = {})
 {
@@ -61,29 +61,29 @@ std::string Exif(bool bigEndian, std::vector<Field> ifd0, const std::vector<Fiel
     std::string tiff = (bigEndian ? "MM\0*"s : "II*\0"s) + Number(8, 4, bigEndian) + directory(ifd0);
     if (!exif.empty())
         tiff += directory(exif);
-    return std::string(ExifIdentifier) + tiff + values;
+    return tiff + values;
 }
 
 std::string Xmp(std::string_view properties)
 {
-    return std::string(XmpIdentifier) + "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+    return "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>"s
            + "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
            + "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'" + std::string(properties)
            + "</rdf:Description></rdf:RDF></x:xmpmeta>\n" + std::string(40, ' ') + "\n<?xpacket end='w'?>";
 }
 
-// The packet of an XMP payload in UTF-16 or UTF-32 (`unit` bytes a unit),
+// The XMP packet in UTF-16 or UTF-32 (`unit` bytes a unit),
 // in the byte order given, as XMP allows.
 std::string Wide(const std::string& xmp, std::size_t unit, bool bigEndian)
 {
     std::u32string characters;
-    const std::u16string units = DecodeUtf8(xmp.substr(XmpIdentifier.size()));
+    const std::u16string units = DecodeUtf8(xmp);
     for (std::size_t i = 0; i < units.size(); ++i) {
         const bool pair = units[i] >= 0xD800 && units[i] < 0xDC00 && i + 1 < units.size();
         characters += pair ? 0x10000 + ((units[i] - 0xD800) << 10) + (units[i + 1] - 0xDC00) : units[i];
         i += pair ? 1 : 0;
     }
-    std::string out(XmpIdentifier);
+    std::string out;
     for (const char32_t c : characters) {
         if (unit == 2 && c >= 0x10000) {
             out += Number(0xD800 + ((c - 0x10000) >> 10), 2, bigEndian);
@@ -118,24 +118,23 @@ std::string ExtendedDataset(int record, int number, std::string_view data)
            + Number(static_cast<std::uint32_t>(data.size()), 4, true) + std::string(data);
 }
 
-// An APP13 segment with the IPTC block as its one resource.
+// Photoshop's resources with the IPTC block as their one resource.
 std::string Photoshop(std::string_view iptc)
 {
-    return std::string(PhotoshopIdentifier) + "8BIM\x04\x04\0\0"s + Number(iptc.size(), 4, true) + std::string(iptc)
-           + std::string(iptc.size() % 2, '\0');
+    return "8BIM\x04\x04\0\0"s + Number(iptc.size(), 4, true) + std::string(iptc) + std::string(iptc.size() % 2, '\0');
 }
 
 const std::string Utf8Set = Dataset(1, 90, "\x1b%G");
 
 struct Case {
     const char* name;
-    CaptionSegments segments;
+    MetadataBlocks blocks;
     PhotoCaptions expected;
 };
 
 void ExpectReads(const Case& c)
 {
-    const PhotoCaptions read = ReadCaptions(c.segments);
+    const PhotoCaptions read = ReadCaptions(c.blocks);
     EXPECT_EQ(read.ImageDescription, c.expected.ImageDescription) << c.name;
     EXPECT_EQ(read.XPTitle, c.expected.XPTitle) << c.name;
     EXPECT_EQ(read.XPComment, c.expected.XPComment) << c.name;
@@ -204,9 +203,7 @@ TEST(CaptionReaders, ReadXmpInEveryFormXmlAllows)
          {.Xmp = Xmp(" xmlns:d='http://purl.org/dc/elements/1.1/'><d:description><rdf:Alt><rdf:li>Mine</rdf:li>"
                      "</rdf:Alt></d:description>")},
          {.XmpDescription = "Mine"}},
-        {"a byte order mark ahead of the packet",
-         {.Xmp = std::string(XmpIdentifier) + "\xEF\xBB\xBF" + Xmp(">").substr(XmpIdentifier.size())},
-         {}},
+        {"a byte order mark ahead of the packet", {.Xmp = "\xEF\xBB\xBF" + Xmp(">")}, {}},
         {"another namespace's description",
          {.Xmp = Xmp(" xmlns:o='urn:other'><o:description>Not ours</o:description>")},
          {}},
@@ -251,12 +248,12 @@ TEST(CaptionReaders, ReadIptcInItsCharacterSets)
         ExpectReads(c);
 }
 
-// Every segment cut at every length, and damage of each kind where the
-// readers look: a warning for that segment, the others read, no read past
+// Every block cut at every length, and damage of each kind where the
+// readers look: a warning for that block, the others read, no read past
 // the end (the sanitizer build sees to that).
-TEST(CaptionReaders, DamageIsAWarningForItsSegmentAlone)
+TEST(CaptionReaders, DamageIsAWarningForItsBlockAlone)
 {
-    const CaptionSegments whole{
+    const MetadataBlocks whole{
         .Exif = Exif(true, {{0x010E, Ascii, "Description\0"s}}, {{0x9286, Undefined, "ASCII\0\0\0Comment"s}}),
         .Xmp = Xmp(Alternatives({{"", "Described"}})),
         .Photoshop = Photoshop(Utf8Set + Dataset(2, 120, "Caption")),
@@ -264,8 +261,8 @@ TEST(CaptionReaders, DamageIsAWarningForItsSegmentAlone)
     const PhotoCaptions read = ReadCaptions(whole);
     ASSERT_TRUE(read.Damage.empty());
 
-    for (std::size_t size = ExifIdentifier.size(); size < whole.Exif->size(); ++size) {
-        CaptionSegments cut = whole;
+    for (std::size_t size = 0; size < whole.Exif->size(); ++size) {
+        MetadataBlocks cut = whole;
         cut.Exif->resize(size);
         const PhotoCaptions captions = ReadCaptions(cut);
         // A cut that leaves the comment's blanks only is no damage.
@@ -273,8 +270,8 @@ TEST(CaptionReaders, DamageIsAWarningForItsSegmentAlone)
             EXPECT_EQ(captions.Damage, std::vector{CaptionFault::DamagedExif}) << size;
         EXPECT_EQ(captions.XmpDescription, read.XmpDescription) << size;
     }
-    for (std::size_t size = XmpIdentifier.size(); size < whole.Xmp->size(); ++size) {
-        CaptionSegments cut = whole;
+    for (std::size_t size = 0; size < whole.Xmp->size(); ++size) {
+        MetadataBlocks cut = whole;
         cut.Xmp->resize(size);
         const PhotoCaptions captions = ReadCaptions(cut);
         if (cut.Xmp->find("</x:xmpmeta>") == std::string::npos)
@@ -282,29 +279,29 @@ TEST(CaptionReaders, DamageIsAWarningForItsSegmentAlone)
         EXPECT_EQ(captions.CaptionAbstract, read.CaptionAbstract) << size;
     }
     // Fewer bytes than a resource's signature are the padding some writers end with.
-    for (std::size_t size = PhotoshopIdentifier.size() + 4; size < whole.Photoshop->size(); ++size) {
-        CaptionSegments cut = whole;
+    for (std::size_t size = 4; size < whole.Photoshop->size(); ++size) {
+        MetadataBlocks cut = whole;
         cut.Photoshop->resize(size);
         const PhotoCaptions captions = ReadCaptions(cut);
         EXPECT_EQ(captions.Damage, std::vector{CaptionFault::DamagedIptc}) << size;
         EXPECT_EQ(captions.ImageDescription, read.ImageDescription) << size;
     }
 
-    const std::pair<const char*, CaptionSegments> damaged[] = {
-        {"no TIFF header", {.Exif = std::string(ExifIdentifier) + "XX*\0\0\0\0\x08"s}},
-        {"a value past the end", {.Exif = Exif(false, {{0x010E, Ascii, "Description"}}).substr(0, 40)}},
+    const std::pair<const char*, MetadataBlocks> damaged[] = {
+        {"no TIFF header", {.Exif = "XX*\0\0\0\0\x08"s}},
+        {"a value past the end", {.Exif = Exif(false, {{0x010E, Ascii, "Description"}}).substr(0, 34)}},
         {"an entity XML does not know", {.Xmp = Xmp(Alternatives({{"", "&nbsp;"}}))}},
         {"a bare ampersand", {.Xmp = Xmp(Alternatives({{"", "this & that"}}))}},
         {"tags that do not match", {.Xmp = Xmp("><dc:description>text</dc:title>")}},
         {"an attribute without quotes", {.Xmp = Xmp(" dc:description=text>")}},
-        {"a DOCTYPE", {.Xmp = std::string(XmpIdentifier) + "<!DOCTYPE x [<!ENTITY e 'x'>]><x>&e;</x>"}},
+        {"a DOCTYPE", {.Xmp = "<!DOCTYPE x [<!ENTITY e 'x'>]><x>&e;</x>"}},
         {"text outside the root", {.Xmp = Xmp(">") + "trailing"}},
         {"a character XML does not allow", {.Xmp = Xmp(Alternatives({{"", "&#0;"}}))}},
         {"an IPTC length past the end", {.Photoshop = Photoshop(Dataset(2, 120, "Caption").substr(0, 10) + "\0\0")}},
         {"an extended length of more than four bytes", {.Photoshop = Photoshop("\x1C\x02\x78\x80\x05\0\0\0\0\x01x"s)}},
     };
-    for (const auto& [name, segments] : damaged)
-        EXPECT_EQ(ReadCaptions(segments).Damage.size(), 1U) << name;
+    for (const auto& [name, blocks] : damaged)
+        EXPECT_EQ(ReadCaptions(blocks).Damage.size(), 1U) << name;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(CaptionRead, ReadsWhatExiftoolReads)
 {
     const std::string path = dir.file("photo.jpg");
     test::MakeCaptionPhoto(path, GetParam());
-    const PhotoCaptions captions = ReadCaptions(test::CaptionSegmentsOf(test::ReadBytes(path)));
+    const PhotoCaptions captions = ReadCaptions(test::CaptionBlocksOf(test::ReadBytes(path)));
 
     EXPECT_TRUE(captions.Damage.empty());
     // exiftool's plain output drops the blanks a camera pads an empty
@@ -94,30 +94,31 @@ TEST_P(CaptionRead, ReadsWhatExiftoolReads)
 INSTANTIATE_TEST_SUITE_P(Layouts, CaptionRead, ::testing::ValuesIn(test::EveryCaptionLayout),
                          [](const auto& info) { return std::string(test::CaptionLayoutName(info.param)); });
 
-// Damaged segments: a read warns and reads the rest; a rewrite builds nothing.
+// Damaged blocks: a read warns and reads the rest; a rewrite builds nothing.
 TEST(CaptionDamage, IsReportedAndNothingIsBuilt)
 {
     test::TempDir dir;
     const std::string path = dir.file("photo.jpg");
     test::MakeCaptionPhoto(path, CaptionLayout::Several);
-    const CaptionSegments whole = test::CaptionSegmentsOf(test::ReadBytes(path));
+    const MetadataBlocks whole = test::CaptionBlocksOf(test::ReadBytes(path));
 
-    CaptionSegments exifDamaged = whole;
-    exifDamaged.Exif->replace(ExifIdentifier.size() + 4, 4, "\x7F\xFF\xFF\x00", 4);  // IFD0 far past the end
-    CaptionSegments xmpDamaged = whole;
-    xmpDamaged.Xmp->resize(XmpIdentifier.size() + 200);  // the packet cut off inside its XML
-    CaptionSegments iptcDamaged = whole;
-    iptcDamaged.Photoshop->resize(PhotoshopIdentifier.size() + 10);
+    MetadataBlocks exifDamaged = whole;
+    exifDamaged.Exif->replace(4, 4, "\x7F\xFF\xFF\x00", 4);  // IFD0 far past the end
+    MetadataBlocks xmpDamaged = whole;
+    xmpDamaged.Xmp->resize(200);  // the packet cut off inside its XML
+    MetadataBlocks iptcDamaged = whole;
+    iptcDamaged.Photoshop->resize(10);
 
-    const std::pair<CaptionSegments, CaptionFault> cases[] = {{exifDamaged, CaptionFault::DamagedExif},
-                                                              {xmpDamaged, CaptionFault::DamagedXmp},
-                                                              {iptcDamaged, CaptionFault::DamagedIptc}};
-    for (const auto& [segments, fault] : cases) {
-        const PhotoCaptions captions = ReadCaptions(segments);
+    const std::pair<MetadataBlocks, CaptionFault> cases[] = {{exifDamaged, CaptionFault::DamagedExif},
+                                                             {xmpDamaged, CaptionFault::DamagedXmp},
+                                                             {iptcDamaged, CaptionFault::DamagedIptc}};
+    for (const auto& [blocks, fault] : cases) {
+        const PhotoCaptions captions = ReadCaptions(blocks);
         EXPECT_EQ(captions.Damage, std::vector{fault}) << CaptionFaultText(fault);
         EXPECT_TRUE(captions.XmpDescription || captions.CaptionAbstract) << CaptionFaultText(fault);
         try {
-            SegmentsWithDescription(segments, "new");  // through the module, whose fault crosses as a value
+            BlocksWithDescription(blocks, "new",
+                                  JpegBlockRoom());  // through the module, whose fault crosses as a value
             ADD_FAILURE() << "built over " << CaptionFaultText(fault);
         } catch (const CaptionError& error) {
             EXPECT_EQ(error.Fault(), fault);

@@ -2,6 +2,7 @@
 #include "captions/DescriptionWriter.h"
 
 #include "captions/CaptionError.h"
+#include "formats/JpegContainer.h"
 #include "support/CaptionPhotos.h"
 #include "support/CommentSegment.h"
 #include "support/JpegFixture.h"
@@ -49,13 +50,13 @@ protected:
 
     void SetUp() override { test::MakeCaptionPhoto(original, GetParam()); }
 
-    // The photo with `text` as its description, built from the segments of
-    // the one before and spliced in.
+    // The photo with `text` as its description, built from the blocks of the
+    // one before and spliced in.
     void Describe(const std::string& before, const std::string& text)
     {
         const std::string jpeg = test::ReadBytes(before);
-        const CaptionSegments segments = SegmentsWithDescription(test::CaptionSegmentsOf(jpeg), text);
-        test::WriteBytes(path, test::WithCaptionSegments(jpeg, segments));
+        const MetadataBlocks blocks = BlocksWithDescription(test::CaptionBlocksOf(jpeg), text, JpegBlockRoom());
+        test::WriteBytes(path, test::WithCaptionBlocks(jpeg, blocks));
     }
 
     void ExpectEverythingElseKept()
@@ -108,14 +109,15 @@ TEST_P(DescriptionRewrite, EmptyTextRemovesTheDescription)
 INSTANTIATE_TEST_SUITE_P(Layouts, DescriptionRewrite, ::testing::ValuesIn(test::EveryCaptionLayout),
                          [](const auto& info) { return std::string(test::CaptionLayoutName(info.param)); });
 
-// A segment that already holds the text comes back byte for byte.
-TEST(DescriptionSegments, UnchangedWhereTheTextIsThere)
+// A block that already holds the text comes back byte for byte.
+TEST(DescriptionBlocks, UnchangedWhereTheTextIsThere)
 {
     test::TempDir dir;
     const std::string path = dir.file("photo.jpg");
     test::MakeCaptionPhoto(path, CaptionLayout::Several);
-    const CaptionSegments once = SegmentsWithDescription(test::CaptionSegmentsOf(test::ReadBytes(path)), "Same");
-    EXPECT_EQ(SegmentsWithDescription(once, "Same"), once);
+    const MetadataBlocks once =
+        BlocksWithDescription(test::CaptionBlocksOf(test::ReadBytes(path)), "Same", JpegBlockRoom());
+    EXPECT_EQ(BlocksWithDescription(once, "Same", JpegBlockRoom()), once);
 }
 
 // An ASCII packet in UTF-16, big-endian, as XMP allows, its header's
@@ -136,7 +138,7 @@ std::string Utf16(std::string_view packet)
 // XMP packets as other writers lay them out. Those whose description is in
 // the form of language alternatives are edited where they lie; the others
 // are rebuilt by the description module, whose toolkit then names itself.
-TEST(DescriptionSegments, XmpFormsAreWrittenAndKeepTheRest)
+TEST(DescriptionBlocks, XmpFormsAreWrittenAndKeepTheRest)
 {
     constexpr std::string_view Rdf = R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#")";
     constexpr std::string_view Dc = R"(xmlns:dc="http://purl.org/dc/elements/1.1/")";
@@ -190,11 +192,11 @@ TEST(DescriptionSegments, XmpFormsAreWrittenAndKeepTheRest)
         const std::string before = dir.file("before.jpg");
         const std::string after = dir.file("after.jpg");
         const std::string jpeg = test::MakeJpeg({.width = 8, .height = 8});
-        test::WriteBytes(before, test::WithCaptionSegments(jpeg, {.Xmp = std::string(XmpIdentifier) + xmp}));
+        test::WriteBytes(before, test::WithCaptionBlocks(jpeg, {.Xmp = xmp}));
         try {
-            const CaptionSegments segments =
-                SegmentsWithDescription(test::CaptionSegmentsOf(test::ReadBytes(before)), text);
-            test::WriteBytes(after, test::WithCaptionSegments(jpeg, segments));
+            const MetadataBlocks blocks =
+                BlocksWithDescription(test::CaptionBlocksOf(test::ReadBytes(before)), text, JpegBlockRoom());
+            test::WriteBytes(after, test::WithCaptionBlocks(jpeg, blocks));
         } catch (const CaptionError& error) {
             ADD_FAILURE() << error.what();
             continue;
@@ -211,10 +213,10 @@ TEST(DescriptionSegments, XmpFormsAreWrittenAndKeepTheRest)
     }
 }
 
-TEST(DescriptionSegments, TooLongForItsSegment)
+TEST(DescriptionBlocks, TooLongForItsBlock)
 {
     try {
-        SegmentsWithDescription({}, std::string(70000, 'x'));
+        BlocksWithDescription({}, std::string(70000, 'x'), JpegBlockRoom());
         ADD_FAILURE() << "built a segment over 64 KiB";
     } catch (const CaptionError& error) {
         EXPECT_EQ(error.Fault(), CaptionFault::SegmentTooLong);

@@ -179,14 +179,13 @@ TEST(CliWithoutDescriptionModule, ReadsAndRefusesOnlyWhatNeedsIt)
     const std::string photo = dir.file("photo.jpg");
     MakeCaptionPhoto(photo, CaptionLayout::Several);
     const std::string plain = dir.file("plain.jpg");
-    WriteBytes(plain, WithCaptionSegments(MakeJpeg({.width = 8, .height = 8}),
-                                          {.Xmp = std::string(XmpIdentifier)
-                                                  + "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
-                                                    "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-                                                    "<rdf:Description rdf:about='' "
-                                                    "xmlns:dc='http://purl.org/dc/elements/1.1/'>"
-                                                    "<dc:description>Old</dc:description></rdf:Description>"
-                                                    "</rdf:RDF></x:xmpmeta>"}));
+    WriteBytes(plain, WithCaptionBlocks(MakeJpeg({.width = 8, .height = 8}),
+                                        {.Xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                                                "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                                "<rdf:Description rdf:about='' "
+                                                "xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                                                "<dc:description>Old</dc:description></rdf:Description>"
+                                                "</rdf:RDF></x:xmpmeta>"}));
     const std::string plainBefore = ReadBytes(plain);
 
     const CliRun read = run({"get", "--captions", photo, plain});

@@ -136,16 +136,16 @@ TEST_F(Collections, AnEmptyCommentSegmentIsExportedAndImportedAsNoComment)
 TEST_F(Collections, GetOfSeveralFilesNamesEachAndReportsWhatItCannotShow)
 {
     const std::string a = Put("a.jpg", Photo("first"));
-    const std::string png = Put("b.jpg", "\x89PNG\r\n\x1a\n");
+    const std::string gif = Put("b.jpg", "GIF89a");
     const std::string more = Put("c.jpg", Hex("FF D8") + Com("one") + App0 + Com("two") + Com("three") + Picture);
     const std::string none = Put("d.jpg", Photo(std::nullopt));
 
-    const CliRun plain = RunCli({"get", a, png, more, none});
-    const CliRun json = RunCli({"get", "--json", a, png, more, none});
+    const CliRun plain = RunCli({"get", a, gif, more, none});
+    const CliRun json = RunCli({"get", "--json", a, gif, more, none});
 
     EXPECT_EQ(plain.ExitCode, 1);
     EXPECT_EQ(plain.Out, "==> " + a + " <==\nfirst\n==> " + more + " <==\none\n==> " + none + " <==\n");
-    EXPECT_EQ(plain.Err, "notaline-cli: " + png + ": " + NotJpegData + "\n"
+    EXPECT_EQ(plain.Err, "notaline-cli: " + gif + ": " + NotJpegData + "\n"
                                "notaline-cli: "
                              + more + ": 2 further comment segments not shown (remove takes them all)\n");
     EXPECT_EQ(json.ExitCode, 1);
@@ -425,6 +425,9 @@ TEST_F(Collections, AMalformedTableEndsTheImportBeforeAnyFileIsTouched)
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n\"b.jpg,x\n", ":3: A quoted field is not closed\n"},
         {"t.csv", "SourceFile,Comment\n" + a + ",new\n*,x\n",
          ":3: SourceFile \"*\" (every file) cannot be imported; name each file\n"},
+        // In notaline-cli's words, as set and get say it: no source file or line.
+        {"t.csv", "SourceFile,Comment\nx.png,new\n",
+         ":2: x.png: Not a JPEG by its name: JPEG files are named .jpg, .jpeg, .jpe or .jfif, in any letter case\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);

@@ -27,7 +27,8 @@ struct Sample {
 const Sample Samples[] = {
     {"tagged.png", FormatPhoto::PngTagged, true, true},         {"plain.png", FormatPhoto::Png, false, true},
     {"lossy.webp", FormatPhoto::WebpLossy, false, false},       {"tagged.webp", FormatPhoto::WebpTagged, false, false},
-    {"animated.webp", FormatPhoto::WebpAnimated, false, false},
+    {"animated.webp", FormatPhoto::WebpAnimated, false, false}, {"plain.tif", FormatPhoto::Tiff, false, false},
+    {"tagged.tif", FormatPhoto::TiffTagged, true, false},
 };
 
 std::string Ok(const CliRun& run)
@@ -84,7 +85,12 @@ TEST_F(OtherFormats, SetDescriptionWritesWhereOtherProgramsLookAndKeepsTheRest)
     EXPECT_EQ(ExiftoolTag("PNG:Description", Photo(Samples[0])), Text);
     // A second save with the same text has nothing to change.
     const CliRun again = RunCli({"set", "-v", "--description", "--text", Text, "-r", photos});
-    EXPECT_NE(again.Err.find("0 photos changed, 5 already as asked"), std::string::npos) << again.Err;
+    EXPECT_NE(again.Err.find("0 photos changed, 7 already as asked"), std::string::npos) << again.Err;
+    // A TIFF's IFD0, written at its end, is written over by the next save.
+    const std::uint64_t size = std::filesystem::file_size(Photo(Samples[6]));
+    Ok(RunCli({"set", "--description", "--text", "another", Photo(Samples[6])}));
+    EXPECT_LT(std::filesystem::file_size(Photo(Samples[6])), size);
+    EXPECT_EQ(PixelDigest(Photo(Samples[6])), PixelDigest(Original(Samples[6])));
 }
 
 TEST_F(OtherFormats, GetListsWhatExiftoolLists)
@@ -133,6 +139,60 @@ TEST_F(OtherFormats, WalksTakeOtherFormatsForTheDescriptionAndTheContentDecides)
     EXPECT_NE(got.Err.find("its content is PNG, though its name says JPEG"), std::string::npos) << got.Err;
     Ok(RunCli({"set", "--text", "y", disguised}));
     EXPECT_EQ(ExiftoolTag("PNG:Comment", disguised), "y");
+}
+
+// BigTIFF is read, and refused for writing with words.
+TEST_F(OtherFormats, BigTiffIsReadAndNotWritten)
+{
+    const std::string big = dir.file("big.tif");
+    Ok(RunProgram({"convert", "-size", "40x30", "gradient:red-blue", "-set", "comment", "big one", "TIFF64:" + big}));
+    const std::string before = ReadBytes(big);
+    EXPECT_EQ(Ok(RunCli({"get", "--captions", big})), "ImageDescription                : big one\n");
+    const CliRun set = RunCli({"set", "--description", "--text", Text, big});
+    EXPECT_EQ(set.ExitCode, 1);
+    EXPECT_NE(set.Err.find("BigTIFF files are read, and not written"), std::string::npos) << set.Err;
+    EXPECT_EQ(ReadBytes(big), before);
+}
+
+// A camera RAW file is never written: its description goes into its XMP
+// sidecar, with every other property of it kept, or into a new one named as
+// most programs read it; where two sidecars exist, the one used is said.
+TEST_F(OtherFormats, CameraRawGoesThroughItsSidecar)
+{
+    const std::string raw = dir.file("photo.CR2");
+    const std::string other = dir.file("other.NEF");
+    std::filesystem::copy_file(Photo(Samples[6]), raw);
+    std::filesystem::copy_file(Photo(Samples[6]), other);
+    const std::string sidecar = dir.write("photo.xmp",
+                                          "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                                          "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                                          "<rdf:Description rdf:about='' "
+                                          "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmp:Rating='3'>"
+                                          "<xmp:Label>Red</xmp:Label></rdf:Description></rdf:RDF>"
+                                          "</x:xmpmeta>");
+    const std::string rawBytes = ReadBytes(raw);
+
+    const CliRun run = RunCli({"set", "-v", "--description", "--text", Text, raw, other});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("1 sidecar made"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(raw), rawBytes);
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", sidecar), Text);
+    EXPECT_EQ(ExiftoolTag("XMP:Rating", sidecar), "3");
+    EXPECT_EQ(ExiftoolTag("XMP:Label", sidecar), "Red");
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", dir.file("other.xmp")), Text);
+    EXPECT_EQ(Ok(RunCli({"get", "--captions", raw})), "Description                     : " + Text + "\n");
+
+    const CliRun comment = RunCli({"set", "--text", "x", raw});
+    EXPECT_EQ(comment.ExitCode, 1);
+    EXPECT_NE(comment.Err.find("into their XMP sidecar"), std::string::npos) << comment.Err;
+
+    std::filesystem::copy_file(sidecar, dir.file("photo.CR2.xmp"));
+    const CliRun both = RunCli({"set", "--sidecar-name", "full", "--description", "--text", "full", raw});
+    EXPECT_NE(both.Err.find("description written to " + dir.file("photo.CR2.xmp") + ", not " + sidecar),
+              std::string::npos)
+        << both.Err;
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", dir.file("photo.CR2.xmp")), "full");
+    EXPECT_EQ(ExiftoolTag("XMP-dc:Description", sidecar), Text);
 }
 
 // A damaged file is refused whole: a chunk cut short, a RIFF form longer than

@@ -161,20 +161,47 @@ protected:
 
 TEST_F(ShellVerbTest, TwoTogglesAddTheEntryForThisProgramThenRemoveIt)
 {
-    ASSERT_TRUE(ToggleShellVerb());
+    ASSERT_TRUE(ChangeShellVerb(ShellVerbChange::Toggle));
     const std::string text = ReadBytes(entry);
     EXPECT_EQ(ValueOf(text, "Name"), "Edit Notaline");
     EXPECT_EQ(ValueOf(text, "MimeType"), "application/octet-stream;text/plain;");
     EXPECT_EQ(ValueOf(text, "NoDisplay"), "true");
+    EXPECT_EQ(ValueOf(text, "StartupNotify"), "true");
     const auto arguments = LaunchArguments(ValueOf(text, "Exec"), "/photos/a.jpg");
     ASSERT_EQ(arguments.size(), 2u) << text;
     EXPECT_TRUE(fs::equivalent(arguments[0], "/proc/self/exe")) << arguments[0];
     EXPECT_EQ(arguments[1], "/photos/a.jpg");
     EXPECT_NE(ReadBytes(folder + "/mimeinfo.cache").find(ShellEntryFileName), std::string::npos);
 
-    EXPECT_FALSE(ToggleShellVerb());
+    EXPECT_FALSE(ChangeShellVerb(ShellVerbChange::Toggle));
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(ReadBytes(folder + "/mimeinfo.cache").find(ShellEntryFileName), std::string::npos);
+}
+
+TEST_F(ShellVerbTest, AddAndRemoveLeaveTheEntryAsAskedWhateverItWas)
+{
+    const struct {
+        bool presentBefore;
+        ShellVerbChange change;
+        bool presentAfter;
+    } cases[] = {
+        {false, ShellVerbChange::Add, true},     {true, ShellVerbChange::Add, true},
+        {false, ShellVerbChange::Remove, false}, {true, ShellVerbChange::Remove, false},
+        {false, ShellVerbChange::Toggle, true},  {true, ShellVerbChange::Toggle, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.change)) + (c.presentBefore ? " present" : " absent"));
+        fs::remove_all(folder);
+        if (c.presentBefore) {
+            fs::create_directories(folder);
+            WriteBytes(entry, "[Desktop Entry]\nExec=/old/place/notaline %f\n");
+        }
+        EXPECT_EQ(ChangeShellVerb(c.change, folder, "/usr/bin/notaline"), c.presentAfter);
+        EXPECT_EQ(fs::exists(entry), c.presentAfter);
+        // An entry that is added again starts the program where it lies now.
+        if (c.change == ShellVerbChange::Add)
+            EXPECT_EQ(ValueOf(ReadBytes(entry), "Exec"), "\"/usr/bin/notaline\" %f");
+    }
 }
 
 TEST_F(ShellVerbTest, AnyReadableFileOfTheEntrysNameCountsAsPresentAndIsRemoved)
@@ -187,7 +214,7 @@ TEST_F(ShellVerbTest, AnyReadableFileOfTheEntrysNameCountsAsPresentAndIsRemoved)
     fs::create_directories(folder);
     for (const std::string& content : contents) {
         WriteBytes(entry, content);
-        EXPECT_FALSE(ToggleShellVerb(folder, "/usr/bin/notaline")) << content;
+        EXPECT_FALSE(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline")) << content;
         EXPECT_FALSE(fs::exists(entry)) << content;
     }
 }
@@ -209,7 +236,7 @@ TEST_F(ShellVerbTest, HostilePathsGiveAValidEntryThatStartsExactlyThatPath)
     for (std::size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
         const std::string caseFolder = temp.file("case" + std::to_string(i));
-        ASSERT_TRUE(ToggleShellVerb(caseFolder, paths[i]));
+        ASSERT_TRUE(ChangeShellVerb(ShellVerbChange::Toggle, caseFolder, paths[i]));
         const std::string caseEntry = caseFolder + "/" + std::string(ShellEntryFileName);
         EXPECT_EQ(ValidatorComplaints(caseEntry), "");
         const std::string exec = ValueOf(ReadBytes(caseEntry), "Exec");
@@ -220,7 +247,7 @@ TEST_F(ShellVerbTest, HostilePathsGiveAValidEntryThatStartsExactlyThatPath)
 
 TEST_F(ShellVerbTest, APathNoEntryCanCarryIsRefusedAndNothingIsWritten)
 {
-    EXPECT_THROW(ToggleShellVerb(folder, "/opt/two\nlines/notaline"), Error);
+    EXPECT_THROW(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/opt/two\nlines/notaline"), Error);
     EXPECT_FALSE(fs::exists(temp.file("data")));
 }
 
@@ -230,9 +257,9 @@ TEST_F(ShellVerbTest, AFolderThatCannotBeCreatedGivesTheFileErrorAndChangesNothi
     WriteBytes(regularFile, "keep");
     ScopedEnvironment belowAFile{"XDG_DATA_HOME", regularFile};
 
-    EXPECT_EQ(test::ErrorMessage([] { ToggleShellVerb(); }), "Cannot create file \"" + regularFile + "/applications/"
-                                                                 + std::string(ShellEntryFileName)
-                                                                 + "\". Not a directory");
+    EXPECT_EQ(test::ErrorMessage([] { ChangeShellVerb(ShellVerbChange::Toggle); }),
+              "Cannot create file \"" + regularFile + "/applications/" + std::string(ShellEntryFileName)
+                  + "\". Not a directory");
     EXPECT_EQ(ReadBytes(regularFile), "keep");
 }
 
@@ -243,7 +270,7 @@ TEST_F(ShellVerbTest, AWriteCutShortGivesTheFileErrorAndLeavesNoPartOfTheEntry)
     {
         // A file size limit makes the write fail part way, as a full disk would.
         test::FileSizeLimit limit(16);
-        message = test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); });
+        message = test::ErrorMessage([&] { ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"); });
     }
     EXPECT_EQ(message, "Cannot create file \"" + entry + "\". File too large");
     EXPECT_FALSE(fs::exists(entry));
@@ -255,7 +282,7 @@ TEST_F(ShellVerbTest, ARemovalTheSystemRefusesIsAnErrorNotAReportOfRemoval)
     fs::create_directories(entry);
     WriteBytes(entry + "/inside", "keep");
 
-    EXPECT_EQ(test::ErrorMessage([&] { ToggleShellVerb(folder, "/usr/bin/notaline"); }),
+    EXPECT_EQ(test::ErrorMessage([&] { ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"); }),
               "Cannot remove file \"" + entry + "\". Is a directory");
     EXPECT_EQ(ReadBytes(entry + "/inside"), "keep");
 }
@@ -264,16 +291,16 @@ TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
 {
     // Without the cache tool, so that no process outlives a killed toggle.
     ScopedEnvironment noTools{"PATH", temp.file("no-tools")};
-    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    ASSERT_TRUE(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"));
     const std::string whole = ReadBytes(entry);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_FALSE(ToggleShellVerb(folder, "/usr/bin/notaline"));
-    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+    ASSERT_FALSE(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"));
+    ASSERT_TRUE(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"));
     const auto twoToggles =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     test::KillAtRandomMoments(
-        100, 2 * twoToggles, [&](int) { ToggleShellVerb(folder, "/usr/bin/notaline"); },
+        100, 2 * twoToggles, [&](int) { ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"); },
         [&](int kill) {
             SCOPED_TRACE("kill " + std::to_string(kill));
             if (fs::exists(entry)) {
@@ -288,7 +315,7 @@ TEST_F(ShellVerbTest, AKillAtAnyMomentLeavesNoEntryOrAWholeOneAndNothingBeside)
                 ASSERT_TRUE(names[0].starts_with("." + std::string(ShellEntryFileName) + ".notaline.")) << names[0];
                 ASSERT_EQ(ReadBytes(folder + "/" + names[0]), whole);
                 if (!fs::exists(entry)) {
-                    ASSERT_TRUE(ToggleShellVerb(folder, "/usr/bin/notaline"));
+                    ASSERT_TRUE(ChangeShellVerb(ShellVerbChange::Toggle, folder, "/usr/bin/notaline"));
                 } else {
                     SaveOwnFile(entry, whole, 0644);
                 }

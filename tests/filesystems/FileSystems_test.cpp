@@ -5,6 +5,8 @@
 // a program appending to a photo while it is saved.
 #include "ScratchMount.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/MountType.h"
 #include "save/SavePhotos.h"
 #include "support/CliProcess.h"
 #include "support/JpegFixture.h"
@@ -17,6 +19,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -211,6 +216,47 @@ TEST_P(OnFileSystem, AManyFileSaveWithBackupsSavesAndBacksUpEveryPhoto)
 // photo stays whole, and the next save in that folder, of any one photo,
 // leaves no hidden copy behind and every photo under its name (one that a
 // kill left set aside where names cannot be swapped is put back).
+// Where a flush of the whole file system flushes nothing (FUSE), each new
+// photo and backup of a many-file save is flushed by itself before it takes
+// its name: otherwise a power cut may leave it under that name, zero-filled.
+// Seen in the save's own system calls (strace -y names each descriptor).
+TEST_P(OnFileSystem, OnFuseEveryNewFileIsFlushedBeforeItTakesItsName)
+{
+    const FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!IsOnFuse(folder.get()))
+        GTEST_SKIP() << "one flush of the file system puts every file on disk there";
+    constexpr int Count = 20;
+    for (int i = 0; i < Count; ++i)
+        WriteBytes(File("photo" + std::to_string(i) + ".jpg"), Photo);
+    const TempDir local;
+    const std::string trace = local.file("strace.log");
+
+    const CliRun run =
+        RunProgram({"strace", "-f", "-y", "-qq", "-e", "trace=fsync,rename,renameat,renameat2,linkat", "-o", trace,
+                    NOTALINE_CLI, "set", "-r", "--backup", "--text", "new comment", folder_.string()});
+
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::regex flush(R"re(fsync\(\d+<[^>]*/([^/>]+)>\) += 0)re");
+    const std::regex naming(
+        R"re((?:renameat2?|linkat)\(\d+<[^>]*>, "([^"]*\.notaline\.[^"]*)", \d+<[^>]*>, "([^"]+)".*= 0$)re");
+    std::set<std::string> flushed;
+    std::vector<std::string> unflushed;
+    int named = 0;
+    std::istringstream lines(ReadBytes(trace));
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, flush)) {
+            flushed.insert(match[1]);
+        } else if (std::regex_search(line, match, naming)) {
+            ++named;
+            if (!flushed.contains(match[1]))
+                unflushed.push_back(match[2]);
+        }
+    }
+    EXPECT_EQ(named, 2 * Count);  // each photo and its backup
+    EXPECT_THAT(unflushed, IsEmpty());
+}
+
 TEST_P(OnFileSystem, AfterKilledSavesTheNextSaveLeavesTheFolderClean)
 {
     constexpr int Count = 20;

@@ -67,14 +67,14 @@ TEST(IsJpegFileName, TakesTheNamesOfTheJpegFamilyInAnyCase)
         EXPECT_EQ(IsJpegFileName(name), passes) << name;
 }
 
-class CommentStoreTest : public ::testing::Test {
+class CommentReadAndSave : public ::testing::Test {
 protected:
     TempDir dir;
     const std::string path = dir.file("photo.jpg");
     FileTime readTime{};  // what the last read captured, which keep-date puts back
 };
 
-TEST_F(CommentStoreTest, ReadFollowsTheSegmentChain)
+TEST_F(CommentReadAndSave, ReadFollowsTheSegmentChain)
 {
     struct Case {
         const char* what;
@@ -112,7 +112,7 @@ TEST_F(CommentStoreTest, ReadFollowsTheSegmentChain)
     }
 }
 
-TEST_F(CommentStoreTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmpty)
+TEST_F(CommentReadAndSave, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmpty)
 {
     WriteBytes(path, Soi + Hex("FF FE 00 10 61 62 63"));
     RecordedLines lines;
@@ -120,7 +120,7 @@ TEST_F(CommentStoreTest, PayloadRunningPastTheEndIsAReadErrorAndLeavesTheListEmp
     EXPECT_EQ(lines.state, "(cleared)");
 }
 
-TEST_F(CommentStoreTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
+TEST_F(CommentReadAndSave, FilesThatCannotBeOpenedLeaveTheListAsItWas)
 {
     fs::create_directory(dir.file("folder.jpg"));
     const std::pair<std::string, std::string> cases[] = {
@@ -136,7 +136,7 @@ TEST_F(CommentStoreTest, FilesThatCannotBeOpenedLeaveTheListAsItWas)
     }
 }
 
-TEST_F(CommentStoreTest, FileMessagesNameTheFullPath)
+TEST_F(CommentReadAndSave, FileMessagesNameTheFullPath)
 {
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
@@ -146,7 +146,7 @@ TEST_F(CommentStoreTest, FileMessagesNameTheFullPath)
     EXPECT_EQ(message, "Cannot open file \"" + dir.file("missing.jpg") + "\". No such file or directory");
 }
 
-TEST_F(CommentStoreTest, NameFailureComesBeforeAnythingElse)
+TEST_F(CommentReadAndSave, NameFailureComesBeforeAnythingElse)
 {
     const std::string jpeg = dir.file("photo.jpg.bak");
     const std::string original = Soi + CommentSegment("hi") + Picture;
@@ -164,7 +164,7 @@ TEST_F(CommentStoreTest, NameFailureComesBeforeAnythingElse)
     EXPECT_EQ(ReadBytes(jpeg), original);
 }
 
-TEST_F(CommentStoreTest, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
+TEST_F(CommentReadAndSave, ReadCapturesTheFileDateAndKeepsItWhenTheFileIsMissing)
 {
     WriteBytes(path, Soi + Picture);
     const FileTime date = fs::last_write_time(path) - std::chrono::hours(1000) + std::chrono::nanoseconds(123456789);
@@ -185,7 +185,7 @@ struct RewriteCase {
     std::string result;
 };
 
-TEST_F(CommentStoreTest, RewriteReplacesOnlyTheComment)
+TEST_F(CommentReadAndSave, RewriteReplacesOnlyTheComment)
 {
     const RewriteCase cases[] = {
         {"into a file without comment", Soi + App0 + Picture, "abc",
@@ -219,7 +219,7 @@ TEST_F(CommentStoreTest, RewriteReplacesOnlyTheComment)
     }
 }
 
-TEST_F(CommentStoreTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
+TEST_F(CommentReadAndSave, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothingElse)
 {
     const std::string exif = Segment(0xE1, CommentSegment("EXIF"));
     const RewriteCase cases[] = {
@@ -243,7 +243,7 @@ TEST_F(CommentStoreTest, RemovingEveryCommentTakesEachSegmentOnTheChainAndNothin
     }
 }
 
-TEST_F(CommentStoreTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
+TEST_F(CommentReadAndSave, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWhatIsNoJpeg)
 {
     WriteBytes(path, Soi + CommentSegment("one") + App0 + CommentSegment("") + CommentSegment("three") + Picture
                          + CommentSegment("behind"));
@@ -270,7 +270,7 @@ TEST_F(CommentStoreTest, ReadingTheSegmentsCountsThoseAfterTheFirstAndRefusesWha
     EXPECT_EQ(ReadCommentSegments(backup).First, "kept");
 }
 
-TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
+TEST_F(CommentReadAndSave, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
 {
     struct Case {
         const char* what;
@@ -296,7 +296,7 @@ TEST_F(CommentStoreTest, RewriteThatCannotBeDoneLeavesTheFileAsItWas)
     }
 }
 
-TEST_F(CommentStoreTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
+TEST_F(CommentReadAndSave, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
 {
     const std::string text(MaxCommentPayload, 'x');
     WriteBytes(path, Soi + Picture);
@@ -305,7 +305,7 @@ TEST_F(CommentStoreTest, LongestCommentIsWrittenWithLengthFFFFAndReadBack)
     EXPECT_EQ(ReadCommentPayload(path), text);
 }
 
-TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
+TEST_F(CommentReadAndSave, KeepDatePutsBackTheDateOfTheLastRead)
 {
     for (const bool keepDate : {true, false}) {
         SCOPED_TRACE(keepDate ? "keep date" : "new date");
@@ -321,7 +321,7 @@ TEST_F(CommentStoreTest, KeepDatePutsBackTheDateOfTheLastRead)
     }
 }
 
-TEST_F(CommentStoreTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
+TEST_F(CommentReadAndSave, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
 {
     const std::string original = Soi + App0 + CommentSegment("hi") + Picture;
     WriteBytes(path, original);
@@ -333,7 +333,7 @@ TEST_F(CommentStoreTest, FailedWriteLeavesTheFileUnchangedAndNothingBesideIt)
     EXPECT_THAT(FolderNames(dir.path()), ::testing::ElementsAre("photo.jpg"));
 }
 
-TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
+TEST_F(CommentReadAndSave, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFileAsItWas)
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;
@@ -357,7 +357,7 @@ TEST_F(CommentStoreTest, AReadErrorDuringTheSegmentWalkIsReportedAndLeavesTheFil
 // A read that ends before the file's size finds a file that another program
 // is changing (an append on its way through FUSE shows in the size first):
 // the save says so, and leaves the file as it was.
-TEST_F(CommentStoreTest, ARewriteWhoseReadEndsEarlySaysAnotherProgramChangedTheFile)
+TEST_F(CommentReadAndSave, ARewriteWhoseReadEndsEarlySaysAnotherProgramChangedTheFile)
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;

@@ -41,9 +41,11 @@ entry=$root/share/applications/$desktop_id.desktop
 if [[ -f "$entry" ]]; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
   [[ -z "$report" ]] || fail "desktop-file-validate: $report"
-  # The menu and "Open With" start the program by the first word of Exec.
-  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-  [[ -x "$root/bin/$program" ]] || fail "the desktop entry starts '$program', which is not installed in bin"
+  # The menu, "Open With" and the entry's actions start the program by the
+  # first word of each Exec.
+  while read -r program; do
+    [[ -x "$root/bin/$program" ]] || fail "the desktop entry starts '$program', which is not installed in bin"
+  done < <(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon '$icon' is not installed"
 fi

@@ -171,7 +171,7 @@ TEST(FileSystemLacks, AnEmptyBackupIsNoneAndAFullOneIsKeptWhereNamesCannotBeHeld
     const std::string old = test::MinimalJpeg;
     const std::pair<std::string, std::string> backups[] = {
         {"", old},  // a placeholder that a killed save left: replaced
-        {"an older backup", "an older backup"},
+        {test::JpegWithComment("an older backup"), test::JpegWithComment("an older backup")},
     };
     for (const auto& [before, after] : backups) {
         SCOPED_TRACE(before.empty() ? "empty" : "full");

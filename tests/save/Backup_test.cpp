@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,10 @@ TEST(Backup, ANameTakenByAnythingButTheOwnersFileRefusesTheSave)
         {"a folder", [](const std::string& backup) { fs::create_directory(backup); }},
         {"a symbolic link", [](const std::string& backup) { fs::create_symlink("elsewhere.jpg", backup); }},
         {"a pipe", [](const std::string& backup) { ASSERT_EQ(::mkfifo(backup.c_str(), 0600), 0); }},
+        // What a power cut leaves of a backup whose content never reached
+        // the disk: neither the old photo nor anything to remove on a guess.
+        {"a damaged backup, not a whole JPEG",
+         [](const std::string& backup) { test::WriteBytes(backup, std::string(4096, '\0')); }},
         {"another user's file",
          [](const std::string& backup) {
              test::WriteBytes(backup, "theirs");
@@ -53,15 +58,23 @@ TEST(Backup, ANameTakenByAnythingButTheOwnersFileRefusesTheSave)
     }
 }
 
+// The oldest backup stays, whole; so does one as cut short as its photo
+// (a camera's file without its end marker), which is no sign of damage.
 TEST(Backup, AnOldBackupStaysAndTheSaveSaysSo)
 {
-    TempDir dir;
-    const std::string photo = dir.write("p.jpg", test::MinimalJpeg);
-    dir.write("p.jpg.bak", "the oldest");
-    EXPECT_THAT(SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}).Notices,
-                ::testing::ElementsAre(SaveNotice::OldBackupKept));
-    EXPECT_EQ(ReadBytes(photo + ".bak"), "the oldest");
-    EXPECT_EQ(ReadBytes(photo), test::JpegWithComment("abc"));
+    const std::string cutShort = test::MinimalJpeg.substr(0, test::MinimalJpeg.size() - 2);
+    const std::pair<std::string, std::string> cases[] = {
+        {test::MinimalJpeg, test::JpegWithComment("the oldest")},
+        {cutShort, cutShort + "older"},
+    };
+    for (const auto& [photoBytes, oldBackup] : cases) {
+        TempDir dir;
+        const std::string photo = dir.write("p.jpg", photoBytes);
+        dir.write("p.jpg.bak", oldBackup);
+        EXPECT_THAT(SavePhoto(photo, "abc", {.Backup = true, .ReadOnly = std::nullopt}).Notices,
+                    ::testing::ElementsAre(SaveNotice::OldBackupKept));
+        EXPECT_EQ(ReadBytes(photo + ".bak"), oldBackup);
+    }
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     TempDir dir;
     const std::string jpeg = test::MinimalJpeg;
     dir.write("kept.jpg", jpeg);
-    dir.write(".kept.jpg.notaline.Ab12Cd", jpeg);      // a copy that never took its name
-    dir.write(".gone.jpg.notaline-old.Xy34Zw", jpeg);  // a photo set aside, its name free
-    dir.write(".kept.jpg.bak.notaline.Qq0000", "");    // a backup killed before its first write
+    dir.write(".kept.jpg.notaline.Ab12Cd", jpeg);                     // a copy that never took its name
+    dir.write(".gone.jpg.notaline-old.Xy34Zw", jpeg);                 // a photo set aside, its name free
+    dir.write(".kept.jpg.bak.notaline.Qq0000", "");                   // a backup killed before its first write
+    dir.write(".kept.jpg.notaline.Zz0000", std::string(5000, '\0'));  // a power cut lost its writes
+    dir.write(".kept.jpg.notaline.Yy0000", "stale bytes");            // a power cut left it whatever its blocks held
     const std::set<std::string> users = {
         ".ideas.notaline.draft1",      // no photo's name
         ".plan.notaline.v2024a",       // idem
@@ -48,15 +50,51 @@ TEST(FolderTidy, RemovesAndPutsBackOnlyWhatOurSavesLeft)
     const std::set<std::string> before = Names(dir);
     const std::vector<AbandonedFile> listed = TidyFolder(dir.path().string(), true);
     EXPECT_EQ(Names(dir), before);  // a dry run changes nothing
-    ASSERT_EQ(listed.size(), 3U);
+    ASSERT_EQ(listed.size(), 5U);
     EXPECT_EQ(listed[0].Name, ".gone.jpg.notaline-old.Xy34Zw");
     EXPECT_EQ(listed[0].PutBackAs, "gone.jpg");
 
-    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 3U);
+    EXPECT_EQ(TidyFolder(dir.path().string(), false).size(), 5U);
     std::set<std::string> expected = users;
     expected.insert({"kept.jpg", "gone.jpg"});
     EXPECT_EQ(Names(dir), expected);
     EXPECT_EQ(test::ReadBytes(dir.file("gone.jpg")), jpeg);
+}
+
+// A photo set aside by a save that a power cut stopped after the new file
+// took the name is removed only when the photo under the name is whole;
+// when what the cut left there is damaged, the old one goes back over it.
+TEST(FolderTidy, PutsASetAsidePhotoBackOverOneAPowerCutDamaged)
+{
+    const std::string old = test::JpegWithComment("old");
+    const std::string saved = test::JpegWithComment("new");
+    std::string zeroBlock = saved + std::string(8192, 'x') + "\xFF\xD9";
+    zeroBlock.replace(4096, 4096, 4096, '\0');
+    struct Case {
+        const char* what;
+        std::string named;
+        bool oldGoesBack;
+    };
+    const Case cases[] = {
+        {"whole", saved, false},
+        {"all zeros", std::string(saved.size(), '\0'), true},
+        {"empty", "", true},
+        {"cut short", saved.substr(0, saved.size() / 2), true},
+        {"a block of zeros", zeroBlock, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("p.jpg", c.named);
+        dir.write(".p.jpg.notaline-old.Ab12Cd", old);
+
+        const std::vector<AbandonedFile> listed = TidyFolder(dir.path().string(), true);
+        ASSERT_EQ(listed.size(), 1U);
+        EXPECT_EQ(listed[0].PutBackAs.has_value(), c.oldGoesBack);
+        TidyFolder(dir.path().string(), false);
+        EXPECT_EQ(Names(dir), std::set<std::string>{"p.jpg"});
+        EXPECT_EQ(test::ReadBytes(dir.file("p.jpg")), c.oldGoesBack ? old : c.named);
+    }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ const AttributeCase AttributeCases[] = {
     {0551, true, 0551}, {0551, false, 0751}, {0551, std::nullopt, 0551},
 };
 
-TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
+TEST(SavePhoto, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -99,7 +99,7 @@ TEST(SaveComment, EndsWithReadOnlyAsAskedOrWhenTheRewriteFailsWithTheModeItHad)
     }
 }
 
-TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
+TEST(SavePhoto, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -119,7 +119,7 @@ TEST(SaveComment, BackupHoldsTheFileFromBeforeTheFirstSaveAndIsNeverOverwritten)
     EXPECT_EQ(ReadCommentPayload(file), "second");
 }
 
-TEST(SaveComment, NoBackupUnlessAsked)
+TEST(SavePhoto, NoBackupUnlessAsked)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -132,7 +132,7 @@ TEST(SaveComment, NoBackupUnlessAsked)
 
 // The name saved holds the new file; a second name keeps the old content,
 // and the save says so, once.
-TEST(SaveComment, SaysWhenItDetachedAHardLink)
+TEST(SavePhoto, SaysWhenItDetachedAHardLink)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -146,7 +146,7 @@ TEST(SaveComment, SaysWhenItDetachedAHardLink)
     EXPECT_FALSE(SavePhoto(file, "second", {}).DetachedLinks);
 }
 
-TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
+TEST(SavePhoto, KeepDatePutsBackTheTimeOfTheLastRead)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -162,7 +162,7 @@ TEST(SaveComment, KeepDatePutsBackTheTimeOfTheLastRead)
     EXPECT_EQ(ReadBytes(file), PictureWithAbc);
 }
 
-TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
+TEST(SavePhoto, MissingFileFailsWithTheOpenMessage)
 {
     TempDir dir;
     const std::string file = dir.file("gone.jpg");
@@ -172,7 +172,7 @@ TEST(SaveComment, MissingFileFailsWithTheOpenMessage)
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre());
 }
 
-TEST(SaveComment, EmptyNameDoesNothing)
+TEST(SavePhoto, EmptyNameDoesNothing)
 {
     SavePhoto("", "abc", {.Backup = true, .ReadOnly = true});
 
@@ -191,7 +191,7 @@ std::vector<std::pair<std::string, std::string>> SaveAll(const std::vector<std::
     return reports;
 }
 
-TEST(SaveComments, AFailingFileStopsNoOtherAndKeepsItsMode)
+TEST(SavePhotos, AFailingFileStopsNoOtherAndKeepsItsMode)
 {
     TempDir dir;
     const std::string first = dir.file("a.jpg");
@@ -220,7 +220,7 @@ TEST(SaveComments, AFailingFileStopsNoOtherAndKeepsItsMode)
 // A second name of a file already staged in the group is staged, found to
 // be the same file, given up and saved after the first name's commit: the
 // second name then holds a file of its own, and no link is detached twice.
-TEST(SaveComments, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
+TEST(SavePhotos, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
 {
     TempDir dir;
     const std::string first = dir.file("a.jpg");
@@ -245,7 +245,7 @@ TEST(SaveComments, ASecondLinkToAFileInTheGroupIsSavedAfterTheFirst)
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "a.jpg.bak", "b.jpg", "b.jpg.bak"));
 }
 
-TEST(SaveComments, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
+TEST(SavePhotos, AFailedFlushLeavesEveryFileAsItWasWithNothingBeside)
 {
     TempDir dir;
     const std::vector<std::string> files{dir.file("a.jpg"), dir.file("b.jpg"), dir.file("c.jpg")};
@@ -278,7 +278,7 @@ struct SwapBeforeSave {
     const char* savedAt;  // where the saved photo and its backup are now; none: the save is refused
 };
 
-TEST(SaveComments, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
+TEST(SavePhotos, AFileFoundInAFolderHeldOpenIsSavedThereOrNotAtAll)
 {
     const SwapBeforeSave swaps[] = {
         {"the folder swapped for a link out of the tree",
@@ -341,7 +341,7 @@ private:
     rlimit old_{};
 };
 
-TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
+TEST(SavePhotos, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 {
     TempDir dir;
     // Groups of 100 files: two descriptors each and one for their folder,
@@ -374,7 +374,7 @@ TEST(SaveComments, EachGroupOfFilesIsOnDiskBeforeAnyOfItTakesItsFilesPlace)
 // are closed. A file named again, later in the same group or in the next
 // one, has its second save start from the first one's result, with nothing
 // of the first save still open for writing.
-TEST(SaveComments, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst)
+TEST(SavePhotos, AFileNamedAgainInAGroupStagedOnTwoThreadsIsSavedAfterTheFirst)
 {
     TempDir dir;
     const OpenFileLimit limit(820);  // groups of 100 files, as above
@@ -446,7 +446,7 @@ const std::string AccessAcl = "system.posix_acl_access";
 // Owner rw, the user nobody rw, owning group r, mask rw, others r: mode 0664.
 const std::string NamedUserAcl = Acl({{1, 6}, {2, 6, 65534}, {4, 4}, {16, 6}, {32, 4}});
 
-TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
+TEST(SavePhoto, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
 {
     struct Case {
         const char* what;
@@ -489,7 +489,7 @@ TEST(SaveComment, ThePhotoAndItsBackupKeepEveryExtendedAttributeAndTheAcl)
 
 // A file system that holds no attributes at all loses them with a notice
 // (FileSystemLacks_test); any other refusal ends the save.
-TEST(SaveComment, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNamingIt)
+TEST(SavePhoto, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNamingIt)
 {
     if (const char* reason = test::WhyCallsCannotBeRefused())
         GTEST_SKIP() << reason;
@@ -512,7 +512,7 @@ TEST(SaveComment, AUserAttributeTheFileSystemRefusesWithAFailureFailsTheSaveNami
     }
 }
 
-TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
+TEST(SavePhoto, APhotoOpenForWritingIsNotReplaced)
 {
     TempDir dir;
     const std::string file = dir.file("photo.jpg");
@@ -529,13 +529,13 @@ TEST(SaveComment, APhotoOpenForWritingIsNotReplaced)
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("photo.jpg"));
 }
 
-TEST(SaveComments, EachFileGetsItsBackupAndAnExistingBackupIsKept)
+TEST(SavePhotos, EachFileGetsItsBackupAndAnExistingBackupIsKept)
 {
     TempDir dir;
     const std::vector<std::string> files{dir.file("a.jpg"), dir.file("b.jpg"), dir.file("c.jpg")};
     for (const std::string& file : files)
         WriteBytes(file, Picture);
-    WriteBytes(files[1] + ".bak", "an older backup");
+    WriteBytes(files[1] + ".bak", PictureWithAbc);  // an older backup, of a photo once saved
 
     const auto reports = SaveAll(files, {.Backup = true, .ReadOnly = std::nullopt});
 
@@ -543,7 +543,7 @@ TEST(SaveComments, EachFileGetsItsBackupAndAnExistingBackupIsKept)
     for (const std::string& file : files)
         EXPECT_EQ(ReadBytes(file), PictureWithAbc) << file;
     EXPECT_EQ(ReadBytes(files[0] + ".bak"), Picture);
-    EXPECT_EQ(ReadBytes(files[1] + ".bak"), "an older backup");
+    EXPECT_EQ(ReadBytes(files[1] + ".bak"), PictureWithAbc);
     EXPECT_EQ(ReadBytes(files[2] + ".bak"), Picture);
     EXPECT_THAT(FolderNames(dir.path()), ElementsAre("a.jpg", "a.jpg.bak", "b.jpg", "b.jpg.bak", "c.jpg", "c.jpg.bak"));
 }

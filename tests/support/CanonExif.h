@@ -16,7 +16,10 @@ struct CanonExif {
     std::uint16_t OffsetType = 4;
     std::uint32_t DecisionData = 0x12345;
 
-    std::string Bytes() const
+    // The APP1 payload: the identifier and the TIFF structure.
+    std::string Bytes() const { return std::string("Exif\0\0", 6) + Tiff(); }
+
+    std::string Tiff() const
     {
         std::string tiff = BigEndian ? std::string("MM\0\x2A", 4) : std::string("II\x2A\0", 4);
         Put(tiff, 8, 4);
@@ -34,7 +37,7 @@ struct CanonExif {
         Put(tiff, 1, 2);
         Entry(tiff, 0x0083, OffsetType, 1, DecisionData);
         Put(tiff, 0, 4);
-        return std::string("Exif\0\0", 6) + tiff;
+        return tiff;
     }
 
     void Put(std::string& bytes, std::uint32_t value, int width) const

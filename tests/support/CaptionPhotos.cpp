@@ -37,6 +37,28 @@ std::vector<Segment> Segments(std::string_view jpeg)
     return segments;
 }
 
+// The caption blocks, by the segment that carries each.
+struct BlockSegment {
+    int Marker;
+    std::string_view Identifier;
+    std::optional<std::string> MetadataBlocks::*Block;
+};
+
+constexpr BlockSegment BlockSegments[] = {
+    {0xE1, ExifIdentifier, &MetadataBlocks::Exif},
+    {0xE1, XmpIdentifier, &MetadataBlocks::Xmp},
+    {0xED, PhotoshopIdentifier, &MetadataBlocks::Photoshop},
+};
+
+const BlockSegment* CarriedBy(const Segment& segment)
+{
+    for (const BlockSegment& kind : BlockSegments) {
+        if (segment.Marker == kind.Marker && segment.Payload.starts_with(kind.Identifier))
+            return &kind;
+    }
+    return nullptr;
+}
+
 std::string SegmentBytes(int marker, const std::string& payload)
 {
     const std::size_t length = payload.size() + 2;
@@ -134,39 +156,30 @@ void MakeCaptionPhoto(const std::string& path, CaptionLayout layout)
     }
 }
 
-CaptionSegments CaptionSegmentsOf(std::string_view jpeg)
+MetadataBlocks CaptionBlocksOf(std::string_view jpeg)
 {
-    CaptionSegments found;
+    MetadataBlocks found;
     for (const Segment& segment : Segments(jpeg)) {
-        switch (CaptionSegmentKindOf(segment.Marker, segment.Payload)) {
-        case CaptionSegmentKind::Exif:
-            found.Exif = found.Exif.value_or(std::string(segment.Payload));
-            break;
-        case CaptionSegmentKind::Xmp:
-            found.Xmp = found.Xmp.value_or(std::string(segment.Payload));
-            break;
-        case CaptionSegmentKind::Photoshop:
-            found.Photoshop = found.Photoshop.value_or(std::string(segment.Payload));
-            break;
-        case CaptionSegmentKind::None:
-            break;
-        }
+        const BlockSegment* kind = CarriedBy(segment);
+        if (kind && !(found.*kind->Block))
+            found.*kind->Block = std::string(segment.Payload.substr(kind->Identifier.size()));
     }
     return found;
 }
 
-std::string WithCaptionSegments(std::string_view jpeg, const CaptionSegments& segments)
+std::string WithCaptionBlocks(std::string_view jpeg, const MetadataBlocks& blocks)
 {
     const std::vector<Segment> old = Segments(jpeg);
     std::string out(jpeg.substr(0, 2));
     std::size_t insertAt = 2;  // after the JFIF segment, where there is one
     if (!old.empty() && old.front().Marker == 0xE0)
         insertAt = old.front().End;
-    CaptionSegments placed;
-    auto place = [&](const std::optional<std::string>& payload, int marker, std::optional<std::string>& done) {
-        if (payload && !done) {
-            out += SegmentBytes(marker, *payload);
-            done = payload;
+    MetadataBlocks placed;
+    auto place = [&](const BlockSegment& kind) {
+        const std::optional<std::string>& block = blocks.*kind.Block;
+        if (block && !(placed.*kind.Block)) {
+            out += SegmentBytes(kind.Marker, std::string(kind.Identifier) + *block);
+            placed.*kind.Block = block;
         }
     };
     std::size_t copied = 2;
@@ -174,21 +187,15 @@ std::string WithCaptionSegments(std::string_view jpeg, const CaptionSegments& se
         if (segment.Begin == insertAt) {
             out += jpeg.substr(copied, insertAt - copied);
             copied = insertAt;
-            place(segments.Exif, 0xE1, placed.Exif);
-            place(segments.Xmp, 0xE1, placed.Xmp);
-            place(segments.Photoshop, 0xED, placed.Photoshop);
+            for (const BlockSegment& kind : BlockSegments)
+                place(kind);
         }
-        const CaptionSegmentKind kind = CaptionSegmentKindOf(segment.Marker, segment.Payload);
-        if (kind == CaptionSegmentKind::None)
+        const BlockSegment* kind = CarriedBy(segment);
+        if (!kind)
             continue;
         out += jpeg.substr(copied, segment.Begin - copied);
         copied = segment.End;
-        if (kind == CaptionSegmentKind::Exif)
-            place(segments.Exif, 0xE1, placed.Exif);
-        if (kind == CaptionSegmentKind::Xmp)
-            place(segments.Xmp, 0xE1, placed.Xmp);
-        if (kind == CaptionSegmentKind::Photoshop)
-            place(segments.Photoshop, 0xED, placed.Photoshop);
+        place(*kind);
     }
     out += jpeg.substr(copied);
     return out;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "captions/CaptionSegments.h"
+#include "formats/Container.h"
+#include "formats/JpegContainer.h"
 
 #include <set>
 #include <string>
@@ -29,13 +30,14 @@ const char* CaptionLayoutName(CaptionLayout layout);
 // Writes a photo of the layout at `path`, made with exiftool and exiv2.
 void MakeCaptionPhoto(const std::string& path, CaptionLayout layout);
 
-// The caption segments of a JPEG's bytes, by a walk of its own.
-CaptionSegments CaptionSegmentsOf(std::string_view jpeg);
+// The caption blocks of a JPEG's bytes (the comment aside), by a walk of its
+// own.
+MetadataBlocks CaptionBlocksOf(std::string_view jpeg);
 
-// The JPEG with its caption segments replaced by `segments`: each kept at its
-// place where the photo had it, new ones after the JFIF segment, a missing one
-// taken out.
-std::string WithCaptionSegments(std::string_view jpeg, const CaptionSegments& segments);
+// The JPEG with its caption blocks replaced by `blocks`: each segment kept at
+// its place where the photo had it, new ones after the JFIF segment, a
+// missing one taken out.
+std::string WithCaptionBlocks(std::string_view jpeg, const MetadataBlocks& blocks);
 
 // exiftool's run on the file with the arguments; its output. Fails the test
 // when exiftool fails.

@@ -98,7 +98,7 @@ void MakeFormatPhoto(const std::string& path, FormatPhoto kind)
         return Exiftool(path, {"-Make=Canon", "-Artist=Someone"});
     }
     case FormatPhoto::Tiff:
-        return MakePicture(path, "-compress");
+        return MakePicture(path);
     case FormatPhoto::TiffTagged: {
         MakePicture(path);
         std::vector<std::string> tags = Tags;

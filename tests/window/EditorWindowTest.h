@@ -48,23 +48,26 @@ inline std::string JpegWithComment(std::string_view payload, const test::JpegFix
 // otherwise.
 class EditorWindowTest : public ::testing::Test {
 protected:
-    std::unique_ptr<EditorWindow> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false)
+    std::unique_ptr<EditorWindow> Start(const std::vector<std::string>& arguments = {}, bool ctrlHeld = false,
+                                        std::optional<ShellVerbChange> entryChange = std::nullopt)
     {
         return std::make_unique<EditorWindow>(
-            arguments, WindowServices{.ShowError = [this](QWidget*, const QString& text) { shown.push_back(text); },
-                                      .ShowReport = [this](QWidget*, const QString& text) { reported.push_back(text); },
-                                      .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; },
-                                      .AskToSave =
-                                          [this](QWidget*, const QString& photoName) {
-                                              asked.push_back(photoName);
-                                              return answer;
-                                          },
-                                      .ChoosePhoto =
-                                          [this](QWidget*, const std::string& folder) {
-                                              chooserFolders.push_back(folder);
-                                              return chosen;
-                                          },
-                                      .AvailableArea = [this] { return screenArea; }});
+            arguments,
+            WindowServices{.ShowError = [this](QWidget*, const QString& text) { shown.push_back(text); },
+                           .ShowReport = [this](QWidget*, const QString& text) { reported.push_back(text); },
+                           .CtrlKeyHeld = [ctrlHeld] { return ctrlHeld; },
+                           .AskToSave =
+                               [this](QWidget*, const QString& photoName) {
+                                   asked.push_back(photoName);
+                                   return answer;
+                               },
+                           .ChoosePhoto =
+                               [this](QWidget*, const std::string& folder) {
+                                   chooserFolders.push_back(folder);
+                                   return chosen;
+                               },
+                           .AvailableArea = [this] { return screenArea; }},
+            entryChange);
     }
 
     std::unique_ptr<EditorWindow> StartShown(const std::vector<std::string>& arguments = {})

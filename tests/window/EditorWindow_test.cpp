@@ -9,6 +9,7 @@
 #include "window/Divider.h"
 #include "window/PicturePane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -531,6 +532,59 @@ TEST_F(EditorWindowTest, StartsWithCtrlHeldAddThenRemoveTheShellEntryAndEnd)
     second->close();
     EXPECT_EQ(ReadBytes(settingsPath), "[Section]\nSplit=200\n");
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(EditorWindowTest, StartsAskingForAnEntryChangeMakeItWhateverTheKeysAndEnd)
+{
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("not opened"));
+    const std::string entry = ShellEntryFolder() + "/" + std::string(ShellEntryFileName);
+    const struct {
+        ShellVerbChange change;
+        bool ctrlHeld;
+        bool present;
+        const char* report;
+    } starts[] = {
+        {ShellVerbChange::Add, false, true, "Application registered"},
+        {ShellVerbChange::Add, true, true, "Application registered"},  // not toggled away by Ctrl
+        {ShellVerbChange::Remove, true, false, "Application unregistered"},
+        {ShellVerbChange::Remove, false, false, "Application unregistered"},
+        {ShellVerbChange::Toggle, false, true, "Application registered"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.report);
+        reported.clear();
+        auto form = Start({photo}, start.ctrlHeld, start.change);
+        EXPECT_EQ(reported, std::vector<QString>{start.report});
+        EXPECT_EQ(fs::exists(entry), start.present);
+        EXPECT_TRUE(form->Ending());
+        EXPECT_EQ(form->FileName, "");
+        form->close();
+    }
+    EXPECT_FALSE(fs::exists(settingsPath)) << "settings written";
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(EditorWindowTest, TheTextBoxMenuItemTogglesTheEntryAndTheWindowGoesOn)
+{
+    const std::string photo = dir.file("photo.jpg");
+    WriteBytes(photo, JpegWithComment("kept open"));
+    const std::string entry = ShellEntryFolder() + "/" + std::string(ShellEntryFileName);
+    auto form = StartShown({photo});
+    QAction* item = nullptr;
+    for (QAction* action : form->CommentBox->actions()) {
+        if (action->text() == "Add or remove \"Edit Notaline\" in Open With")
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+
+    item->trigger();
+    EXPECT_TRUE(fs::exists(entry));
+    item->trigger();
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(reported, (std::vector<QString>{"Application registered", "Application unregistered"}));
+    EXPECT_FALSE(form->Ending());
+    EXPECT_EQ(form->FileName, photo);
 }
 
 TEST_F(EditorWindowTest, ShellEntryThatCannotBeChangedIsShownAsAnErrorAndTheStartEnds)

@@ -9,11 +9,11 @@
 namespace notaline {
 namespace {
 
-DescriptionOutcome RebuildOrSayWhy(const std::optional<std::string>& payload, std::string_view text) noexcept
+DescriptionOutcome RebuildOrSayWhy(const std::optional<std::string>& packet, std::string_view text) noexcept
 {
     DescriptionOutcome outcome;
     try {
-        outcome.Payload = XmpRebuiltWithDescription(payload, text);
+        outcome.Packet = XmpRebuiltWithDescription(packet, text);
     } catch (const CaptionError& error) {
         outcome.Fault = error.Fault();
     } catch (const std::exception& error) {
