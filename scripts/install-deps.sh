@@ -21,7 +21,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libjpeg-turbo-progs
+  # photos of the other formats made, and their pixels compared, in the tests
+  # (a colour profile from libgs-common)
+  webp libgs-common
   libimage-exiftool-perl bash-completion zsh fish
+  # HEIF, HEIC and AVIF photos made and decoded in the tests
+  libheif-examples libavif-bin
   # the peers and the timer of bench/compare.sh
   hyperfine jhead exiv2
   # the picture viewers that bench/first-picture.sh times notaline against

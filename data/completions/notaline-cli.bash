@@ -38,7 +38,7 @@ _notaline_cli()
         return
         ;;
     get) options="-r --recursive --json --csv --decode --captions -h --help" ;;
-    set) options="-r --recursive --text --from --from-description --encoding --description $save" ;;
+    set) options="-r --recursive --text --from --from-description --encoding --description --sidecar-name $save" ;;
     edit) options="--encoding $save" ;;
     remove) options="-r --recursive $save" ;;
     import) options="--json --csv --encoding --description $save" ;;
@@ -46,6 +46,10 @@ _notaline_cli()
 
     case $prev in
     --text) return ;;
+    --sidecar-name)
+        COMPREPLY=($(compgen -W "base full" -- "$cur"))
+        return
+        ;;
     --encoding)
         COMPREPLY=($(compgen -W "utf-8 cp1250 cp1251 cp1252 cp1253 cp1254 cp1255 cp1256 cp1257 cp1258 cp874 cp932 cp936 cp949 cp950" -- "$cur"))
         return

@@ -34,6 +34,7 @@ complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l text -x -d 'The
 complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l from -r -F -d 'A file holding the comment'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l from-description -d "Take each file's own description as its comment"
 complete -c notaline-cli -n "__fish_seen_subcommand_from set import" -l description -d "Write the text also as the photo's description"
+complete -c notaline-cli -n "__fish_seen_subcommand_from set" -l sidecar-name -x -a "base full" -d "How a RAW file's new XMP sidecar is named"
 complete -c notaline-cli -n "__fish_seen_subcommand_from get" -l captions -d 'Also list the description and the other caption fields'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set edit import" -l encoding -x -a "utf-8 cp1250 cp1251 cp1252 cp1253 cp1254 cp1255 cp1256 cp1257 cp1258 cp874 cp932 cp936 cp949 cp950" -d 'Store the comment in this encoding'
 complete -c notaline-cli -n "__fish_seen_subcommand_from set edit remove import" -s n -l dry-run -d 'List each file that would change, change none'

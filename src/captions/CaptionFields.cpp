@@ -5,7 +5,10 @@ namespace notaline {
 
 std::vector<CaptionField> CaptionFieldsOf(const PhotoCaptions& captions)
 {
-    const std::optional<std::string>* values[] = {&captions.ImageDescription, &captions.XmpDescription,
+    // A format's own description (PNG's) stands for the XMP's where there is none.
+    const std::optional<std::string>& description =
+        captions.XmpDescription ? captions.XmpDescription : captions.FormatDescription;
+    const std::optional<std::string>* values[] = {&captions.ImageDescription, &description,
                                                   &captions.CaptionAbstract,  &captions.XPTitle,
                                                   &captions.XPComment,        &captions.UserComment};
     std::vector<CaptionField> fields;

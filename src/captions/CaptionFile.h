@@ -6,6 +6,7 @@
 #include "formats/RewritePlan.h"
 #include "platform/FolderHandle.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,24 @@ PhotoCaptions ReadPhotoCaptions(const OpenPhoto& photo);
 // photo holds the text already or is of no format the program knows. The plan raises a CaptionError where the
 // description cannot be written, so the photo is left whole.
 MoreEdits DescriptionEdits(std::string text);
+
+// The edits a save makes to a photo of another format than JPEG, as its
+// container, which the content decides, plans them: `comment` as the
+// comment where the format keeps one (an empty one removes it),
+// `description` (UTF-8) as the description, each only where given. Every
+// other byte stays. Raises as DescriptionEdits does, and as the container
+// refuses what it cannot hold.
+MoreEdits ContainerEdits(std::optional<std::string> comment, std::optional<std::string> description);
+
+// The captions of a camera RAW file's XMP sidecar at `path` (formats/RawSidecar.h).
+PhotoCaptions ReadSidecarCaptions(const std::string& path);
+
+// The edits that write `description` (UTF-8) into an XMP sidecar, its packet
+// edited where the description lies and every other property kept.
+MoreEdits SidecarEdits(std::string description);
+
+// A new sidecar holding `description` alone.
+std::string NewSidecar(std::string_view description);
 
 // Whether `more` plans any edit of the photo.
 bool PlansEdits(const FileInFolder& photo, const MoreEdits& more);

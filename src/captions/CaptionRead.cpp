@@ -65,18 +65,8 @@ bool IsBlank(const std::string& text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-}  // namespace
-
-PhotoCaptions ReadCaptions(const MetadataBlocks& blocks)
-{
-    PhotoCaptions captions;
-    ReadBlock(blocks.Exif, ReadExifCaptionFields, captions);
-    ReadBlock(blocks.Xmp, ReadXmp, captions);
-    ReadBlock(blocks.Photoshop, ReadIptc, captions);
-    return captions;
-}
-
-std::optional<std::string> MwgDescription(const PhotoCaptions& captions)
+// The description the guidelines' order finds in EXIF, XMP and IPTC.
+std::optional<std::string> MetadataDescription(const PhotoCaptions& captions)
 {
     if (captions.ImageDescription && !IsBlank(*captions.ImageDescription))
         return captions.ImageDescription;
@@ -87,6 +77,24 @@ std::optional<std::string> MwgDescription(const PhotoCaptions& captions)
     if (iptc && xmp && iptc->size() == IptcCaptionLimit && xmp->size() > IptcCaptionLimit && xmp->starts_with(*iptc))
         return xmp;
     return iptc;
+}
+
+}  // namespace
+
+PhotoCaptions ReadCaptions(const MetadataBlocks& blocks)
+{
+    PhotoCaptions captions;
+    ReadBlock(blocks.Exif, ReadExifCaptionFields, captions);
+    ReadBlock(blocks.Xmp, ReadXmp, captions);
+    ReadBlock(blocks.Photoshop, ReadIptc, captions);
+    captions.FormatDescription = blocks.FormatText;
+    return captions;
+}
+
+std::optional<std::string> MwgDescription(const PhotoCaptions& captions)
+{
+    std::optional<std::string> found = MetadataDescription(captions);
+    return found ? found : captions.FormatDescription;
 }
 
 }  // namespace notaline

@@ -60,7 +60,7 @@ void ChangeRun::EnterFolder(const FolderHandle& folder)
     ReportTidied(folder.Path, TidyFolder(folder, dryRun_));
 }
 
-void ChangeRun::Change(CommentChange change)
+void ChangeRun::Change(CommentChange change, const std::optional<std::string>& description)
 {
     if (!change.File.Folder) {
         const std::string folder = FolderOfPath(change.File.Path);
@@ -70,17 +70,36 @@ void ChangeRun::Change(CommentChange change)
     SaveEffect effect = SaveEffect::None;
     std::size_t segmentsOut = 0;
     try {
-        // The name test comes first, so that a refused file is not even opened.
-        RequireJpegFileName(change.File.Path);
-        const CommentSegments segments = ReadFileComments(change.File);
-        segmentsOut = SegmentsTakenOut(segments);
-        // The legacy rule needs the file's comment before the payload is chosen.
-        change.Payload = PayloadFor(change.Payload, segments);
-        effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
-        // A description to write changes the file where the comment stays.
-        if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
-            effect = SaveEffect::Comment;
-        if (effect != SaveEffect::None && dryRun_)
+        // A sidecar's change comes planned whole.
+        if (change.ContainerPlan) {
+            effect = PlansEdits(change.File, change.More) ? SaveEffect::Comment : SaveEffect::None;
+        } else {
+            // The name test comes first, so that a refused file is not even
+            // opened; the names of the other formats pass, and their content
+            // decides.
+            const std::optional<PhotoFormat> named = FormatOfName(change.File.Path);
+            if (!named || named == PhotoFormat::Jpeg)
+                RequireJpegFileName(change.File.Path);
+            if (named == PhotoFormat::CameraRaw)
+                return ChangeSidecar(change, description);
+            const CommentSegments segments = ReadFileComments(change.File);
+            if (segments.Format != PhotoFormat::Jpeg) {
+                effect = OtherFormatEffect(change, segments, description);
+            } else {
+                if (named != PhotoFormat::Jpeg)
+                    RequireJpegFileName(change.File.Path);  // a JPEG is rewritten under a JPEG's name alone
+                segmentsOut = SegmentsTakenOut(segments);
+                // The legacy rule needs the file's comment before the payload is chosen.
+                change.Payload = PayloadFor(change.Payload, segments);
+                effect = EffectOfSave(change.File, segments, change.Payload, change.Replaced, options_);
+                // A description to write changes the file where the comment stays.
+                if (effect != SaveEffect::Comment && change.More && PlansEdits(change.File, change.More))
+                    effect = SaveEffect::Comment;
+            }
+        }
+        if (effect != SaveEffect::None && dryRun_ && change.ContainerPlan)
+            CheckContainerRewrite(change.File, change.More);
+        else if (effect != SaveEffect::None && dryRun_)
             CheckCommentRewrite(change.File, change.Payload, change.Replaced, change.More);
     } catch (const OutputError&) {
         throw;  // not the file's failure: it ends the command
@@ -97,6 +116,52 @@ void ChangeRun::Change(CommentChange change)
     ++wouldChange_;
     ReportWouldChange(change, effect, several ? segmentsOut : 0);
     saver_.Skip();
+}
+
+void ChangeRun::ChangeSidecar(const CommentChange& change, const std::optional<std::string>& description)
+{
+    // The RAW file itself is never written: its description goes into its
+    // XMP sidecar, which is saved as every photo is.
+    if (!description)
+        throw Error(NoCommentMessage(PhotoFormat::CameraRaw,
+                                     "set --description writes their description into "
+                                     "their XMP sidecar"));
+    const Sidecar sidecar = SidecarOf(change.File.Path, sidecarName_);
+    if (sidecar.AlsoThere) {
+        FlushOutput();
+        ReportNote(change.File.Path, "description written to " + sidecar.Path + ", not " + *sidecar.AlsoThere);
+    }
+    if (sidecar.Exists)
+        return Change({sidecar.Path, {}, CommentsReplaced::Every, SidecarEdits(*description), true});
+    if (description->empty()) {
+        ++unchanged_;
+        return saver_.Skip();
+    }
+    if (dryRun_) {
+        WriteOutput("would make " + sidecar.Path + "\n");
+        ++wouldChange_;
+        return saver_.Skip();
+    }
+    SaveOwnFile(sidecar.Path, NewSidecar(*description), 0666);
+    saver_.Note(change.File.Path, "description written to the new sidecar " + sidecar.Path);
+    ++sidecarsMade_;
+}
+
+SaveEffect ChangeRun::OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
+                                        const std::optional<std::string>& description)
+{
+    // The comment goes where the format keeps one; where it keeps none, a
+    // change of the comment alone has nowhere to go.
+    std::optional<std::string> comment;
+    if (segments.KeepsComment)
+        comment = std::string(change.Payload);
+    else if (!description)
+        throw Error(NoCommentMessage(segments.Format, "set --description writes their description"));
+    change.More = ContainerEdits(std::move(comment), description);
+    change.ContainerPlan = true;
+    if (PlansEdits(change.File, change.More))
+        return SaveEffect::Comment;
+    return ModeChanges(change.File, options_) ? SaveEffect::Mode : SaveEffect::None;
 }
 
 void ChangeRun::Fail(const std::string& what, const std::string& message)
@@ -152,6 +217,8 @@ void ChangeRun::ReportSummary() const
     std::string summary = dryRun_ ? photos(wouldChange_) + " would change" : photos(saver_.Saved()) + " changed";
     summary += ", " + std::to_string(unchanged_) + " already as asked";
     summary += ", " + std::to_string(saver_.Failures()) + " failed";
+    if (sidecarsMade_ > 0)
+        summary += ", " + std::to_string(sidecarsMade_) + (sidecarsMade_ == 1 ? " sidecar" : " sidecars") + " made";
     if (leftAlone_ > 0)
         summary += ", " + std::to_string(leftAlone_) + " left as " + (leftAlone_ == 1 ? "it is" : "they are");
     cli::ReportSummary(summary);

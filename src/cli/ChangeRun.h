@@ -4,6 +4,7 @@
 #include "cli/CommentEncoding.h"
 #include "cli/FileComments.h"
 #include "cli/SaveQueue.h"
+#include "formats/RawSidecar.h"
 #include "save/FolderTidy.h"
 #include "save/SavePhotos.h"
 
@@ -43,8 +44,10 @@ public:
     // read (save/FolderTidy.h); a dry run lists what it would tidy. A named
     // file's folder is tidied by Change.
     void EnterFolder(const FolderHandle& folder);
-    // `change.Payload` is held by the caller until Finish.
-    void Change(CommentChange change);
+    // `change.Payload` is held by the caller until Finish. `description`:
+    // the text `change.More` writes as the description, which a photo of
+    // another format than JPEG gets through its own container.
+    void Change(CommentChange change, const std::optional<std::string>& description = std::nullopt);
     // A file, or a folder, that failed before its change.
     void Fail(const std::string& what, const std::string& message);
     // A link a walk skipped because it leads outside the walked folder, on
@@ -57,8 +60,17 @@ public:
     void LeaveAloneUnlessCommented(const std::string& file, const std::string& reason);
     // Saves what is still waiting and answers the exit status.
     int Finish();
+    // How a new sidecar of a camera RAW file is named.
+    void NameSidecars(SidecarName naming) { sidecarName_ = naming; }
 
 private:
+    SaveEffect ChangeOtherFormat(CommentChange& change, const CommentSegments& segments,
+                                 const std::optional<std::string>& description);
+    // What a change does to a photo of another format than JPEG, whose
+    // container then plans every edit.
+    void ChangeSidecar(const CommentChange& change, const std::optional<std::string>& description);
+    SaveEffect OtherFormatEffect(CommentChange& change, const CommentSegments& segments,
+                                 const std::optional<std::string>& description);
     void ReportTidied(const std::string& folder, const std::vector<AbandonedFile>& tidied);
     std::string_view PayloadFor(std::string_view payload, const CommentSegments& segments);
     void ReportWouldChange(const CommentChange& change, SaveEffect effect, std::size_t segments);
@@ -76,6 +88,8 @@ private:
     std::size_t unchanged_ = 0;            // already as asked
     std::size_t wouldChange_ = 0;          // in a dry run
     std::size_t leftAlone_ = 0;            // by the table's word
+    std::size_t sidecarsMade_ = 0;
+    SidecarName sidecarName_ = SidecarName::Base;
 };
 
 }  // namespace notaline::cli

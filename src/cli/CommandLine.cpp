@@ -67,13 +67,22 @@ SaveOptions SetUpSaving(const SaveArguments& save)
     return options;
 }
 
+// Walks take the photos of every format where the description or the
+// captions are asked, which every format keeps; the comment alone is the
+// JPEG family's.
+WalkedNames NamesFor(bool description)
+{
+    return description ? WalkedNames::EveryFormat : WalkedNames::Jpeg;
+}
+
 int RunGet(Arguments arguments, bool help)
 {
     const GetArguments get = ParseArguments(arguments, GetOptions);
     if (help || get.Help)
         return ShowHelp(GetHelp, GetOptionSpecs);
     RequirePaths(get);
-    return GetComments({get.Operands, get.Recursive}, TableFormatOf(get.Json, get.Csv), get.Decode, get.Captions);
+    return GetComments({get.Operands, get.Recursive, NamesFor(get.Captions)}, TableFormatOf(get.Json, get.Csv),
+                       get.Decode, get.Captions);
 }
 
 // The comment that --text gives, or that --from reads, as `set` stores it;
@@ -120,6 +129,15 @@ std::string DescriptionText(const std::string& text)
     return text;
 }
 
+SidecarName SidecarNamingOf(const std::optional<std::string>& naming)
+{
+    if (!naming || *naming == "base")
+        return SidecarName::Base;
+    if (*naming == "full")
+        return SidecarName::Full;
+    throw UsageError("--sidecar-name is base (photo.xmp) or full (photo.CR2.xmp)");
+}
+
 int RunSet(Arguments arguments, bool help)
 {
     const SetArguments set = ParseArguments(arguments, SetOptions);
@@ -139,8 +157,9 @@ int RunSet(Arguments arguments, bool help)
     if (!payload)
         return ExitUsage;
     const SetOrRemove change{*payload, set.DryRun, !codePage.has_value(),
-                             set.Description ? std::optional(DescriptionText(text)) : std::nullopt};
-    return SetOrRemoveComments({set.Operands, set.Recursive}, change, SetUpSaving(set));
+                             set.Description ? std::optional(DescriptionText(text)) : std::nullopt,
+                             SidecarNamingOf(set.SidecarNaming)};
+    return SetOrRemoveComments({set.Operands, set.Recursive, NamesFor(set.Description)}, change, SetUpSaving(set));
 }
 
 int RunRemove(Arguments arguments, bool help)

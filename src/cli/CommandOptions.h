@@ -45,6 +45,7 @@ struct SetArguments : SaveArguments {
     std::optional<std::string> Encoding;
     bool Description = false;
     bool FromDescription = false;
+    std::optional<std::string> SidecarNaming;
 };
 
 struct RemoveArguments : SaveArguments {
@@ -174,6 +175,12 @@ inline constexpr auto SetOptions = WithSaveOptions(std::array{
     RecursiveOption<SetArguments>,
     EncodingOption<SetArguments>,
     DescriptionOption<SetArguments>,
+    Option<SetArguments>{.Long = "--sidecar-name",
+                         .Value = &SetArguments::SidecarNaming,
+                         .ValueName = "base|full",
+                         .Help = "How a camera RAW file's new XMP sidecar is\n"
+                                 "named: photo.xmp (base, the default, which most\n"
+                                 "programs read) or photo.CR2.xmp (full)"},
 });
 
 inline constexpr auto RemoveOptions = WithSaveOptions(std::array{RecursiveOption<RemoveArguments>});

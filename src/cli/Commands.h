@@ -5,6 +5,8 @@
 // given what its options asked, each file's failure told in notaline-cli's
 // words (Report.h) without stopping the others.
 
+#include "core/SeenFiles.h"
+#include "formats/RawSidecar.h"
 #include "save/SavePhotos.h"
 
 #include <optional>
@@ -21,6 +23,9 @@ enum class TableFormat { None, Json, Csv };
 struct FileSelection {
     std::vector<std::string> Paths;
     bool Recursive = false;
+    // Which photos a walk takes: the JPEG family, or with --captions and
+    // --description every format, whose description each keeps.
+    WalkedNames Names = WalkedNames::Jpeg;
 };
 
 // `get`: the comments of the files on standard output, plain or as a table;
@@ -40,6 +45,8 @@ struct SetOrRemove {
     bool ByLegacyRule = true;
     // The text to write as the description too (UTF-8), with --description.
     std::optional<std::string> Description;
+    // How a camera RAW file's new sidecar is named.
+    SidecarName Sidecar = SidecarName::Base;
 };
 
 // `set` and `remove`: each file gets the change through the save sequence; a

@@ -36,17 +36,6 @@ bool CommentChanges(const CommentSegments& segments, std::string_view payload, C
     return segments.First != payload || (replaced == CommentsReplaced::Every && segments.Further > 0);
 }
 
-bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
-{
-    if (!options.ReadOnly)
-        return false;
-    const std::optional<struct stat> status = StatusOf(file);
-    if (!status)
-        throw CannotOpenFile(file.Path, errno);
-    const auto attributes = static_cast<FileAttr>(status->st_mode & 07777);
-    return WithReadOnly(attributes, *options.ReadOnly) != attributes;
-}
-
 }  // namespace
 
 CommentSegments ReadFileComments(const FileInFolder& file)
@@ -56,7 +45,16 @@ CommentSegments ReadFileComments(const FileInFolder& file)
 
 CommentSegments ReadFileComments(const OpenPhoto& photo, const std::string& path)
 {
+    const std::optional<PhotoFormat> named = FormatOfName(path);
+    // A camera RAW file is never read for its captions: they are in its sidecar.
+    if (named == PhotoFormat::CameraRaw)
+        return {.Format = PhotoFormat::CameraRaw, .KeepsComment = false};
     CommentSegments segments = ReadCommentSegments(photo, path);
+    if (named && named != segments.Format) {
+        FlushOutput();
+        ReportWarning(path, "its content is " + std::string(FormatName(segments.Format)) + ", though its name says "
+                                + std::string(FormatName(*named)));
+    }
     if (segments.Damage != JpegDamage::None) {
         FlushOutput();  // what went out about the files before comes first
         WarnOfDamage(path, segments.Damage);
@@ -70,6 +68,22 @@ SaveEffect EffectOfSave(const FileInFolder& file, const CommentSegments& segment
     if (CommentChanges(segments, payload, replaced))
         return SaveEffect::Comment;
     return ModeChanges(file, options) ? SaveEffect::Mode : SaveEffect::None;
+}
+
+std::string NoCommentMessage(PhotoFormat format, std::string_view instead)
+{
+    return std::string(FormatName(format)) + " files keep no comment; " + std::string(instead);
+}
+
+bool ModeChanges(const FileInFolder& file, const SaveOptions& options)
+{
+    if (!options.ReadOnly)
+        return false;
+    const std::optional<struct stat> status = StatusOf(file);
+    if (!status)
+        throw CannotOpenFile(file.Path, errno);
+    const auto attributes = static_cast<FileAttr>(status->st_mode & 07777);
+    return WithReadOnly(attributes, *options.ReadOnly) != attributes;
 }
 
 std::string ExplainFailure(const std::string& path, const std::string& message)
@@ -100,6 +114,8 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
                 const std::string message = MessageFor(e);
                 return failed(file.Path, files.Recursive ? message : ExplainFailure(file.Path, message));
             }
+            if (files.Names == WalkedNames::Jpeg && !segments.KeepsComment)
+                return failed(file.Path, NoCommentMessage(segments.Format, "get --captions shows their description"));
             read(file, photo, segments);
         },
         failed,
@@ -107,6 +123,7 @@ int ReadEachFile(const FileSelection& files, const FileRead& read, const std::fu
             FlushOutput();
             ReportSkippedLink(link);
         });
+    walk.TakeNames(files.Names);
     for (const std::string& path : files.Paths)
         walk.Walk(path);
     finish();

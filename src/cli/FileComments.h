@@ -36,6 +36,13 @@ CommentSegments ReadFileComments(const OpenPhoto& photo, const std::string& path
 SaveEffect EffectOfSave(const FileInFolder& file, const CommentSegments& segments, std::string_view payload,
                         CommentsReplaced replaced, const SaveOptions& options);
 
+// Why a command on the comment refuses a photo of a format that keeps
+// none, and what to use `instead`.
+std::string NoCommentMessage(PhotoFormat format, std::string_view instead);
+
+// Whether the save's options change the file's read-only state.
+bool ModeChanges(const FileInFolder& file, const SaveOptions& options);
+
 // The message of a path the user named that failed, as the user should
 // read it: a folder named without -r is said to be one, whatever its read
 // or save said.

@@ -9,6 +9,7 @@
 #include "core/CsvTable.h"
 #include "core/JsonTable.h"
 #include "formats/CommentText.h"
+#include "formats/RawSidecar.h"
 #include "platform/Terminal.h"
 
 #include <algorithm>
@@ -150,11 +151,22 @@ std::unique_ptr<CommentWriter> WriterFor(const FileSelection& files, TableFormat
     return std::make_unique<PlainWriter>(captions);
 }
 
+// A camera RAW file's captions, from its XMP sidecar; none without one.
+PhotoCaptions RawCaptions(const std::string& path)
+{
+    const Sidecar sidecar = SidecarOf(path, SidecarName::Base);
+    if (sidecar.AlsoThere) {
+        FlushOutput();
+        ReportNote(path, "captions read from " + sidecar.Path + ", not " + *sidecar.AlsoThere);
+    }
+    return sidecar.Exists ? ReadSidecarCaptions(sidecar.Path) : PhotoCaptions{};
+}
+
 // The caption fields of the file, and a warning for metadata that cannot be
 // parsed: the comment is shown all the same.
-std::vector<CaptionField> CaptionsOf(const FileInFolder& file, const OpenPhoto& photo)
+std::vector<CaptionField> CaptionsOf(const FileInFolder& file, const OpenPhoto& photo, PhotoFormat format)
 {
-    const PhotoCaptions captions = ReadPhotoCaptions(photo);
+    const PhotoCaptions captions = format == PhotoFormat::CameraRaw ? RawCaptions(file.Path) : ReadPhotoCaptions(photo);
     if (!captions.Damage.empty()) {
         FlushOutput();
         for (const CaptionFault fault : captions.Damage)
@@ -185,7 +197,8 @@ int GetComments(const FileSelection& files, TableFormat format, bool decode, boo
         files,
         [&](const FileInFolder& file, const OpenPhoto& photo, const CommentSegments& segments) {
             const std::string& path = file.Path;
-            const std::vector<CaptionField> fields = captions ? CaptionsOf(file, photo) : std::vector<CaptionField>{};
+            const std::vector<CaptionField> fields =
+                captions ? CaptionsOf(file, photo, segments.Format) : std::vector<CaptionField>{};
             if (conversion && segments.First)
                 writer->File(path, conversion->Readable(*segments.First), fields);
             else

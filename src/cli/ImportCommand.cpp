@@ -78,8 +78,10 @@ int ImportRows(const std::vector<TableRow>& rows, const std::vector<std::optiona
             run.LeaveAlone(row.SourceFile, "exiftool could not read it (" + *row.ReadError + ")");
         else if (!row.Comment)
             run.LeaveAloneUnlessCommented(row.SourceFile, "its row gives no comment");
+        else if (descriptions.empty())
+            run.Change(ChangeOf(row, std::nullopt));
         else
-            run.Change(ChangeOf(row, descriptions.empty() ? std::nullopt : descriptions[i]));
+            run.Change(ChangeOf(row, descriptions[i]), descriptions[i]);
     }
     return run.Finish();
 }

@@ -27,11 +27,14 @@ int SetOrRemoveComments(const FileSelection& files, const SetOrRemove& change, c
         files.Recursive,
         [&](const FileInFolder& file) {
             run.Change({file, change.Payload, CommentsReplaced::Every,
-                        change.Description ? DescriptionEdits(*change.Description) : MoreEdits{}});
+                        change.Description ? DescriptionEdits(*change.Description) : MoreEdits{}},
+                       change.Description);
         },
         [&](const std::string& folder, const std::string& message) { run.Fail(folder, message); },
         [&](const std::string& link) { run.SkipLink(link); });
     walk.OnFolderEntered([&](const FolderHandle& folder) { run.EnterFolder(folder); });
+    walk.TakeNames(files.Names);
+    run.NameSidecars(change.Sidecar);
     for (const std::string& path : files.Paths)
         walk.Walk(path);
     return run.Finish();

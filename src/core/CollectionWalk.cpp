@@ -65,9 +65,9 @@ void CollectionWalk::WalkFolder(const std::shared_ptr<const FolderHandle>& folde
     for (const FolderEntry& entry : entries) {
         if (entry.Kind == EntryKind::Folder && !entry.Name.starts_with('.'))
             WalkSubfolder(*folder, entry);
-        else if (entry.Kind == EntryKind::File && WalkTakesName(entry.Name))
+        else if (entry.Kind == EntryKind::File && WalkTakesName(entry.Name, names_))
             FoundInFolder(FileInFolder(folder, entry.Name));
-        else if (entry.Kind == EntryKind::LinkToFile && WalkTakesName(entry.Name))
+        else if (entry.Kind == EntryKind::LinkToFile && WalkTakesName(entry.Name, names_))
             SkipLink(PathIn(*folder, entry.Name));
     }
 }

@@ -47,6 +47,13 @@ public:
     using FolderEntered = std::function<void(const FolderHandle& folder)>;
     void OnFolderEntered(FolderEntered entered) { folderEntered_ = std::move(entered); }
 
+    // Which names the walk takes; the JPEG family unless told.
+    void TakeNames(WalkedNames names)
+    {
+        names_ = names;
+        seen_.TakeNames(names);
+    }
+
     // Finds the files of one PATH. A walked file's path is PATH joined with
     // the names below it.
     void Walk(const std::string& path);
@@ -63,6 +70,7 @@ private:
     LinkSkipped linkSkipped_;
     FolderEntered folderEntered_;
     SeenFiles seen_;
+    WalkedNames names_ = WalkedNames::Jpeg;
     std::string treeRoot_;  // the real path of the PATH being walked
 };
 

@@ -2,6 +2,7 @@
 #include "core/SeenFiles.h"
 
 #include "formats/JpegName.h"
+#include "formats/PhotoNames.h"
 #include "platform/FileIdentity.h"
 
 #include <filesystem>
@@ -9,9 +10,11 @@
 
 namespace notaline {
 
-bool WalkTakesName(const std::string& name)
+bool WalkTakesName(const std::string& name, WalkedNames names)
 {
-    return !name.starts_with('.') && IsJpegFileName(name);
+    if (name.starts_with('.'))
+        return false;
+    return names == WalkedNames::Jpeg ? IsJpegFileName(name) : FormatOfName(name).has_value();
 }
 
 bool SeenFiles::FirstVisit(const std::string& path)
@@ -54,7 +57,7 @@ bool SeenFiles::WalkTook(const std::string& path) const
         return false;
     const std::string name = real.filename().string();
     const std::optional<FileIdentity> folder = IdentityOf(real.parent_path().string());
-    if (!folder || !WalkTakesName(name))
+    if (!folder || !WalkTakesName(name, names_))
         return false;
     return folders_.contains({folder->Device, folder->Inode});
 }

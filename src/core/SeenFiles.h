@@ -19,8 +19,16 @@ namespace notaline {
 // may lead to, not with every file: a file that the walk lists in its own
 // folder and that has no other hard link can be met again only by a name
 // given, and those are checked against the folders walked instead.
+// Which photos a walk takes by their names: the JPEG family alone, or the
+// photos of every format the program knows (for the captions and the
+// description, which every format keeps).
+enum class WalkedNames { Jpeg, EveryFormat };
+
 class SeenFiles {
 public:
+    explicit SeenFiles(WalkedNames names = WalkedNames::Jpeg) : names_(names) {}
+    void TakeNames(WalkedNames names) { names_ = names; }
+
     // True the first time the file is met: a file given by name (links
     // followed), or a file that a walk listed in its own folder. A name that
     // leads to nothing is let through, so that the command reports it.
@@ -38,11 +46,12 @@ private:
 
     std::set<Key> folders_;  // walked, or being walked
     std::set<Key> files_;
+    WalkedNames names_;
 };
 
 // True when the walk takes an entry of this name that is a regular file:
 // not hidden (which also keeps the hidden new files of a save out), and
-// passing the name test.
-bool WalkTakesName(const std::string& name);
+// passing the name test, or with EveryFormat a name of any photo format.
+bool WalkTakesName(const std::string& name, WalkedNames names = WalkedNames::Jpeg);
 
 }  // namespace notaline

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/CommentRead.h"
 
+#include "formats/Container.h"
 #include "formats/JpegName.h"
 #include "formats/JpegSegments.h"
 #include "platform/Error.h"
@@ -41,6 +42,15 @@ OpenPhoto OpenNamed(const FileInFolder& file, const struct stat& named)
         throw CannotOpenFile(file.Path, errno);
     RequireRegularFile(file.Path, photo.Status);
     return photo;
+}
+
+// The comment a photo of another format keeps, as its container reads it.
+CommentSegments OtherFormatComment(const OpenPhoto& photo, PhotoFormat format)
+{
+    FileBytes bytes(photo.File, static_cast<std::uint64_t>(photo.Status.st_size), FileBytes::WholeBlock);
+    const std::unique_ptr<Container> container = OpenContainer(bytes);
+    return {
+        .First = container->Blocks().Comment, .Format = format, .KeepsComment = container->Room().Comment.Largest > 0};
 }
 
 }  // namespace
@@ -97,6 +107,13 @@ CommentSegments ReadCommentSegments(const FileInFolder& fileName)
 CommentSegments ReadCommentSegments(const OpenPhoto& photo, const std::string& path)
 {
     FileBytes bytes(photo.File, static_cast<std::uint64_t>(photo.Status.st_size));
+    const std::optional<PhotoFormat> format = FormatOfContent(bytes);
+    if (format && *format != PhotoFormat::Jpeg)
+        return OtherFormatComment(photo, *format);
+    const std::optional<PhotoFormat> named = FormatOfName(path);
+    if (!format && named && named != PhotoFormat::Jpeg)
+        throw Error(ErrorKind::DamagedPhoto, {}, 0,
+                    "it does not begin as a " + std::string(FormatName(*named)) + " file does");
     if (!StartsWithStartOfImage(bytes))
         ThrowNotJpegData(bytes.Size());
     ChainSegments chain;

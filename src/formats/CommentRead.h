@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "formats/PhotoNames.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderHandle.h"
 
@@ -63,6 +64,10 @@ struct CommentSegments {
     std::optional<std::string> First;  // the first one's payload; none when the file has no comment
     std::size_t Further = 0;           // how many more follow it
     JpegDamage Damage = JpegDamage::None;
+    // What the content is; for a photo of another format, First is the
+    // comment its container keeps, where the format keeps one.
+    PhotoFormat Format = PhotoFormat::Jpeg;
+    bool KeepsComment = true;  // whether the format keeps a comment at all
 };
 
 // Every comment segment of the file, and what the read saw of damage. No
@@ -74,6 +79,10 @@ struct CommentSegments {
 // the file ("Corrupted JPEG image: ...").
 CommentSegments ReadCommentSegments(const FileInFolder& fileName);
 // The same of a photo open already; `path` names it in errors.
+// A photo whose content is of another format the program knows has the
+// comment its container keeps; ErrorKind::DamagedPhoto where the container
+// cannot be followed, and for a file named as another format whose content
+// is of none.
 CommentSegments ReadCommentSegments(const OpenPhoto& photo, const std::string& path);
 
 // ErrorKind::NotJpeg for data of `size` bytes that does not begin as a JPEG:

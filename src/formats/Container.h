@@ -8,6 +8,7 @@
 // carries its plans out (save/AtomicSave.h).
 
 #include "formats/FileBytes.h"
+#include "formats/PhotoNames.h"
 #include "formats/RewritePlan.h"
 
 #include <cstddef>
@@ -112,5 +113,9 @@ private:
 // for data that no container recognises. A read that fails is a "Stream
 // read error".
 std::unique_ptr<Container> OpenContainer(FileBytes& bytes);
+
+// The format of the data by its first bytes, as OpenContainer chooses it;
+// none for data that no container recognises.
+std::optional<PhotoFormat> FormatOfContent(FileBytes& bytes);
 
 }  // namespace notaline

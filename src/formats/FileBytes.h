@@ -19,6 +19,9 @@ namespace notaline {
 class FileBytes {
 public:
     static constexpr std::size_t SmallBlock = 4096;
+    // For a walk over a whole container whose parts lie all over a small
+    // file (a PNG's text chunks behind its picture): one read of most photos.
+    static constexpr std::size_t WholeBlock = 64 * 1024;
 
     FileBytes(const FileDescriptor& file, std::uint64_t size, std::size_t blockSize = SmallBlock)
         : file_(file), size_(size), block_(blockSize, '\0')

@@ -64,6 +64,10 @@ std::string MessageOf(ErrorKind kind, const std::string& path, int code, const s
             SystemReason(code) + ": no new file may be made in the folder \"" + AbsolutePath(detail) + "\"");
     case ErrorKind::ModuleNotLoaded:
         return "Cannot load \"" + path + "\": " + detail;
+    case ErrorKind::DamagedPhoto:
+        return "Damaged photo: " + detail;
+    case ErrorKind::LayoutNotWritable:
+        return "This photo is read but not written: " + detail;
     }
     return detail;
 }

@@ -32,6 +32,8 @@ enum class ErrorKind {
     BackupNameTaken,    // the backup's name (the path) holds what Detail() names, not a backup
     ModuleNotLoaded,    // a part of the program installed as a module (the path) could not be loaded; Detail() says why
     FlagForbidsSave,    // an inode flag of the file or its folder forbids the save; Detail() says which
+    DamagedPhoto,       // the photo's container cannot be followed; Detail() says where it breaks
+    LayoutNotWritable,  // the photo is read but cannot be written safely; Detail() says why
 };
 
 // Every failure the user may see travels as an Error: what kind of failure,

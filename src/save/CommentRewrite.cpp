@@ -94,6 +94,26 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
     return staged;
 }
 
+StagedReplacement StageContainerRewrite(const FileInFolder& photo, GroupFolders& folders, const MoreEdits& plan)
+{
+    OpenPhoto source = OpenPhotoForReading(photo);
+    const auto size = static_cast<std::uint64_t>(source.Status.st_size);
+    std::vector<SegmentEdit> edits;
+    ReadUnlessChanged(photo.Path, source.File, source.Status, [&] { edits = plan(source.File, size); });
+    StagedReplacement staged(photo, source.Status, folders, 0666, &source.File);
+    WritePlan(staged, PlanRewrite(size, edits), source.File, source.Status, photo.Path);
+    staged.GuardAgainstWriters(std::move(source.File));
+    return staged;
+}
+
+void CheckContainerRewrite(const FileInFolder& photo, const MoreEdits& plan)
+{
+    const OpenPhoto source = OpenPhotoForReading(photo);
+    (void)plan(source.File, static_cast<std::uint64_t>(source.Status.st_size));
+    GroupFolders folders;
+    const StagedReplacement dropped(photo, source.Status, folders, 0666, &source.File);
+}
+
 void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload, CommentsReplaced replaced,
                          const MoreEdits& more)
 {

@@ -30,6 +30,16 @@ StagedReplacement StageCommentRewrite(const FileInFolder& photo, std::string_vie
 void CheckCommentRewrite(const FileInFolder& photo, std::string_view payload,
                          CommentsReplaced replaced = CommentsReplaced::First, const MoreEdits& more = {});
 
+// Writes the new content of a photo of another format than JPEG beside
+// it: the edits `plan` makes from the same open file they are copied from,
+// every other byte kept. The plan raises, before anything is written, where
+// the photo cannot be rewritten; reads as StageCommentRewrite.
+StagedReplacement StageContainerRewrite(const FileInFolder& photo, GroupFolders& folders, const MoreEdits& plan);
+
+// Every check of StageContainerRewrite and the making of the new file, as
+// CheckCommentRewrite.
+void CheckContainerRewrite(const FileInFolder& photo, const MoreEdits& plan);
+
 // Carries `plan` out into `staged` from `source`, the old file as it was
 // opened with `status`. A read that ends early, or fails while the file's
 // status moves, is ChangedDuringSave naming `path`.

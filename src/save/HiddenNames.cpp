@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "save/HiddenNames.h"
 
+#include "formats/Container.h"
 #include "formats/JpegName.h"
+#include "formats/PhotoNames.h"
+#include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemLacks.h"
 #include "platform/SaveMark.h"
@@ -77,8 +80,8 @@ std::string_view TargetIn(std::string_view name, std::string_view tag)
     return name.substr(1, name.size() - 1 - tag.size() - TempNameEndingLength);
 }
 
-// Whether a hidden name's target is one a save of ours names: a photo, a
-// photo's backup, or a name cut to fit the longest name (TempNamePrefix).
+// Whether a hidden name's target is one a save of ours names: a photo of
+// any format, a photo's backup, or a name cut to fit the longest name (TempNamePrefix).
 bool NamesOurTarget(std::string_view name, std::string_view target)
 {
     constexpr std::string_view BackupEnding = ".bak";
@@ -87,7 +90,7 @@ bool NamesOurTarget(std::string_view name, std::string_view target)
     // The program's own files, saved by SaveOwnFile: the settings file and
     // the shell's desktop entry.
     const bool ownFile = target == "notaline.ini" || target.ends_with(".notaline.desktop");
-    return IsJpegFileName(target) || ownFile || name.size() == NAME_MAX;
+    return IsJpegFileName(target) || FormatOfName(target) || ownFile || name.size() == NAME_MAX;
 }
 
 // Whether `name` has the exact shape of one of our hidden names.
@@ -120,10 +123,11 @@ bool OursToTidy(const struct stat& status)
     return self == 0 || status.st_uid == self;
 }
 
-// Whether the open file's content is what a save of ours writes: a JPEG, or
-// nothing yet where the save was killed before its first write, or zeros
-// where a power cut came before its first block reached the disk (a file
-// system that names a file before its content is on disk: exFAT, NTFS).
+// Whether the open file's content is what a save of ours writes: a photo of
+// a format the program writes, or nothing yet where the save was killed
+// before its first write, or zeros where a power cut came before its first
+// block reached the disk (a file system that names a file before its content
+// is on disk: exFAT, NTFS).
 bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
 {
     if (status.st_size == 0)
@@ -131,8 +135,14 @@ bool HoldsWhatWeWrite(const FileDescriptor& file, const struct stat& status)
     std::string head(std::min<std::size_t>(static_cast<std::size_t>(status.st_size), 4096), '\0');
     if (file.ReadAt({head.data(), head.size()}, 0) != head.size())
         return false;
-    const bool jpeg = head.starts_with("\xFF\xD8\xFF");
-    return jpeg || head.find_first_not_of('\0') == std::string::npos;
+    if (head.find_first_not_of('\0') == std::string::npos)
+        return true;
+    try {
+        FileBytes bytes(file, static_cast<std::uint64_t>(status.st_size));
+        return FormatOfContent(bytes).has_value();
+    } catch (const Error&) {
+        return false;  // it shrank while it was read: not a file of ours to judge
+    }
 }
 
 // Whether the photo that the new file's hidden name `name` was made for (a

@@ -35,6 +35,8 @@ bool FirstTimeFor(dev_t device, SaveNotice notice)
 
 StageContent FileChange::Stage() const
 {
+    if (ContainerPlan)
+        return [this](GroupFolders& folders) { return StageContainerRewrite(File, folders, More); };
     return [this](GroupFolders& folders) { return StageCommentRewrite(File, Payload, folders, Replaced, More); };
 }
 

@@ -28,7 +28,8 @@ struct FileChange {
     FileInFolder File;
     std::string_view Payload;
     CommentsReplaced Replaced;
-    MoreEdits More = {};  // edits besides the comment's
+    MoreEdits More = {};         // edits besides the comment's
+    bool ContainerPlan = false;  // More plans every edit of a photo that is no JPEG
 
     StageContent Stage() const;
 };

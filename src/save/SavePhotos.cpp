@@ -83,7 +83,7 @@ void SavePhotos(std::span<const CommentChange> changes, const SaveOptions& optio
 {
     const FileChangeAt changeAt = [changes](std::size_t index) {
         const CommentChange& change = changes[index];
-        return FileChange{change.File, change.Payload, change.Replaced, change.More};
+        return FileChange{change.File, change.Payload, change.Replaced, change.More, change.ContainerPlan};
     };
     SaveInBatches(changes.size(), changeAt, options, report, notices);
 }

@@ -80,6 +80,9 @@ struct CommentChange {
     std::string_view Payload;  // held by the caller until the save ends
     CommentsReplaced Replaced = CommentsReplaced::First;
     MoreEdits More = {};  // edits besides the comment's, such as the description's
+    // A photo of another format than JPEG: `More` plans every edit, the
+    // comment's too, and Payload and Replaced are not used.
+    bool ContainerPlan = false;
 };
 
 // SavePhotos with each file's own comment, and the comment segments each

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
 namespace notaline {
 namespace {
@@ -24,23 +23,11 @@ using test::CaptionLayout;
 const std::set<std::string> ChangedOnPurpose = {"ImageDescription", "Description",       "Caption-Abstract",
                                                 "IPTCDigest",       "CurrentIPTCDigest", "ExifByteOrder"};
 
-// Every tag exiftool lists, one line each, but the file's own and those
-// changed on purpose; only those of `group` where one is named.
+// Every tag exiftool lists but the file's own and those changed on purpose;
+// only those of `group` where one is named.
 std::multiset<std::string> OtherTags(const std::string& path, const std::string& group = "")
 {
-    std::vector<std::string> arguments = {"-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all"};
-    if (!group.empty())
-        arguments.push_back("-" + group + ":all");
-    std::istringstream lines(test::Exiftool(arguments, path));
-    std::multiset<std::string> tags;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string group, name;
-        fields >> group >> name;
-        if (!ChangedOnPurpose.contains(name))
-            tags.insert(line);
-    }
-    return tags;
+    return test::ExiftoolTags(path, ChangedOnPurpose, group);
 }
 
 std::string Field(const std::string& tag, const std::string& path)

@@ -224,7 +224,7 @@ TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
 {
     const std::string first = dir.write("first.jpg", Uncommented);
     const std::string missing = dir.file("missing.jpg");
-    const std::string png = dir.write("picture.png", "\x89PNG");
+    const std::string png = dir.write("picture.gif", "GIF89a");
     const std::string last = dir.write("LAST.JPG", Uncommented);
 
     const CliRun run = RunCli({"set", "--text", "abc", first, missing, png, last});
@@ -235,7 +235,7 @@ TEST_F(Cli, EveryFileIsTriedAndEachFailureReportedWithItsName)
                            "notaline-cli: " + png + ": " + NameFailure + "\n");
     EXPECT_EQ(ReadBytes(first), JpegWithComment("abc"));
     EXPECT_EQ(ReadBytes(last), JpegWithComment("abc"));
-    EXPECT_EQ(ReadBytes(png), "\x89PNG");
+    EXPECT_EQ(ReadBytes(png), "GIF89a");
 }
 
 TEST_F(Cli, GetGoesByTheContentAndTheOthersByTheNameToo)

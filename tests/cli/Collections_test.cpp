@@ -136,16 +136,16 @@ TEST_F(Collections, AnEmptyCommentSegmentIsExportedAndImportedAsNoComment)
 TEST_F(Collections, GetOfSeveralFilesNamesEachAndReportsWhatItCannotShow)
 {
     const std::string a = Put("a.jpg", Photo("first"));
-    const std::string png = Put("b.jpg", "\x89PNG\r\n\x1a\n");
+    const std::string gif = Put("b.jpg", "GIF89a");
     const std::string more = Put("c.jpg", Hex("FF D8") + Com("one") + App0 + Com("two") + Com("three") + Picture);
     const std::string none = Put("d.jpg", Photo(std::nullopt));
 
-    const CliRun plain = RunCli({"get", a, png, more, none});
-    const CliRun json = RunCli({"get", "--json", a, png, more, none});
+    const CliRun plain = RunCli({"get", a, gif, more, none});
+    const CliRun json = RunCli({"get", "--json", a, gif, more, none});
 
     EXPECT_EQ(plain.ExitCode, 1);
     EXPECT_EQ(plain.Out, "==> " + a + " <==\nfirst\n==> " + more + " <==\none\n==> " + none + " <==\n");
-    EXPECT_EQ(plain.Err, "notaline-cli: " + png + ": " + NotJpegData + "\n"
+    EXPECT_EQ(plain.Err, "notaline-cli: " + gif + ": " + NotJpegData + "\n"
                                "notaline-cli: "
                              + more + ": 2 further comment segments not shown (remove takes them all)\n");
     EXPECT_EQ(json.ExitCode, 1);

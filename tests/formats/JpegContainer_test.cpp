@@ -95,7 +95,7 @@ TEST(JpegContainer, TheWalkEndsAtWhatIsNoWholeSegment)
 
 TEST(JpegContainer, IsChosenByContentAlone)
 {
-    for (const std::string& data : {""s, Hex("FF D8"), Hex("FF D8 00 00"), Hex("89 50 4E 47 0D 0A 1A 0A")}) {
+    for (const std::string& data : {""s, Hex("FF D8"), Hex("FF D8 00 00"), Hex("47 49 46 38 39 61")}) {
         OpenedPhoto opened(data);
         EXPECT_EQ(opened.Open(), nullptr) << data.size();
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 namespace notaline::test {
 namespace {
@@ -208,6 +209,24 @@ std::string Exiftool(const std::vector<std::string>& arguments, const std::strin
     const CliRun run = RunProgram(command);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     return run.Out;
+}
+
+std::multiset<std::string> ExiftoolTags(const std::string& path, const std::set<std::string>& skipped,
+                                        const std::string& group)
+{
+    std::vector<std::string> arguments = {"-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all"};
+    if (!group.empty())
+        arguments.push_back("-" + group + ":all");
+    std::istringstream lines(Exiftool(arguments, path));
+    std::multiset<std::string> tags;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string lineGroup, name;
+        fields >> lineGroup >> name;
+        if (!skipped.contains(name))
+            tags.insert(line);
+    }
+    return tags;
 }
 
 }  // namespace notaline::test

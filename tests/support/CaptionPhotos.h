@@ -4,6 +4,7 @@
 #include "formats/Container.h"
 #include "formats/JpegContainer.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,5 +42,11 @@ std::string WithCaptionBlocks(std::string_view jpeg, const MetadataBlocks& block
 // exiftool's run on the file with the arguments; its output. Fails the test
 // when exiftool fails.
 std::string Exiftool(const std::vector<std::string>& arguments, const std::string& path);
+
+// Every tag exiftool lists of the file, one line each ("[Group] Name : value"),
+// but the file's own and those whose names `skipped` holds; only those of
+// `group` where one is named.
+std::multiset<std::string> ExiftoolTags(const std::string& path, const std::set<std::string>& skipped,
+                                        const std::string& group = "");
 
 }  // namespace notaline::test
