@@ -11,6 +11,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -84,6 +85,21 @@ bool AnsweredOnTheTerminal(const WindowArguments& arguments)
     return true;
 }
 
+// What the program ends with once its window has done its work. Qt 6.4's
+// Wayland client can wait for good in its display's destructor, for an event
+// thread that waits in its turn for events that never come (seen under sway,
+// where the report of --toggle-open-with stayed a process after its box had
+// closed). Everything the program keeps is on disk when its event loop ends,
+// so on Wayland the process ends there without tearing the toolkit down.
+int Ended(int status)
+{
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        (void)std::fflush(nullptr);  // nothing is left to tell of a failed flush
+        std::_Exit(status);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -113,8 +129,8 @@ int main(int argc, char* argv[])
     // A start that has changed the shell entry, as asked or with Ctrl held,
     // has reported it: the program ends without showing the window.
     if (form.Ending())
-        return 0;
+        return Ended(0);
     const notaline::SessionEnd sessionEnd(form);
     form.show();
-    return application->exec();
+    return Ended(application->exec());
 }

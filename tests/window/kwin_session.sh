@@ -142,7 +142,7 @@ if [[ $mode == xwayland ]]; then
 else
   kwin_script "for (const c of workspace.clientList()) if (c.caption == 'Notaline') c.closeWindow();"
 fi
-wait "$report_pid" || fail "the entry's start ended with status $?"
+await_end "$report_pid" || fail "the entry's start ended with status $?"
 [[ -f "$XDG_DATA_HOME/applications/notaline-edit.desktop" ]] || fail "the entry was not added"
 
 kwin_script "for (const c of workspace.clientList()) if (c.caption == 'a.jpg') c.closeWindow();"
@@ -151,5 +151,5 @@ if [[ $mode == xwayland ]]; then
   await_active Notaline 'a\.jpg' || fail "closing an edited comment did not ask: $(windows)"
   xdotool key Return
 fi
-wait "$editor_pid" || fail "the editor ended with status $?: $(cat "$work/stderr")"
+await_end "$editor_pid" || fail "the editor ended with status $?: $(cat "$work/stderr")"
 echo "kwin_session_$mode: ok"

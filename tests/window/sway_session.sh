@@ -103,9 +103,9 @@ report_pid=$!
 started+=("$report_pid")
 await_top_focused Notaline || fail "the report is not above the open editor: $(windows)"
 keys -k Return
-wait "$report_pid" || fail "the entry's start ended with status $?"
+await_end "$report_pid" || fail "the entry's start ended with status $?"
 [[ -f "$XDG_DATA_HOME/applications/notaline-edit.desktop" ]] || fail "the entry was not added"
 
 swaymsg "[con_id=$editor] kill" >/dev/null
-wait "$editor_pid" || fail "the editor ended with status $?: $(cat "$work/stderr")"
+await_end "$editor_pid" || fail "the editor ended with status $?: $(cat "$work/stderr")"
 echo "sway_session: ok"

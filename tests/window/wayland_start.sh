@@ -60,3 +60,14 @@ photo_at() {
   read -r red green blue <<<"$colour"
   ((red > 170 && green < 80 && blue < 80)) || { echo "$colour"; return 1; }
 }
+
+# Waits a while for the process $1 the test started to end, and answers its
+# status; a process that does not end fails the test instead of hanging it.
+await_end() {
+  local _
+  for _ in $(seq 300); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return; }
+    sleep 0.1
+  done
+  fail "process $1 did not end within 30 s"
+}
