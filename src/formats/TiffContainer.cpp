@@ -290,8 +290,8 @@ public:
 
     BlockRoom Room() const override
     {
-        if (big_)
-            return {};
+        // A BigTIFF says the same, so that a description asked for reaches
+        // PlanEdits, which refuses it with words.
         return {{}, {LargestValue, true}, {LargestValue, true}, {LargestValue, false}, {}};
     }
 
