@@ -25,10 +25,8 @@ struct KnownFormat {
 
 // Every format the program reads and writes, asked in this order.
 constexpr KnownFormat KnownFormats[] = {
-    {PhotoFormat::Jpeg, IsJpegHead, OpenJpegContainer},
-    {PhotoFormat::Png, IsPngHead, OpenPngContainer},
-    {PhotoFormat::WebP, IsWebpHead, OpenWebpContainer},
-    {PhotoFormat::Tiff, IsTiffHead, OpenTiffContainer},
+    {PhotoFormat::Jpeg, IsJpegHead, OpenJpegContainer}, {PhotoFormat::Png, IsPngHead, OpenPngContainer},
+    {PhotoFormat::WebP, IsWebpHead, OpenWebpContainer}, {PhotoFormat::Tiff, IsTiffHead, OpenTiffContainer},
     {PhotoFormat::Heif, IsHeifHead, OpenHeifContainer},
 };
 
