@@ -4,7 +4,9 @@
 #include "platform/AsciiCase.h"
 
 #include <algorithm>
-#include <ranges>
+#include <cstddef>
+#include <string_view>
+#include <vector>
 
 namespace notaline {
 namespace {
@@ -38,11 +40,18 @@ std::string_view ValueOf(const EnvironmentReader& environment, const char* name)
     return value != nullptr ? value : "";
 }
 
-// The words of a list such as "ubuntu:GNOME" or "xcb;wayland".
-auto WordsOf(std::string_view list, char separator)
+// The words of a list such as "ubuntu:GNOME" or "xcb;wayland". (Written out:
+// clang 14, which builds the fuzz targets, cannot compile views::split over
+// GCC 12's library.)
+std::vector<std::string_view> WordsOf(std::string_view list, char separator)
 {
-    return list | std::views::split(separator)
-           | std::views::transform([](auto word) { return std::string_view(word.begin(), word.end()); });
+    std::vector<std::string_view> words;
+    for (std::size_t end = list.find(separator); end != std::string_view::npos; end = list.find(separator)) {
+        words.push_back(list.substr(0, end));
+        list.remove_prefix(end + 1);
+    }
+    words.push_back(list);
+    return words;
 }
 
 bool DesktopKeepsXWaylandAbove(const EnvironmentReader& environment)
