@@ -231,9 +231,11 @@ TEST_P(OnFileSystem, OnFuseEveryNewFileIsFlushedBeforeItTakesItsName)
     const TempDir local;
     const std::string trace = local.file("strace.log");
 
-    const CliRun run =
-        RunProgram({"strace", "-f", "-y", "-qq", "-e", "trace=fsync,rename,renameat,renameat2,linkat", "-o", trace,
-                    NOTALINE_CLI, "set", "-r", "--backup", "--text", "new comment", folder_.string()});
+    // A sanitizer's leak check cannot run under ptrace, and ends the traced
+    // program with a failure of its own.
+    const CliRun run = RunProgram({"strace", "-f", "-y", "-qq", "-e", "trace=fsync,rename,renameat,renameat2,linkat",
+                                   "-o", trace, "env", "ASAN_OPTIONS=detect_leaks=0", NOTALINE_CLI, "set", "-r",
+                                   "--backup", "--text", "new comment", folder_.string()});
 
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     const std::regex flush(R"re(fsync\(\d+<[^>]*/([^/>]+)>\) += 0)re");
