@@ -22,8 +22,10 @@ upstream=${version%-*}
 tarball=libimage-exiftool-perl_${upstream}.orig.tar.xz
 mkdir -p "$cache"
 if [[ ! -f $cache/$tarball ]]; then
-  curl -fsS -o "$cache/$tarball.part" \
-    "http://deb.debian.org/debian/pool/main/libi/libimage-exiftool-perl/$tarball"
+  source scripts/apt-archive.sh
+  archive=$(archive_of_apt_sources)
+  [[ -n $archive ]] || { echo "check-camera-samples: no Debian archive in this machine's apt sources" >&2; exit 1; }
+  curl -fsS -o "$cache/$tarball.part" "$archive/pool/main/libi/libimage-exiftool-perl/$tarball"
   mv "$cache/$tarball.part" "$cache/$tarball"
 fi
 samples=$(tar -tf "$cache/$tarball" | grep -E '/t/images/[^/]+\.jpg$' | sort)

@@ -37,19 +37,7 @@ if ! command -v debootstrap >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
 fi
 
-# The first Debian archive this machine's own apt sources name, in either
-# the one-line or the deb822 form.
-archive_of_apt_sources() {
-  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
-  local file
-  for file in "${files[@]}"; do
-    [[ -r $file ]] || continue
-    awk '
-      /^[[:space:]]*deb[[:space:]]/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }
-      /^URIs:/ { print $2; exit }
-    ' "$file"
-  done | grep -v -- '-security' | head -n 1
-}
+source scripts/apt-archive.sh
 
 mounts=()
 cleanup() {

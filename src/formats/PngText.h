@@ -34,8 +34,8 @@ std::string ReadPngText(std::string_view type, std::string_view data);
 // the text, else an iTXt.
 std::string PngTextChunk(std::string_view keyword, std::string_view text, std::string_view oldType = {});
 
-// The chunk of an XMP packet: an uncompressed iTXt, as the XMP specification
-// asks, so that readers can find the packet without inflating.
+// The chunk of an XMP packet: an uncompressed iTXt keyed XML:com.adobe.xmp,
+// where XMP readers look for it without inflating anything.
 std::string PngXmpChunk(std::string_view packet);
 
 // A raw profile's block: the bytes the hexadecimal digits of the text say,

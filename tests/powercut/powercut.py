@@ -467,13 +467,13 @@ def build_state(base, writes, path):
 # --- mounting ------------------------------------------------------------------
 
 def mount(kind, device, point, recording=False):
-    spec = FILE_SYSTEMS[kind]
+    layout = FILE_SYSTEMS[kind]
     os.makedirs(point, exist_ok=True)
     CLEANUP.mounting(point)
-    if "fuse" in spec:
-        done = run(spec["fuse"] + [device, point], check=False)
+    if "fuse" in layout:
+        done = run(layout["fuse"] + [device, point], check=False)
     else:
-        options = spec["options"] if recording else ""
+        options = layout["options"] if recording else ""
         done = run(["mount", "-t", family(kind)] + (["-o", options] if options else []) + [device, point],
                    check=False)
     if done.returncode != 0:
@@ -483,13 +483,13 @@ def mount(kind, device, point, recording=False):
 
 
 def make_file_system(kind, image):
-    spec = FILE_SYSTEMS[kind]
+    layout = FILE_SYSTEMS[kind]
     with open(image, "wb") as file:
-        file.truncate(spec["size"] << 20)
-    for program in (spec["mkfs"][0], *spec.get("fuse", [])[:1], CHECKERS[family(kind)]("")[0]):
+        file.truncate(layout["size"] << 20)
+    for program in (layout["mkfs"][0], *layout.get("fuse", [])[:1], CHECKERS[family(kind)]("")[0]):
         if not shutil.which(program):
             raise Skip(f"no {program} here")
-    run(spec["mkfs"] + [image], env=dict(os.environ, **spec.get("environment", {})))
+    run(layout["mkfs"] + [image], env=dict(os.environ, **layout.get("environment", {})))
 
 
 def holds_of(kind):
@@ -587,7 +587,7 @@ def next_save_ends_right(save, root, cli, expected_next):
 
 def explore(kind, save_name, args, cli, daemon, rng, report):
     save = SAVES[save_name]
-    spec = FILE_SYSTEMS[kind]
+    layout = FILE_SYSTEMS[kind]
     work = tempfile.mkdtemp(prefix=f"{kind}-{save_name}-", dir=SCRATCH)
     started = time.monotonic()
     try:
