@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "formats/TiffContainer.h"
 
+#include "formats/TiffReader.h"
 #include "platform/Error.h"
 
 #include <algorithm>
@@ -85,27 +86,14 @@ private:
     bool bigEndian_;
 };
 
+// The size of one value of a field type: BigTIFF's 8-byte types beside the
+// classic ones, and a type unknown taken as bytes.
 std::size_t TypeSize(std::uint64_t type)
 {
-    switch (type) {
-    case 3:
-    case 8:
-        return 2;
-    case 4:
-    case 9:
-    case 11:
-    case 13:
-        return 4;
-    case 5:
-    case 10:
-    case 12:
-    case 16:
-    case 17:
-    case 18:
+    constexpr std::uint64_t Long8 = 16, Ifd8 = 18;
+    if (type >= Long8 && type <= Ifd8)
         return 8;
-    default:
-        return 1;
-    }
+    return std::max<std::size_t>(1, TiffTypeSize(type));
 }
 
 struct Entry {

@@ -2,10 +2,8 @@
 #include "formats/TiffReader.h"
 
 namespace notaline {
-namespace {
 
-// The size of one value of a TIFF field type; 0 for a type unknown.
-std::size_t TypeSize(std::uint32_t type)
+std::size_t TiffTypeSize(std::uint64_t type)
 {
     switch (type) {
     case 1:
@@ -29,8 +27,6 @@ std::size_t TypeSize(std::uint32_t type)
         return 0;
     }
 }
-
-}  // namespace
 
 std::optional<std::uint32_t> TiffByteOrder::Read(std::string_view bytes, std::size_t at, std::size_t count) const
 {
@@ -84,7 +80,7 @@ std::optional<TiffIfd> ReadTiffIfd(std::string_view tiff, std::uint32_t offset, 
         entry.Type = static_cast<std::uint16_t>(*order.Read(tiff, at + 2, 2));
         entry.Count = *order.Read(tiff, at + 4, 4);
         entry.Bytes = std::string(tiff.substr(at, TiffEntrySize));
-        entry.ValueSize = std::uint64_t{TypeSize(entry.Type)} * entry.Count;
+        entry.ValueSize = std::uint64_t{TiffTypeSize(entry.Type)} * entry.Count;
         entry.ValueOffset = *order.Read(tiff, at + 8, 4);
         entry.At = at;
         ifd.Entries.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ public:
 private:
     bool bigEndian_;
 };
+
+// The size of one value of a classic TIFF field type; 0 for a type unknown.
+std::size_t TiffTypeSize(std::uint64_t type);
 
 // The byte order its header announces ("II" or "MM", then 42); none for a
 // structure that is no TIFF.
