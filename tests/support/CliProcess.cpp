@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/CliProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -223,6 +225,13 @@ void RunCliKilledAfter(const std::vector<std::string>& arguments, std::chrono::m
     std::this_thread::sleep_for(delay);
     run.Kill();
     (void)run.Wait();  // killed: its exit and output tell nothing
+}
+
+std::string OutputOfNeededRun(const std::vector<std::string>& command)
+{
+    const CliRun run = RunProgram(command);
+    EXPECT_EQ(run.ExitCode, 0) << command.front() << ": " << run.Err;
+    return run.Out;
 }
 
 }  // namespace notaline::test

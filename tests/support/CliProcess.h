@@ -70,4 +70,8 @@ CliRun RunCli(const std::vector<std::string>& arguments, std::string_view input 
 // CliProcess::Program.
 CliRun RunProgram(const std::vector<std::string>& command, std::string_view input = {});
 
+// The output of a run of another program that the test needs to succeed (a
+// tool making a test photo); a failure fails the test, naming the tool.
+std::string OutputOfNeededRun(const std::vector<std::string>& command);
+
 }  // namespace notaline::test

@@ -12,18 +12,11 @@ namespace notaline::test {
 
 namespace {
 
-std::string Run(const std::vector<std::string>& command)
-{
-    const CliRun run = RunProgram(command);
-    EXPECT_EQ(run.ExitCode, 0) << command.front() << ": " << run.Err;
-    return run.Out;
-}
-
 void Exiftool(const std::string& path, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"exiftool", "-q", "-q", "-overwrite_original"});
     arguments.push_back(path);
-    Run(arguments);
+    OutputOfNeededRun(arguments);
 }
 
 const std::vector<std::string> Tags = {"-Make=Canon",
@@ -44,20 +37,20 @@ void MakePicture(const std::string& path, const std::string& extra = {})
     if (!extra.empty())
         command.push_back(extra);
     command.push_back(path);
-    Run(command);
+    OutputOfNeededRun(command);
 }
 
 void MakeWebp(const std::string& path, std::vector<std::string> options, bool alpha = false)
 {
     const std::string source = path + ".source.png";
     if (alpha)
-        Run({"convert", "-size", "40x30", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
-             "60%", source});
+        OutputOfNeededRun({"convert", "-size", "40x30", "gradient:red-blue", "-alpha", "set", "-channel", "A",
+                           "-evaluate", "set", "60%", source});
     else
         MakePicture(source);
     options.insert(options.begin(), "cwebp");
     options.insert(options.end(), {"-quiet", source, "-o", path});
-    Run(options);
+    OutputOfNeededRun(options);
     std::filesystem::remove(source);
 }
 
@@ -82,8 +75,8 @@ void MakeFormatPhoto(const std::string& path, FormatPhoto kind)
     case FormatPhoto::WebpTagged: {
         // an ICC profile, so that its chunk stays second, after the extended header
         const std::string source = path + ".source.png";
-        Run({"convert", "-size", "40x30", "gradient:red-blue", "-profile", IccProfile, source});
-        Run({"cwebp", "-quiet", "-metadata", "icc", source, "-o", path});
+        OutputOfNeededRun({"convert", "-size", "40x30", "gradient:red-blue", "-profile", IccProfile, source});
+        OutputOfNeededRun({"cwebp", "-quiet", "-metadata", "icc", source, "-o", path});
         std::filesystem::remove(source);
         return Exiftool(path, Tags);
     }
@@ -91,8 +84,8 @@ void MakeFormatPhoto(const std::string& path, FormatPhoto kind)
         const std::string first = path + ".1.png";
         const std::string second = path + ".2.png";
         MakePicture(first);
-        Run({"convert", "-size", "40x30", "gradient:blue-green", second});
-        Run({"img2webp", "-lossy", first, second, "-o", path});
+        OutputOfNeededRun({"convert", "-size", "40x30", "gradient:blue-green", second});
+        OutputOfNeededRun({"img2webp", "-lossy", first, second, "-o", path});
         std::filesystem::remove(first);
         std::filesystem::remove(second);
         return Exiftool(path, {"-Make=Canon", "-Artist=Someone"});
@@ -116,7 +109,8 @@ std::set<std::string> TagsBesidesDescription(const std::string& path)
     static const std::set<std::string> changedOnPurpose = {
         "ImageDescription", "Description",   "Caption-Abstract",  "IPTCDigest", "CurrentIPTCDigest",
         "Comment",          "ExifByteOrder", "CodedCharacterSet", "WebP_Flags", "FileType"};
-    std::istringstream lines(Run({"exiftool", "-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all", path}));
+    std::istringstream lines(
+        OutputOfNeededRun({"exiftool", "-a", "-G1", "-s", "-x", "System:all", "-x", "ExifTool:all", path}));
     std::set<std::string> tags;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
@@ -131,13 +125,13 @@ std::set<std::string> TagsBesidesDescription(const std::string& path)
 std::string PixelDigest(const std::string& path)
 {
     if (!path.ends_with(".webp"))
-        return Run({"identify", "-format", "%#\\n", path});
-    return Run({"sh", "-c", "dwebp -quiet \"$1\" -pam -o - | sha256sum", "sh", path});
+        return OutputOfNeededRun({"identify", "-format", "%#\\n", path});
+    return OutputOfNeededRun({"sh", "-c", "dwebp -quiet \"$1\" -pam -o - | sha256sum", "sh", path});
 }
 
 std::string ExiftoolTag(const std::string& tag, const std::string& path)
 {
-    std::string out = Run({"exiftool", "-s3", "-" + tag, path});
+    std::string out = OutputOfNeededRun({"exiftool", "-s3", "-" + tag, path});
     out.erase(out.find_last_not_of('\n') + 1);
     return out;
 }

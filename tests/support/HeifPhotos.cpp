@@ -11,25 +11,18 @@
 namespace notaline::test {
 namespace {
 
-std::string Run(const std::vector<std::string>& command)
-{
-    const CliRun run = RunProgram(command);
-    EXPECT_EQ(run.ExitCode, 0) << command.front() << ": " << run.Err;
-    return run.Out;
-}
-
 // A small picture of odd size with a gradient, so that every encoder tiles
 // or pads it and a decode that went wrong shows.
 void MakePicture(const std::string& path)
 {
-    Run({"convert", "-size", "67x45", "gradient:#c03020-#2050d0", path});
+    OutputOfNeededRun({"convert", "-size", "67x45", "gradient:#c03020-#2050d0", path});
 }
 
 void Exiftool(const std::string& path, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), {"exiftool", "-q", "-overwrite_original"});
     arguments.push_back(path);
-    Run(arguments);
+    OutputOfNeededRun(arguments);
 }
 
 const std::vector<std::string> EditorTags = {"-Make=Apple",
@@ -78,19 +71,19 @@ void MakeHeifPhoto(const std::string& path, HeifLayout layout)
     switch (layout) {
     case HeifLayout::Bare:
     case HeifLayout::EditorBoth:
-        Run({"heif-enc", "-q", "60", source, "-o", path});
+        OutputOfNeededRun({"heif-enc", "-q", "60", source, "-o", path});
         break;
     case HeifLayout::EncoderExif:
     case HeifLayout::Thumbnail:
         Exiftool(source,
                  {"-Make=Canon", "-Model=Canon EOS 5D", "-Artist=Someone", "-ImageDescription=An older description"});
-        Run(layout == HeifLayout::Thumbnail
-                ? std::vector<std::string>{"heif-enc", "-q", "60", "-t", "16", source, "-o", path}
-                : std::vector<std::string>{"heif-enc", "-q", "60", source, "-o", path});
+        OutputOfNeededRun(layout == HeifLayout::Thumbnail
+                              ? std::vector<std::string>{"heif-enc", "-q", "60", "-t", "16", source, "-o", path}
+                              : std::vector<std::string>{"heif-enc", "-q", "60", source, "-o", path});
         break;
     case HeifLayout::AvifBare:
     case HeifLayout::AvifEditor:
-        Run({"avifenc", "-s", "10", source, path});
+        OutputOfNeededRun({"avifenc", "-s", "10", source, path});
         break;
     }
     if (layout == HeifLayout::EditorBoth || layout == HeifLayout::AvifEditor)
@@ -101,8 +94,8 @@ void MakeHeifPhoto(const std::string& path, HeifLayout layout)
 std::string HeifPixels(const std::string& path)
 {
     const std::string png = path + ".pixels.png";
-    Run({"heif-convert", path, png});
-    std::string pixels = Run({"convert", png, "-depth", "8", "rgba:-"});
+    OutputOfNeededRun({"heif-convert", path, png});
+    std::string pixels = OutputOfNeededRun({"convert", png, "-depth", "8", "rgba:-"});
     std::filesystem::remove(png);
     return pixels;
 }
