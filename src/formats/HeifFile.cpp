@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t Ftyp = FourCc("ftyp");
 constexpr std::uint32_t Meta = FourCc("meta");
-constexpr std::string_view XmpContentType = "application/rdf+xml";
 // The most a meta box or a metadata item may take in memory: far more than
 // any camera writes, and a bound for a damaged length.
 constexpr std::uint64_t LargestRead = 64 * 1024 * 1024;

@@ -13,6 +13,9 @@
 
 namespace notaline {
 
+// The content type of an XMP item (a mime item).
+inline constexpr std::string_view XmpContentType = "application/rdf+xml";
+
 class FileDescriptor;
 
 // Reads `count` bytes of a file from `offset` on; fewer only where the file
